@@ -1,0 +1,12 @@
+#include <cstdio>
+
+namespace cs::bench {
+bool engineBenchmarks();
+}
+
+int main() {
+    std::printf("Per-frame costs, each against a 16.7 ms frame\n");
+    bool ok = cs::bench::engineBenchmarks();
+    std::printf(ok ? "all figures within target\n" : "some figures are over target\n");
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Starts the windowed game when a display is there, else the headless demo.
+set -u
+bin=$1
+shift
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$bin" "$@"
+fi
+echo "play: no display found; running the headless demo (10 s of game time, trace on stdout)"
+exec "$bin" --headless --until 10 --trace - "$@"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/Options.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Mediation.h"
+#include "platform/services/Network.h"
+#include "platform/services/Screen.h"
+#include "platform/store/SqliteStore.h"
+
+#include <memory>
+#include <string>
+
+namespace cs {
+
+/// Everything one run of the game owns: the progress store, the engine and the desktop
+/// services, wired together and with the scenes registered.
+class GameSession {
+public:
+    explicit GameSession(const Options& options);
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+    ~GameSession();
+
+    /// Opens the store and the trace; false with a message naming what failed.
+    bool open(std::string& error);
+    /// Loads the start scene (frame 0).
+    void start();
+
+    Engine& engine() { return *engine_; }
+    SqliteStore& store() { return store_; }
+    const std::string& dataDir() const { return dataDir_; }
+    /// The trace's closing event.
+    void summary(const std::string& result);
+
+private:
+    Options options_;
+    std::string dataDir_;
+    SqliteStore store_;
+    SystemNetwork network_;
+    Mediation mediation_;
+    FixedScreen screen_;
+    std::unique_ptr<Engine> engine_;
+};
+
+} // namespace cs

@@ -1,0 +1,28 @@
+#include "app/HeadlessRunner.h"
+
+#include "app/GameSession.h"
+
+#include <cstdio>
+#include <string>
+
+namespace cs {
+
+int HeadlessRunner::run() {
+    GameSession session(options_);
+    std::string error;
+    if (!session.open(error)) {
+        std::fprintf(stderr, "curbside: %s\n", error.c_str());
+        return 1;
+    }
+    session.start();
+    Engine& engine = session.engine();
+    // Unscaled time: a paused game (time scale 0) must still reach the limit.
+    const double until = std::stod(options_.until);
+    while (engine.time().unscaledTime() + 1e-9 < until && !engine.quitRequested()) {
+        engine.tick();
+    }
+    session.summary("timeout");
+    return 0;
+}
+
+} // namespace cs

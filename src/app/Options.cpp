@@ -1,0 +1,59 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace cs {
+
+Options Options::parse(int argc, char** argv) {
+    Options o;
+    CLI::App app{"Curbside: a one-finger taxi driving game.", "curbside"};
+    app.set_version_flag("--version", "curbside " CURBSIDE_VERSION);
+    bool headless = false;
+    app.add_flag("--headless", headless, "Run without a window or sound (for tests and checks)");
+    app.add_option("--seed", o.seed, "Seed of the random generator")->capture_default_str();
+    app.add_option("--data-dir", o.dataDir,
+                   "Directory of progress.db (default $XDG_DATA_HOME/curbside or "
+                   "~/.local/share/curbside)");
+    app.add_option("--level", o.level, "Store this level as the next level before play")
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--until", o.until, "Headless: stop after this many seconds of game time")
+        ->capture_default_str()
+        ->check([](const std::string& v) {
+            try {
+                size_t used = 0;
+                const double d = std::stod(v, &used);
+                if (used == v.size() && d >= 0.0) {
+                    return std::string();
+                }
+            } catch (...) {
+            }
+            return "expected a number of seconds, got '" + v + "'";
+        });
+    app.add_option("--trace", o.trace, "Headless: write the JSON Lines trace to FILE or - ");
+    app.add_flag("--offline", o.offline, "Behave as if no network were reachable");
+
+    std::string progressAction;
+    CLI::App* progress = app.add_subcommand("progress", "Show or reset the stored progress");
+    progress->add_option("action", progressAction, "show or reset")
+        ->required()
+        ->check(CLI::IsMember({"show", "reset"}));
+    progress->add_option("--data-dir", o.dataDir, "Directory of progress.db");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        o.command = Command::Exit;
+        o.exitCode = app.exit(e);
+        return o;
+    }
+    if (progress->parsed()) {
+        o.command = progressAction == "show" ? Command::ProgressShow : Command::ProgressReset;
+    } else {
+        o.command = headless ? Command::Headless : Command::Play;
+    }
+    return o;
+}
+
+} // namespace cs

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cs {
+
+/// What the command line asked for.
+struct Options {
+    enum class Command { Play, Headless, ProgressShow, ProgressReset, Exit };
+    Command command = Command::Play;
+    int exitCode = 0; // for Command::Exit (help, version, bad usage)
+
+    uint64_t seed = 1;
+    std::string dataDir;
+    int level = 0; // 0: leave the stored level alone
+    std::string until = "60";
+    std::string trace;
+    std::string screenshot;
+    bool offline = false;
+
+    /// Parses argv; on --help, --version or an error, prints and sets Command::Exit.
+    static Options parse(int argc, char** argv);
+};
+
+} // namespace cs

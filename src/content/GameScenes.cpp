@@ -1,0 +1,39 @@
+#include "content/GameScenes.h"
+
+#include "platform/core/Engine.h"
+#include "services/CanvasSplash.h"
+#include "services/StartSceneControl.h"
+
+namespace cs {
+
+void GameScenes::registerAll(Engine& engine) {
+    engine.scenes().add(kStart, "Start", buildStart);
+    engine.scenes().add(kGame, "Game", buildGame);
+}
+
+void GameScenes::buildStart(Engine& engine) {
+    World& w = engine.world();
+    GameObject* canvas = w.createObject("Splash Canvas");
+    GameObject* tall = w.createObject("Splash Tall Phone", canvas);
+    GameObject* phone = w.createObject("Splash Phone", canvas);
+    GameObject* tablet = w.createObject("Splash Tablet", canvas);
+
+    GameObject* control = w.createObject("Start Scene");
+    auto* start = control->addComponent<StartSceneControl>();
+    start->splash_iPhoneX = tall;
+    start->splash_iPhone = phone;
+    start->splash_iPad = tablet;
+
+    GameObject* holder = w.createObject("Canvas Splash");
+    auto* splash = holder->addComponent<CanvasSplash>();
+    splash->SecondSplash = w.createObject("Second Splash", holder);
+    splash->iPhoneSplash = w.createObject("Phone Splash", holder);
+    splash->iPadSplash = w.createObject("Tablet Splash", holder);
+}
+
+void GameScenes::buildGame(Engine& /*engine*/) {
+    // The game scene's working objects are created by its coordinator once it exists;
+    // until then the scene is empty.
+}
+
+} // namespace cs

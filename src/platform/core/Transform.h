@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/math/Vec2.h"
+#include "platform/math/Vec3.h"
+
+namespace cs {
+
+class GameObject;
+
+/// Placement of an object relative to its parent: position, rotation in degrees about z,
+/// scale. World values are derived through the parent chain on demand.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    float localRotation() const { return localRotation_; }
+    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    /// World rotation in degrees about z (sum along the parent chain).
+    float rotation() const;
+    void setRotation(float degrees);
+    /// Product of the scales along the parent chain.
+    Vec3 lossyScale() const;
+
+    /// World direction of the local +y axis (the forward of a car) and +x axis.
+    Vec2 up() const;
+    Vec2 right() const;
+
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec2 transformDirection(Vec2 local) const;
+
+    void translate(Vec3 delta) { setPosition(position() + delta); }
+    void rotate(float degrees) { localRotation_ += degrees; }
+
+    GameObject& gameObject() const { return owner_; }
+
+private:
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1; // column-major 2x2: x' = a*x + c*y, y' = b*x + d*y
+        float tx = 0, ty = 0;
+        float sz = 1, tz = 0;
+    };
+    Affine localMatrix() const;
+    Affine worldMatrix() const;
+    static Affine multiply(const Affine& p, const Affine& l);
+    static Vec3 apply(const Affine& m, Vec3 v);
+    static Vec3 applyInverse(const Affine& m, Vec3 v);
+
+    GameObject& owner_;
+    Vec3 localPosition_{};
+    float localRotation_ = 0.0f;
+    Vec3 localScale_{1.0f, 1.0f, 1.0f};
+};
+
+} // namespace cs

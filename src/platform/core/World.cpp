@@ -1,0 +1,461 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+
+namespace cs {
+
+World::World(Engine* engine) : engine_(engine) {
+    slots_.reserve(1024);
+    active_.reserve(1024);
+}
+
+World::~World() {
+    // Tear down roots last-created first so children never outlive what they point at.
+    listener_ = nullptr;
+    while (!roots_.empty()) {
+        teardown(*roots_.back());
+    }
+}
+
+GameObject* World::createObject(std::string name, GameObject* parent) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.object =
+        std::make_unique<GameObject>(*this, Handle{index, slot.generation}, std::move(name));
+    GameObject* obj = slot.object.get();
+    ++liveCount_;
+    if (parent != nullptr) {
+        obj->parent_ = parent;
+        parent->children_.push_back(obj);
+        obj->activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        roots_.push_back(obj);
+    }
+    return obj;
+}
+
+GameObject* World::resolve(Handle h) const {
+    if (h.isNull() || h.index >= slots_.size()) {
+        return nullptr;
+    }
+    const Slot& s = slots_[h.index];
+    return s.generation == h.generation ? s.object.get() : nullptr;
+}
+
+void World::registerComponent(Component& c) {
+    c.serial_ = nextSerial_++;
+    if (building()) {
+        pendingAwake_.push_back(&c);
+    } else if (c.owner_->activeInHierarchy_) {
+        activateComponent(c);
+    }
+}
+
+void World::activateComponent(Component& c) {
+    if (c.destroyed_) {
+        return;
+    }
+    GameObject& obj = *c.owner_;
+    if (!c.awoken_) {
+        if (building()) {
+            pendingAwake_.push_back(&c);
+            return;
+        }
+        c.awoken_ = true;
+        c.awake();
+        if (c.destroyed_ || !obj.activeInHierarchy_) {
+            return;
+        }
+    }
+    if (c.enabled_ && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        addActive(c);
+        if (!c.started_ && c.startIndex_ < 0) {
+            c.startIndex_ = static_cast<int>(pendingStart_.size());
+            pendingStart_.push_back(&c);
+        }
+        c.onEnable();
+    }
+}
+
+void World::deactivateComponent(Component& c) {
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        removeActive(c);
+        c.onDisable();
+    }
+    if (listener_ != nullptr) {
+        listener_->componentDeactivated(c);
+    }
+}
+
+void World::addActive(Component& c) {
+    c.listIndex_ = static_cast<int>(active_.size());
+    active_.push_back(&c);
+}
+
+void World::removeActive(Component& c) {
+    if (c.listIndex_ >= 0) {
+        active_[static_cast<size_t>(c.listIndex_)] = nullptr;
+        c.listIndex_ = -1;
+        ++activeHoles_;
+    }
+}
+
+void World::onHierarchyActivated(GameObject& obj) {
+    if (!obj.activeSelf_ || obj.activeInHierarchy_) {
+        return;
+    }
+    obj.activeInHierarchy_ = true;
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        activateComponent(*obj.components_[i]);
+        if (!obj.activeInHierarchy_) {
+            return; // a hook switched the object off again
+        }
+    }
+    for (size_t i = 0; i < obj.children_.size(); ++i) {
+        onHierarchyActivated(*obj.children_[i]);
+    }
+}
+
+void World::onHierarchyDeactivated(GameObject& obj) {
+    if (!obj.activeInHierarchy_) {
+        return;
+    }
+    obj.activeInHierarchy_ = false;
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        deactivateComponent(*obj.components_[i]);
+    }
+    for (size_t i = 0; i < obj.children_.size(); ++i) {
+        onHierarchyDeactivated(*obj.children_[i]);
+    }
+}
+
+void World::beginBuild() {
+    builds_.push_back({pendingAwake_.size(), false});
+}
+
+void World::endBuild() {
+    if (builds_.empty()) {
+        return;
+    }
+    const BuildFrame done = builds_.back();
+    builds_.pop_back();
+    if (building()) {
+        return; // nested in a build that is still being put together: it wakes us all
+    }
+    // Wake this build's components; spawns from their hooks wake their own part at once.
+    builds_.push_back({done.mark, true});
+    for (size_t i = done.mark; i < pendingAwake_.size(); ++i) {
+        Component* c = pendingAwake_[i];
+        if (c != nullptr && !c->destroyed_ && c->owner_->activeInHierarchy_) {
+            activateComponent(*c);
+        }
+    }
+    pendingAwake_.resize(done.mark);
+    builds_.pop_back();
+}
+
+void World::runStarts() {
+    // Start hooks may enable further components; they join the end of the list.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c == nullptr || c->started_ || !c->isActiveAndEnabled()) {
+            continue;
+        }
+        c->started_ = true;
+        c->start();
+    }
+    size_t keep = 0;
+    for (Component* c : pendingStart_) {
+        if (c == nullptr) {
+            continue;
+        }
+        if (!c->started_ && !c->destroyed_) {
+            c->startIndex_ = static_cast<int>(keep);
+            pendingStart_[keep++] = c;
+        } else {
+            c->startIndex_ = -1;
+        }
+    }
+    pendingStart_.resize(keep);
+}
+
+void World::runFixedUpdate() {
+    for (size_t i = 0; i < active_.size(); ++i) {
+        if (Component* c = active_[i]; c != nullptr && c->started_) {
+            c->fixedUpdate();
+        }
+    }
+}
+
+void World::runUpdate() {
+    for (size_t i = 0; i < active_.size(); ++i) {
+        if (Component* c = active_[i]; c != nullptr && c->started_) {
+            c->update();
+        }
+    }
+}
+
+void World::runLateUpdate() {
+    for (size_t i = 0; i < active_.size(); ++i) {
+        if (Component* c = active_[i]; c != nullptr && c->started_) {
+            c->lateUpdate();
+        }
+    }
+}
+
+void World::destroy(GameObject* obj, double delay) {
+    if (obj == nullptr || obj->destroyPending_) {
+        return;
+    }
+    if (delay > 0.0) {
+        delayed_.push_back({obj->handle_, clock_ + delay});
+        return;
+    }
+    markDestroy(*obj);
+    destroyQueue_.push_back(obj->handle_);
+}
+
+void World::markDestroy(GameObject& obj) {
+    obj.destroyPending_ = true;
+    for (GameObject* c : obj.children_) {
+        markDestroy(*c);
+    }
+}
+
+void World::destroy(Component* c) {
+    if (c == nullptr || c->destroyed_) {
+        return;
+    }
+    c->destroyed_ = true;
+    componentDestroyQueue_.push_back(c);
+}
+
+void World::destroyImmediate(GameObject* obj) {
+    if (obj != nullptr) {
+        teardown(*obj);
+    }
+}
+
+void World::flushDestroyed(double scaledTime) {
+    clock_ = scaledTime;
+    for (size_t i = 0; i < delayed_.size();) {
+        const DelayedDestroy d = delayed_[i];
+        GameObject* o = resolve(d.handle);
+        if (o == nullptr || o->destroyPending_ || scaledTime + 1e-9 >= d.at) {
+            if (o != nullptr && !o->destroyPending_) {
+                markDestroy(*o);
+                destroyQueue_.push_back(o->handle_);
+            }
+            delayed_[i] = delayed_.back();
+            delayed_.pop_back();
+            continue;
+        }
+        ++i;
+    }
+
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        if (GameObject* o = resolve(destroyQueue_[i])) {
+            teardown(*o);
+        }
+    }
+    destroyQueue_.clear();
+
+    for (size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
+        Component* c = componentDestroyQueue_[i];
+        GameObject& o = *c->owner_;
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            removeActive(*c);
+            c->onDisable();
+        }
+        if (c->awoken_) {
+            c->onDestroy();
+        }
+        if (listener_ != nullptr) {
+            listener_->componentDestroyed(*c);
+        }
+        forgetStart(*c);
+        auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                               [c](const auto& p) { return p.get() == c; });
+        if (it != o.components_.end()) {
+            o.components_.erase(it);
+        }
+    }
+    componentDestroyQueue_.clear();
+
+    if (activeHoles_ > 0) {
+        compactActive();
+    }
+}
+
+void World::forgetStart(Component& c) {
+    if (c.startIndex_ >= 0) {
+        pendingStart_[static_cast<size_t>(c.startIndex_)] = nullptr;
+        c.startIndex_ = -1;
+    }
+}
+
+void World::compactActive() {
+    size_t keep = 0;
+    for (Component* c : active_) {
+        if (c != nullptr) {
+            c->listIndex_ = static_cast<int>(keep);
+            active_[keep++] = c;
+        }
+    }
+    active_.resize(keep);
+    activeHoles_ = 0;
+}
+
+void World::teardown(GameObject& obj) {
+    markDestroy(obj);
+    // Disable hooks first across the subtree, then destroy hooks, as objects leave together.
+    struct Walk {
+        static void disable(World& w, GameObject& o) {
+            if (o.activeInHierarchy_) {
+                for (size_t i = 0; i < o.components_.size(); ++i) {
+                    Component& c = *o.components_[i];
+                    if (c.enabledCalled_) {
+                        c.enabledCalled_ = false;
+                        w.removeActive(c);
+                        c.onDisable();
+                    }
+                }
+            }
+            for (size_t i = 0; i < o.children_.size(); ++i) {
+                disable(w, *o.children_[i]);
+            }
+        }
+        static void destroyHooks(World& w, GameObject& o) {
+            for (size_t i = 0; i < o.components_.size(); ++i) {
+                Component& c = *o.components_[i];
+                if (c.awoken_ && !c.destroyed_) {
+                    c.onDestroy();
+                }
+                c.destroyed_ = true;
+                if (w.listener_ != nullptr) {
+                    w.listener_->componentDestroyed(c);
+                }
+            }
+            for (size_t i = 0; i < o.children_.size(); ++i) {
+                destroyHooks(w, *o.children_[i]);
+            }
+        }
+    };
+    Walk::disable(*this, obj);
+    Walk::destroyHooks(*this, obj);
+
+    if (obj.parent_ != nullptr) {
+        auto& sib = obj.parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &obj), sib.end());
+        obj.parent_ = nullptr;
+    } else {
+        removeRoot(&obj);
+    }
+    release(obj);
+}
+
+void World::removeRoot(GameObject* obj) {
+    // Most teardowns hit the newest roots: search from the back.
+    for (size_t i = roots_.size(); i-- > 0;) {
+        if (roots_[i] == obj) {
+            roots_.erase(roots_.begin() + static_cast<long>(i));
+            return;
+        }
+    }
+}
+
+void World::release(GameObject& obj) {
+    for (GameObject* c : obj.children_) {
+        c->parent_ = nullptr;
+        release(*c);
+    }
+    obj.children_.clear();
+    for (auto& c : obj.components_) {
+        removeActive(*c);
+        forgetStart(*c);
+        if (!pendingAwake_.empty()) {
+            std::replace(pendingAwake_.begin(), pendingAwake_.end(), c.get(),
+                         static_cast<Component*>(nullptr));
+        }
+    }
+    Slot& slot = slots_[obj.handle_.index];
+    const uint32_t index = obj.handle_.index;
+    slot.generation = slot.generation == UINT32_MAX ? 1 : slot.generation + 1;
+    slot.object.reset();
+    freeSlots_.push_back(index);
+    --liveCount_;
+}
+
+void World::destroyNonPersistent() {
+    std::vector<GameObject*> doomed;
+    for (GameObject* r : roots_) {
+        if (!r->persistent_) {
+            doomed.push_back(r);
+        }
+    }
+    for (size_t i = doomed.size(); i-- > 0;) {
+        teardown(*doomed[i]);
+    }
+}
+
+GameObject* World::findIn(GameObject* o, std::string_view name) {
+    if (!o->activeInHierarchy_) {
+        return nullptr;
+    }
+    if (o->name_ == name) {
+        return o;
+    }
+    for (GameObject* c : o->children_) {
+        if (GameObject* f = findIn(c, name)) {
+            return f;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* World::find(std::string_view name) const {
+    for (GameObject* r : roots_) {
+        if (GameObject* f = findIn(r, name)) {
+            return f;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    auto all = findAllWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    struct Walk {
+        static void go(GameObject* o, std::string_view t, std::vector<GameObject*>& out) {
+            if (!o->activeInHierarchy()) {
+                return;
+            }
+            if (o->tag() == t) {
+                out.push_back(o);
+            }
+            for (GameObject* c : o->children()) {
+                go(c, t, out);
+            }
+        }
+    };
+    for (GameObject* r : roots_) {
+        Walk::go(r, tag, out);
+    }
+    return out;
+}
+
+} // namespace cs

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cs {
+
+class Engine;
+
+/// Told when components stop running, so timers, routines and tweens bound to them end.
+class LifecycleListener {
+public:
+    virtual ~LifecycleListener() = default;
+    virtual void componentDeactivated(Component& c) = 0;
+    virtual void componentDestroyed(Component& c) = 0;
+};
+
+/// Owns every object of the running application and drives their lifecycle hooks.
+class World {
+public:
+    explicit World(Engine* engine = nullptr);
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    /// A new active root object (or child of parent, at local origin).
+    GameObject* createObject(std::string name, GameObject* parent = nullptr);
+    GameObject* resolve(Handle h) const;
+
+    /// Destroys obj and its subtree at the end of the frame (or after `delay` seconds).
+    void destroy(GameObject* obj, double delay = 0.0);
+    /// Removes one component at the end of the frame.
+    void destroy(Component* c);
+    /// Destroys at once; only for scene teardown and tests.
+    void destroyImmediate(GameObject* obj);
+
+    /// First active object with this name, searching roots then children in order.
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    template <class T> T* findObjectOfType() const {
+        for (GameObject* r : roots_) {
+            if (T* t = r->getComponentInChildren<T>(false)) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    size_t objectCount() const { return liveCount_; }
+
+    /// While building (a template spawn or a scene), awake and enable wait until the
+    /// outermost build ends, so builders can configure fields first.
+    void beginBuild();
+    void endBuild();
+    bool building() const { return !builds_.empty() && !builds_.back().flushing; }
+
+    // Frame phases, called by the engine in order.
+    void runStarts();
+    void runFixedUpdate();
+    void runUpdate();
+    void runLateUpdate();
+    /// Runs delayed destroys that are due at `scaledTime`, then every pending destroy.
+    void flushDestroyed(double scaledTime);
+    /// The scaled time from which destroy delays count.
+    void setClock(double scaledTime) { clock_ = scaledTime; }
+    /// Scene teardown: destroys every root object not marked persistent, at once.
+    void destroyNonPersistent();
+
+    /// Calls fn on every enabled, started component (for event delivery by systems).
+    template <class F> void forEachActiveComponent(F&& fn) {
+        for (size_t i = 0; i < active_.size(); ++i) {
+            if (Component* c = active_[i]; c != nullptr && c->started_) {
+                fn(*c);
+            }
+        }
+    }
+
+    Engine* engine() const { return engine_; }
+    void setListener(LifecycleListener* l) { listener_ = l; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        uint32_t generation = 1;
+    };
+    struct DelayedDestroy {
+        Handle handle;
+        double at;
+    };
+
+    void registerComponent(Component& c);
+    void activateComponent(Component& c);
+    void deactivateComponent(Component& c);
+    void addActive(Component& c);
+    void removeActive(Component& c);
+    void onHierarchyActivated(GameObject& obj);
+    void onHierarchyDeactivated(GameObject& obj);
+    void markDestroy(GameObject& obj);
+    void teardown(GameObject& obj);
+    void release(GameObject& obj);
+    void compactActive();
+    void forgetStart(Component& c);
+    void removeRoot(GameObject* obj);
+    static GameObject* findIn(GameObject* o, std::string_view name);
+
+    Engine* engine_;
+    LifecycleListener* listener_ = nullptr;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> active_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> pendingAwake_;
+    std::vector<Handle> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<DelayedDestroy> delayed_;
+    size_t liveCount_ = 0;
+    size_t activeHoles_ = 0;
+    double clock_ = 0.0;
+    struct BuildFrame {
+        size_t mark;
+        bool flushing;
+    };
+    std::vector<BuildFrame> builds_;
+    uint64_t nextSerial_ = 1;
+};
+
+} // namespace cs

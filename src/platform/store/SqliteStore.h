@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/store/KeyValueStore.h"
+
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace cs {
+
+/// The progress store in an SQLite database: one table "progress" (key, value) where the
+/// value column keeps its SQLite type (INTEGER or TEXT). Each write is its own committed
+/// transaction with full sync, so it survives the process being killed right after.
+class SqliteStore final : public KeyValueStore {
+public:
+    SqliteStore() = default;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+    ~SqliteStore() override;
+
+    /// Opens (creating if absent) the database at path, or ":memory:". On failure returns
+    /// false with a message naming the file; a damaged file is left untouched.
+    bool open(const std::string& path, std::string& error);
+    bool isOpen() const { return db_ != nullptr; }
+    const std::string& path() const { return path_; }
+    void close();
+
+    using KeyValueStore::getInt;
+    using KeyValueStore::getString;
+    int32_t getInt(std::string_view key, int32_t fallback) const override;
+    void setInt(std::string_view key, int32_t value) override;
+    std::string getString(std::string_view key, std::string_view fallback) const override;
+    void setString(std::string_view key, std::string_view value) override;
+    bool hasKey(std::string_view key) const override;
+    void deleteKey(std::string_view key) override;
+    std::vector<std::pair<std::string, StoreValue>> entries() const override;
+
+    /// The last write error (empty when the last write succeeded).
+    const std::string& lastError() const { return lastError_; }
+
+private:
+    sqlite3_stmt* prepare(const char* sql) const;
+    void fail(const char* what, std::string_view key);
+    void reportError(const std::string& message);
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    std::string lastError_;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* put_ = nullptr;
+    sqlite3_stmt* del_ = nullptr;
+    sqlite3_stmt* all_ = nullptr;
+};
+
+} // namespace cs

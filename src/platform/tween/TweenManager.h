@@ -1,0 +1,127 @@
+#pragma once
+
+#include "platform/core/Handle.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vec2.h"
+#include "platform/math/Vec3.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TweenState.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cs {
+
+class GameObject;
+class TweenManager;
+
+struct TweenHandle {
+    Handle id;
+    explicit operator bool() const { return static_cast<bool>(id); }
+};
+
+/// A tween being configured. It starts when the statement that made it ends (or at
+/// play()); a zero-length tween with no delay takes effect at that moment.
+class Tween {
+public:
+    Tween(TweenManager& m, std::unique_ptr<TweenState> s) : manager_(&m), state_(std::move(s)) {}
+    Tween(Tween&& o) noexcept = default;
+    Tween& operator=(Tween&&) = delete;
+    Tween(const Tween&) = delete;
+    ~Tween() { play(); }
+
+    Tween& delay(double seconds);
+    Tween& ease(Ease e);
+    /// count -1 repeats forever.
+    Tween& loops(int count, LoopType type = LoopType::Restart);
+    Tween& id(std::string id);
+    Tween& onComplete(std::function<void()> fn);
+    /// Runs on unscaled time (keeps moving while the game is paused).
+    Tween& unscaled(bool on = true);
+    /// Binds the tween to an object: it dies silently when the object goes.
+    Tween& target(GameObject* obj);
+
+    // Sequences.
+    /// Takes over the other tween (whose builder is spent) as the next step.
+    Tween& append(Tween& t);
+    Tween& append(Tween&& t) { return append(t); }
+    Tween& insert(double at, Tween& t);
+    Tween& insert(double at, Tween&& t) { return insert(at, t); }
+    Tween& appendInterval(double seconds);
+    Tween& appendCallback(std::function<void()> fn);
+    Tween& insertCallback(double at, std::function<void()> fn);
+
+    /// Starts the tween now; the builder is spent afterwards.
+    TweenHandle play();
+
+private:
+    friend class TweenManager;
+    TweenManager* manager_;
+    std::unique_ptr<TweenState> state_;
+    double cursor_ = 0.0; // end of the sequence so far
+};
+
+/// Runs every tween after the frame's timed routines, in creation order.
+class TweenManager {
+public:
+    TweenManager() = default;
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    // Value tweens (ease defaults to quadratic-out).
+    Tween position(GameObject* obj, Vec3 to, double duration);
+    Tween localPosition(GameObject* obj, Vec3 to, double duration);
+    Tween localX(GameObject* obj, float to, double duration);
+    Tween localY(GameObject* obj, float to, double duration);
+    Tween scale(GameObject* obj, Vec3 to, double duration);
+    Tween rotation(GameObject* obj, float toDegrees, double duration);
+    Tween localRotation(GameObject* obj, float toDegrees, double duration);
+    Tween value(std::function<float()> get, std::function<void(float)> set, float to,
+                double duration);
+    Tween vec2(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to, double duration);
+    Tween vec3(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to, double duration);
+    Tween color(std::function<Color()> get, std::function<void(Color)> set, Color to,
+                double duration);
+    /// A tween from one number to another with a callback of the current value.
+    Tween number(float from, float to, double duration, std::function<void(float)> set);
+    Tween sequence();
+
+    void kill(TweenHandle h, bool complete = false);
+    /// Kills every tween with this id; with complete, jumps them to their end first.
+    int killById(std::string_view id, bool complete = false);
+    int killTarget(const GameObject* obj);
+    int pauseById(std::string_view id);
+    int playById(std::string_view id);
+    bool isActive(TweenHandle h) const;
+    bool isTweening(std::string_view id) const;
+    void killAll();
+
+    /// Advances every tween: scaled tweens by dt, unscaled ones by unscaledDt.
+    void update(double dt, double unscaledDt);
+    size_t size() const { return live_; }
+
+private:
+    friend class Tween;
+    struct Slot {
+        std::unique_ptr<TweenState> state;
+        uint32_t generation = 1;
+    };
+    Tween make();
+    TweenHandle commit(std::unique_ptr<TweenState> s);
+    void complete(TweenState& s);
+    void release(uint32_t index);
+    TweenState* resolve(TweenHandle h) const;
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+    std::vector<uint32_t> order_;
+    std::vector<uint32_t> added_;
+    std::vector<uint32_t> freed_;
+    size_t live_ = 0;
+    bool updating_ = false;
+};
+
+} // namespace cs

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/core/Handle.h"
+#include "platform/core/Ref.h"
+#include "platform/tween/Ease.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cs {
+
+enum class LoopType {
+    Restart, ///< each repetition starts again from the beginning
+    Yoyo,    ///< every other repetition plays backwards
+};
+
+/// One running tween or sequence. A value tween captures its start value when its delay
+/// has passed (begin) and writes eased progress through apply. A sequence drives
+/// children on its own timeline.
+struct TweenState {
+    struct Item {
+        double at = 0.0;
+        std::unique_ptr<TweenState> tween; // null for a callback
+        std::function<void()> callback;
+        bool done = false; // finished (or fired) in the current pass of the timeline
+    };
+
+    Handle handle;
+    std::string id;
+    ObjectRef target;
+    bool hasTarget = false;
+    double duration = 0.0;
+    double delay = 0.0;
+    Ease ease = kDefaultEase;
+    int loops = 1; // -1 repeats forever
+    LoopType loopType = LoopType::Restart;
+    bool unscaled = false;
+    bool paused = false;
+    bool killed = false;
+    bool begun = false;
+
+    std::function<void()> begin;
+    std::function<void(float)> apply;
+    std::function<void()> onComplete;
+
+    bool isSequence = false;
+    std::vector<Item> items;
+
+    double elapsed = 0.0; // time since the tween was committed, delay included
+    int cycleSeen = 0;    // sequence: the repetition last evaluated
+
+    /// One repetition's length (a sequence: its longest item end).
+    double cycleLength() const;
+    /// Delay plus every repetition; infinite for endless loops.
+    double totalLength() const;
+    /// True once the tween's target object has gone.
+    bool targetLost() const { return hasTarget && !target; }
+
+    /// Moves the tween to `time` since commit; returns true when it has completed.
+    bool evaluate(double time);
+
+private:
+    void applyAt(double local);
+    void evaluateTimeline(double s, bool forward);
+    void finishTimeline();
+    void rewindTimeline();
+};
+
+} // namespace cs

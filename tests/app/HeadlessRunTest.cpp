@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code;
+    std::string out;
+};
+
+Result run(const std::string& args) {
+    const std::string cmd = std::string(CURBSIDE_BINARY) + " " + args + " 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> p(::popen(cmd.c_str(), "r"), ::pclose);
+    std::string out;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p.get())) > 0) {
+        out.append(buf.data(), n);
+    }
+    const int status = ::pclose(p.release());
+    return {WEXITSTATUS(status), out};
+}
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("curbside-run-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(HeadlessRun, TraceShowsStartThenGameSceneAndASummary) {
+    const Result r = run("--headless --until 1 --trace - --data-dir " + dir.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("\"f\":0,\"ev\":\"scene\",\"index\":0,\"name\":\"Start\""),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"f\":1,\"ev\":\"scene\",\"index\":1,\"name\":\"Game\""),
+              std::string::npos)
+        << r.out;
+    const size_t last = r.out.rfind("{\"t\"");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_NE(r.out.find("\"ev\":\"summary\",\"result\":\"timeout\"", last), std::string::npos)
+        << r.out;
+}
+
+TEST_F(HeadlessRun, LevelIsStoredAndVisibleToTheStandardClientAndProgressShow) {
+    ASSERT_EQ(run("--headless --level 7 --until 0.1 --data-dir " + dir.string()).code, 0);
+    const Result q = {0, ""};
+    std::unique_ptr<FILE, int (*)(FILE*)> p(
+        ::popen(("sqlite3 " + (dir / "progress.db").string() +
+                 " \"SELECT key, value FROM progress WHERE key = 'CurrentLevel'\"")
+                    .c_str(),
+                "r"),
+        ::pclose);
+    char line[256] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, p.get()), nullptr);
+    EXPECT_EQ(std::string(line), "CurrentLevel|7\n");
+    (void)q;
+
+    const Result show = run("progress show --data-dir " + dir.string());
+    EXPECT_EQ(show.code, 0);
+    EXPECT_NE(show.out.find("CurrentLevel = 7"), std::string::npos) << show.out;
+
+    const Result reset = run("progress reset --data-dir " + dir.string());
+    EXPECT_EQ(reset.code, 0);
+    EXPECT_FALSE(fs::exists(dir / "progress.db"));
+}
+
+TEST_F(HeadlessRun, SameSeedGivesTheSameTraceApartFromRealTime) {
+    auto strip = [](std::string s) {
+        std::string out;
+        size_t pos = 0;
+        while (true) {
+            const size_t rt = s.find("\"rt\":", pos);
+            if (rt == std::string::npos) {
+                out += s.substr(pos);
+                break;
+            }
+            out += s.substr(pos, rt - pos);
+            pos = s.find(',', rt) + 1;
+        }
+        return out;
+    };
+    const std::string args = "--headless --seed 5 --until 2 --trace - --data-dir ";
+    const Result a = run(args + (dir / "a").string());
+    const Result b = run(args + (dir / "b").string());
+    ASSERT_EQ(a.code, 0);
+    EXPECT_EQ(strip(a.out), strip(b.out));
+}
+
+TEST_F(HeadlessRun, BadInputFailsClearly) {
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    fs::create_directories(dir);
+    {
+        FILE* f = std::fopen((dir / "progress.db").c_str(), "w");
+        std::fputs("not a database", f);
+        std::fclose(f);
+    }
+    const Case cases[] = {
+        {"--headless --until soon", "expected a number of seconds"},
+        {"--headless --level 0", "--level"},
+        {"--bogus", "bogus"},
+        {"--headless --until 0.1 --data-dir " + dir.string(), "damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = run(c.args);
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+    const Result v = run("--version");
+    EXPECT_EQ(v.code, 0);
+    EXPECT_NE(v.out.find("curbside "), std::string::npos);
+}
+
+} // namespace
