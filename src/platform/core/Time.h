@@ -17,6 +17,11 @@ public:
     double timeScale() const { return timeScale_; }
     uint64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
+    /// How far the frame is between the last fixed step and the next, in [0, 1): drawing
+    /// blends moving bodies by it.
+    double fixedAlpha() const {
+        return fixedDeltaTime_ > 0.0 ? fixedAccumulator_ / fixedDeltaTime_ : 0.0;
+    }
 
     void setTimeScale(double s) { timeScale_ = s < 0.0 ? 0.0 : s; }
     void setFixedDeltaTime(double dt) { fixedDeltaTime_ = dt > 0.0 ? dt : fixedDeltaTime_; }
