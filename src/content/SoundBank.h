@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// Every sound of the game, synthesised from one table of clip descriptions: the sixteen
+/// effects named by the sound player, the background tune, the train horn and the tick of
+/// the second-chance countdown.
+class SoundBank {
+public:
+    /// Every clip name, in table order.
+    static const std::vector<std::string>& names();
+
+    /// The clip as 16-bit mono samples at sampleRate(); empty for an unknown name.
+    /// Names are compared exactly.
+    static std::vector<std::int16_t> render(const std::string& name);
+
+    /// Whether the clip is meant to repeat (it then joins end to start without a seam).
+    static bool loops(const std::string& name);
+
+    static int sampleRate();
+};
