@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <utility>
 
+namespace cs {
+
 namespace {
 
 constexpr auto BandPass = Synth::FilterKind::BandPass;
@@ -502,3 +504,5 @@ bool SoundBank::loops(const std::string& name) {
 int SoundBank::sampleRate() {
     return Synth::kSampleRate;
 }
+
+} // namespace cs

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace cs {
+
 /// Every sound of the game, synthesised from one table of clip descriptions: the sixteen
 /// effects named by the sound player, the background tune, the train horn and the tick of
 /// the second-chance countdown.
@@ -21,3 +23,5 @@ public:
 
     static int sampleRate();
 };
+
+} // namespace cs

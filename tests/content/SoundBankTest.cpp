@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace cs {
+
 namespace {
 
 struct Expected {
@@ -125,3 +127,5 @@ TEST(SoundBank, UnknownNamesGiveNothing) {
         EXPECT_FALSE(SoundBank::loops(name));
     }
 }
+
+} // namespace cs

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace cs {
+
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -95,3 +97,5 @@ void EngineVoice::render(float* out, int frames) {
         out[i] = std::tanh(y);
     }
 }
+
+} // namespace cs

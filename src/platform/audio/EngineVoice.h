@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+namespace cs {
+
 /// A running engine, synthesised block by block: a band-limited saw at the firing rate, a puff
 /// of filtered noise on every firing and a slight wobble. Low rpm gives a dull rumble; towards
 /// the top the tone opens up and a whine comes in.
@@ -61,3 +63,5 @@ private:
     int wobbleCountdown_ = 0;
     int filterCountdown_ = 0;
 };
+
+} // namespace cs

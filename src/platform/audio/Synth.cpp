@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+namespace cs {
+
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -453,3 +455,5 @@ std::vector<std::int16_t> Synth::toPcm16(const std::vector<float>& samples, floa
     }
     return pcm;
 }
+
+} // namespace cs

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace cs {
+
 /// A small synthesis toolkit: oscillators, noise, envelopes and filters, plus a renderer that
 /// turns a clip description (plain data: layers of notes) into mono samples. It knows nothing
 /// of any game; clips are written elsewhere as tables that read like a score.
@@ -160,3 +162,5 @@ private:
     static int echoTailSamples(const Echo& echo);
     static void applyEcho(const Echo& echo, std::vector<float>& samples);
 };
+
+} // namespace cs

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace cs {
+
 namespace {
 
 // WAV is little-endian whatever the machine, so every field goes through these.
@@ -121,3 +123,5 @@ std::optional<WavFile::Data> WavFile::read(const std::string& path) {
                                           std::istreambuf_iterator<char>()};
     return decode(bytes);
 }
+
+} // namespace cs

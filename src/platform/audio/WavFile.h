@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace cs {
+
 /// 16-bit PCM mono WAV, in memory (for handing synthesised clips to the mixer) or on disk.
 class WavFile {
 public:
@@ -28,3 +30,5 @@ public:
     /// Reads and decodes the file; nothing if it is missing or not 16-bit PCM mono.
     static std::optional<Data> read(const std::string& path);
 };
+
+} // namespace cs

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+namespace cs {
+
 namespace {
 
 constexpr int kRate = Synth::kSampleRate;
@@ -193,3 +195,5 @@ TEST(EngineVoice, StaysFiniteAndInRangeForAnyInput) {
     settle(stopped, 0.0f);
     EXPECT_LT(rms(run(stopped, kRate / 4)), 1e-3);
 }
+
+} // namespace cs

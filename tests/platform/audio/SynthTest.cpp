@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace cs {
+
 namespace {
 
 constexpr int kRate = Synth::kSampleRate;
@@ -511,3 +513,5 @@ TEST(SynthPcm, ConvertsWithHeadroomAndSafeValues) {
         EXPECT_EQ(Synth::toPcm16(c.in, c.ceiling), c.out);
     }
 }
+
+} // namespace cs

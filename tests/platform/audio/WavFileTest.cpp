@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace cs {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -136,3 +138,5 @@ TEST(WavFile, ReportsFilesItCannotUse) {
     EXPECT_FALSE(WavFile::read(missing).has_value());
     EXPECT_FALSE(WavFile::write(missing, {1, 2, 3}, 44100));
 }
+
+} // namespace cs
