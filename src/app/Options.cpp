@@ -33,6 +33,7 @@ Options Options::parse(int argc, char** argv) {
         });
     app.add_option("--trace", o.trace, "Headless: write the JSON Lines trace to FILE or - ");
     app.add_flag("--offline", o.offline, "Behave as if no network were reachable");
+    app.add_option("--sounds", o.soundsDir, "Write every synthesised sound as a WAV file to DIR");
 
     std::string progressAction;
     CLI::App* progress = app.add_subcommand("progress", "Show or reset the stored progress");
@@ -50,6 +51,8 @@ Options Options::parse(int argc, char** argv) {
     }
     if (progress->parsed()) {
         o.command = progressAction == "show" ? Command::ProgressShow : Command::ProgressReset;
+    } else if (!o.soundsDir.empty()) {
+        o.command = Command::Sounds;
     } else {
         o.command = headless ? Command::Headless : Command::Play;
     }

@@ -8,7 +8,7 @@ namespace cs {
 
 /// What the command line asked for.
 struct Options {
-    enum class Command { Play, Headless, ProgressShow, ProgressReset, Exit };
+    enum class Command { Play, Headless, ProgressShow, ProgressReset, Sounds, Exit };
     Command command = Command::Play;
     int exitCode = 0; // for Command::Exit (help, version, bad usage)
 
@@ -19,6 +19,7 @@ struct Options {
     std::string trace;
     std::string screenshot;
     bool offline = false;
+    std::string soundsDir;
 
     /// Parses argv; on --help, --version or an error, prints and sets Command::Exit.
     static Options parse(int argc, char** argv);

@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/ProgressCommand.h"
+#include "app/SoundExport.h"
 
 #include <cstdio>
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
         return cs::ProgressCommand::show(options.dataDir);
     case Options::Command::ProgressReset:
         return cs::ProgressCommand::reset(options.dataDir);
+    case Options::Command::Sounds:
+        return cs::SoundExport::run(options.soundsDir);
     case Options::Command::Headless:
         return cs::HeadlessRunner(options).run();
     case Options::Command::Play:
