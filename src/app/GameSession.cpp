@@ -4,6 +4,8 @@
 #include "game/ProgressKeys.h"
 #include "platform/store/DataDirectory.h"
 
+#include <cstdlib>
+
 namespace cs {
 
 namespace {
@@ -25,7 +27,19 @@ GameSession::~GameSession() {
     store_.close();
 }
 
+std::string GameSession::assetDir() {
+    if (const char* env = std::getenv("CURBSIDE_ASSETS"); env != nullptr && *env != '\0') {
+        return env;
+    }
+    return CURBSIDE_DEFAULT_ASSET_DIR;
+}
+
 bool GameSession::open(std::string& error) {
+    // The game never starts half-configured: every data file is checked first.
+    const std::string assets = assetDir();
+    if (!SceneData::load(assets + "/data", assets + "/sprites", sceneData_, error)) {
+        return false;
+    }
     dataDir_ = DataDirectory::resolve(options_.dataDir);
     if (!DataDirectory::ensure(dataDir_, error)) {
         return false;

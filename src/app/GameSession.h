@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Options.h"
+#include "content/SceneData.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Mediation.h"
 #include "platform/services/Network.h"
@@ -29,6 +30,9 @@ public:
     Engine& engine() { return *engine_; }
     SqliteStore& store() { return store_; }
     const std::string& dataDir() const { return dataDir_; }
+    const SceneData& sceneData() const { return sceneData_; }
+    /// Where the game's assets live: $CURBSIDE_ASSETS, else the source tree's assets.
+    static std::string assetDir();
     /// The trace's closing event.
     void summary(const std::string& result);
 
@@ -36,6 +40,7 @@ private:
     Options options_;
     std::string dataDir_;
     SqliteStore store_;
+    SceneData sceneData_;
     SystemNetwork network_;
     Mediation mediation_;
     FixedScreen screen_;

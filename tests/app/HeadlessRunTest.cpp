@@ -16,8 +16,8 @@ struct Result {
     std::string out;
 };
 
-Result run(const std::string& args) {
-    const std::string cmd = std::string(CURBSIDE_BINARY) + " " + args + " 2>&1";
+Result run(const std::string& args, const std::string& env = "") {
+    const std::string cmd = env + " " + std::string(CURBSIDE_BINARY) + " " + args + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> p(::popen(cmd.c_str(), "r"), ::pclose);
     std::string out;
     std::array<char, 4096> buf{};
@@ -127,6 +127,44 @@ TEST_F(HeadlessRun, BadInputFailsClearly) {
     const Result v = run("--version");
     EXPECT_EQ(v.code, 0);
     EXPECT_NE(v.out.find("curbside "), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeadlessRun, BrokenDataFileStopsTheGameWithFileFieldAndValue) {
+    // A copy of the shipped assets with one bad colour.
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets);
+    fs::copy(std::string(CURBSIDE_SOURCE_DIR) + "/assets/data", assets / "data",
+             fs::copy_options::recursive);
+    fs::create_directory_symlink(std::string(CURBSIDE_SOURCE_DIR) + "/assets/sprites",
+                                 assets / "sprites");
+    const fs::path palette = assets / "data" / "palette.json";
+    std::string text;
+    {
+        FILE* f = std::fopen(palette.c_str(), "r");
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+            text.append(buf, n);
+        }
+        std::fclose(f);
+    }
+    const size_t hash = text.find("\"#");
+    ASSERT_NE(hash, std::string::npos);
+    text.replace(hash, 9, "\"#12345Z\"");
+    {
+        FILE* f = std::fopen(palette.c_str(), "w");
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    }
+    const Result r = run("--headless --until 0.1 --data-dir " + (dir / "d").string(),
+                         "CURBSIDE_ASSETS=" + assets.string());
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.out.find("palette.json"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("#12345Z"), std::string::npos) << r.out;
 }
 
 } // namespace
