@@ -2,11 +2,13 @@
 
 namespace cs::bench {
 bool engineBenchmarks();
-}
+bool physicsBenchmarks();
+} // namespace cs::bench
 
 int main() {
     std::printf("Per-frame costs, each against a 16.7 ms frame\n");
     bool ok = cs::bench::engineBenchmarks();
+    ok = cs::bench::physicsBenchmarks() && ok;
     std::printf(ok ? "all figures within target\n" : "some figures are over target\n");
     return ok ? 0 : 1;
 }

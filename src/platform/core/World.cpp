@@ -236,7 +236,7 @@ void World::destroy(Component* c) {
         return;
     }
     c->destroyed_ = true;
-    componentDestroyQueue_.push_back(c);
+    componentDestroyQueue_.push_back({c->owner_->handle(), c});
 }
 
 void World::destroyImmediate(GameObject* obj) {
@@ -262,16 +262,14 @@ void World::flushDestroyed(double scaledTime) {
         ++i;
     }
 
-    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
-        if (GameObject* o = resolve(destroyQueue_[i])) {
-            teardown(*o);
-        }
-    }
-    destroyQueue_.clear();
-
     for (size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
-        Component* c = componentDestroyQueue_[i];
-        GameObject& o = *c->owner_;
+        // Removed components go before objects: an object torn down below frees its own.
+        const auto [ownerHandle, c] = componentDestroyQueue_[i];
+        GameObject* owner = resolve(ownerHandle);
+        if (owner == nullptr || !owner->owns(c)) {
+            continue;
+        }
+        GameObject& o = *owner;
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
             removeActive(*c);
@@ -291,6 +289,14 @@ void World::flushDestroyed(double scaledTime) {
         }
     }
     componentDestroyQueue_.clear();
+
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        if (GameObject* o = resolve(destroyQueue_[i])) {
+            teardown(*o);
+        }
+    }
+    destroyQueue_.clear();
+
 
     if (activeHoles_ > 0) {
         compactActive();

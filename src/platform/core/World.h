@@ -123,7 +123,7 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
     std::vector<Handle> destroyQueue_;
-    std::vector<Component*> componentDestroyQueue_;
+    std::vector<std::pair<Handle, Component*>> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayed_;
     size_t liveCount_ = 0;
     size_t activeHoles_ = 0;

@@ -176,3 +176,23 @@ TEST_F(EngineTest, ReparentingKeepsWorldPlacement) {
 
 } // namespace
 } // namespace cs::test
+
+namespace cs::test {
+namespace {
+
+TEST_F(EngineTest, ComponentRemovedWhileItsObjectIsDestroyedGoesOnce) {
+    Journal& j = journal;
+    GameObject* o = world().createObject("O");
+    auto* r = o->addComponent<Recorder>(&j, "r");
+    auto* keep = o->addComponent<Recorder>(&j, "k");
+    engine.tick();
+    j.clear();
+    world().destroy(r);
+    EXPECT_EQ(o->getComponent<Recorder>(), keep); // a removed component is no longer found
+    world().destroy(o);
+    engine.tick();
+    EXPECT_EQ(j, (Journal{"r:disable", "r:destroy", "k:disable", "k:destroy"}));
+}
+
+} // namespace
+} // namespace cs::test

@@ -1,0 +1,149 @@
+#include "PhysicsFixture.h"
+
+namespace cs::test {
+namespace {
+
+// --- The layer table ---------------------------------------------------------------------
+
+TEST(PhysicsLayers, NamesAndIndicesGoBothWays) {
+    struct Row {
+        std::string_view name;
+        int index;
+    };
+    for (const Row& r : {Row{"Default", 0}, Row{"EnemyCar", 8}}) {
+        EXPECT_EQ(PhysicsLayers::nameToLayer(r.name), r.index) << r.name;
+        EXPECT_EQ(PhysicsLayers::layerToName(r.index), r.name) << r.name;
+        EXPECT_EQ(PhysicsLayers::maskOf(r.name), LayerMask{1} << r.index) << r.name;
+    }
+    EXPECT_EQ(PhysicsLayers::nameToLayer("enemycar"), -1); // names are exact
+    EXPECT_EQ(PhysicsLayers::layerToName(3), "");
+    EXPECT_EQ(PhysicsLayers::maskOf("Nowhere"), 0u);
+    EXPECT_EQ(PhysicsLayers::maskOf({"Default", "EnemyCar", "Nowhere"}), 0x101u);
+    EXPECT_EQ(PhysicsLayers::bit(31), 0x80000000u);
+    EXPECT_EQ(PhysicsLayers::bit(32), PhysicsLayers::bit(PhysicsLayers::kDefault));
+    EXPECT_EQ(PhysicsLayers::bit(-1), PhysicsLayers::bit(PhysicsLayers::kDefault));
+}
+
+// --- Ray casts ---------------------------------------------------------------------------
+
+struct RayCase {
+    const char* name;
+    Vec2 origin;
+    Vec2 direction;
+    float distance;
+    LayerMask mask;
+    const char* hit; // "" for none
+    float hitDistance;
+    Vec2 normal;
+};
+
+std::ostream& operator<<(std::ostream& os, const RayCase& c) {
+    return os << c.name;
+}
+
+class Raycast : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {
+protected:
+    // Around the origin: a default-layer box above, traffic behind it, a train to the
+    // right, a switched-off car to the left and a hidden one below.
+    void SetUp() override {
+        box("Near", {0.0f, 2.0f}, std::nullopt);
+        box("Traffic", {0.0f, 4.0f}, BodyType::Kinematic)->setLayer(kEnemy);
+        box("Train", {3.0f, 0.0f}, BodyType::Kinematic, true)->setLayer(kEnemy);
+        GameObject* off = box("Off", {-3.0f, 0.0f}, BodyType::Kinematic);
+        off->setLayer(kEnemy);
+        collider(off)->setEnabled(false);
+        GameObject* hidden = box("Hidden", {0.0f, -3.0f}, std::nullopt);
+        hidden->setLayer(kEnemy);
+        hidden->setActive(false);
+        steps(1);
+    }
+    static constexpr int kEnemy = PhysicsLayers::kEnemyCar;
+};
+
+TEST_P(Raycast, FindsTheNearestColliderOnTheMaskedLayers) {
+    const RayCase& rc = GetParam();
+    const auto hit = physics.raycast(rc.origin, rc.direction, rc.distance, rc.mask);
+    if (std::string(rc.hit).empty()) {
+        EXPECT_FALSE(hit.has_value()) << hit->gameObject->name();
+        return;
+    }
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->gameObject->name(), rc.hit);
+    EXPECT_EQ(hit->collider, hit->gameObject->getComponent<BoxCollider2D>());
+    EXPECT_EQ(hit->rigidbody, hit->gameObject->getComponent<Rigidbody2D>());
+    EXPECT_NEAR(hit->distance, rc.hitDistance, 1e-4f);
+    EXPECT_NEAR(hit->normal.x, rc.normal.x, 1e-4f);
+    EXPECT_NEAR(hit->normal.y, rc.normal.y, 1e-4f);
+    const Vec2 expectedPoint = rc.origin + rc.direction.normalized() * rc.hitDistance;
+    EXPECT_NEAR(hit->point.x, expectedPoint.x, 1e-4f);
+    EXPECT_NEAR(hit->point.y, expectedPoint.y, 1e-4f);
+}
+
+const LayerMask kEnemyMask = PhysicsLayers::maskOf("EnemyCar");
+const LayerMask kDefaultMask = PhysicsLayers::maskOf("Default");
+const RayCase kRays[] = {
+    {"AllLayersStopAtTheNearestBox",
+     {0, 0},
+     {0, 1},
+     10,
+     PhysicsLayers::kAll,
+     "Near",
+     1.5f,
+     {0, -1}},
+    {"EnemyCarMaskSeesPastOtherLayers", {0, 0}, {0, 1}, 10, kEnemyMask, "Traffic", 3.5f, {0, -1}},
+    {"DefaultMaskSeesOnlyDefault", {0, 0}, {0, 1}, 10, kDefaultMask, "Near", 1.5f, {0, -1}},
+    {"TooShortToReach", {0, 0}, {0, 1}, 3.4f, kEnemyMask, "", 0, {}},
+    {"JustLongEnough", {0, 0}, {0, 1}, 3.6f, kEnemyMask, "Traffic", 3.5f, {0, -1}},
+    {"TriggersAreHit", {0, 0}, {1, 0}, 10, kEnemyMask, "Train", 2.5f, {-1, 0}},
+    {"DisabledColliderIsNotHit", {0, 0}, {-1, 0}, 10, kEnemyMask, "", 0, {}},
+    {"InactiveObjectIsNotHit", {0, 0}, {0, -1}, 10, PhysicsLayers::kAll, "", 0, {}},
+    {"DirectionNeedNotBeUnit", {0, 0}, {0, 10}, 10, kEnemyMask, "Traffic", 3.5f, {0, -1}},
+    {"StartingInsideHitsAtOnce", {0.2f, 4.1f}, {0, 1}, 1, kEnemyMask, "Traffic", 0.0f, {0, -1}},
+    {"StartingInsideOnAnotherLayerLooksOn",
+     {0, 2},
+     {0, 1},
+     10,
+     kEnemyMask,
+     "Traffic",
+     1.5f,
+     {0, -1}},
+    {"HitFromTheFarSide", {0, 7}, {0, -1}, 10, kEnemyMask, "Traffic", 2.5f, {0, 1}},
+    {"EmptyMaskHitsNothing", {0, 0}, {0, 1}, 10, 0, "", 0, {}},
+    {"ZeroDirectionHitsNothing", {0, 0}, {0, 0}, 10, PhysicsLayers::kAll, "", 0, {}},
+    {"NegativeDistanceHitsNothing", {0, 0}, {0, 1}, -1, PhysicsLayers::kAll, "", 0, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Physics, Raycast, ::testing::ValuesIn(kRays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, RaysFollowLayerChangesAndNewColliderAtOnce) {
+    GameObject* car = box("Traffic", {0.0f, 2.0f}, BodyType::Kinematic);
+    car->setLayer(PhysicsLayers::kEnemyCar);
+    const LayerMask enemy = PhysicsLayers::maskOf("EnemyCar");
+    // Built for the query itself: no step has run yet.
+    ASSERT_TRUE(physics.raycast({0, 0}, {0, 1}, 5, enemy).has_value());
+    car->setLayer(PhysicsLayers::kDefault); // a fly-over leaves the traffic layer
+    EXPECT_FALSE(physics.raycast({0, 0}, {0, 1}, 5, enemy).has_value());
+    car->setLayer(PhysicsLayers::kEnemyCar);
+    collider(car)->setTrigger(true);
+    EXPECT_TRUE(physics.raycast({0, 0}, {0, 1}, 5, enemy).has_value());
+    body(car)->setSimulated(false);
+    EXPECT_FALSE(physics.raycast({0, 0}, {0, 1}, 5, enemy).has_value());
+}
+
+TEST_F(PhysicsTest, RaysSeeBodiesWhereTheLastStepLeftThem) {
+    GameObject* car = box("Traffic", {0.0f, 2.0f}, BodyType::Kinematic);
+    steps(1);
+    car->transform().setPosition({5.0f, 2.0f, 0.0f}); // game code moves it between steps
+    auto hit = physics.raycast({0, 0}, {0, 1}, 5);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->gameObject, car);
+    steps(1);
+    EXPECT_FALSE(physics.raycast({0, 0}, {0, 1}, 5).has_value());
+    hit = physics.raycast({5, 0}, {0, 1}, 5);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 1.5f, 1e-4f);
+}
+
+} // namespace
+} // namespace cs::test
