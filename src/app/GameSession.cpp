@@ -1,7 +1,10 @@
 #include "app/GameSession.h"
 
 #include "content/GameScenes.h"
+#include "content/SoundBank.h"
 #include "game/ProgressKeys.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/services/DesktopServices.h"
 #include "platform/store/DataDirectory.h"
 
 #include <cstdlib>
@@ -12,17 +15,22 @@ namespace {
 EngineConfig configFor(const Options& o) {
     EngineConfig c;
     c.seed = o.seed;
-    c.deterministic = o.command == Options::Command::Headless;
+    c.deterministic = o.command != Options::Command::Play;
     return c;
 }
 } // namespace
 
 GameSession::GameSession(const Options& options)
-    : options_(options), network_(options.offline),
-      engine_(std::make_unique<Engine>(configFor(options))) {}
+    : options_(options), engine_(std::make_unique<Engine>(configFor(options))) {
+    physics_ = std::make_unique<PhysicsWorld>(*engine_);
+}
 
 GameSession::~GameSession() {
-    // The engine's objects may still write progress while they are torn down.
+    // Objects go while everything they reach still stands; then the services, physics and
+    // the engine; the store last, as destroy hooks may still write progress.
+    engine_->shutdown();
+    services_.reset();
+    physics_.reset();
     engine_.reset();
     store_.close();
 }
@@ -44,7 +52,8 @@ bool GameSession::open(std::string& error) {
     if (!DataDirectory::ensure(dataDir_, error)) {
         return false;
     }
-    if (!store_.open(dataDir_ + "/progress.db", error)) {
+    const std::string dbPath = dataDir_ + "/progress.db";
+    if (!store_.open(dbPath, error)) {
         return false;
     }
     if (!options_.trace.empty() && !engine_->trace().open(options_.trace)) {
@@ -65,13 +74,34 @@ bool GameSession::open(std::string& error) {
         trace.emit("store", e);
     });
 
-    Services& s = engine_->services();
-    s.store = &store_;
-    s.network = &network_;
-    s.mediation = &mediation_;
-    s.screen = &screen_;
+    DesktopServicesConfig config;
+    config.windowed = options_.command == Options::Command::Play;
+    config.offline = options_.offline;
+    config.ads = options_.ads;
+    config.databasePath = dbPath;
+    config.inputScript = options_.input;
+    services_ = std::make_unique<DesktopServices>(*engine_, config);
+    if (!services_->open(error)) {
+        return false;
+    }
+    engine_->services().store = &store_;
+    registerSounds();
     GameScenes::registerAll(*engine_);
     return true;
+}
+
+void GameSession::registerSounds() {
+    AudioSystem& audio = services_->audio();
+    // A silent run only needs the names; synthesis is skipped.
+    const bool samples = audio.needsSamples();
+    for (const std::string& name : SoundBank::names()) {
+        if (samples) {
+            const auto pcm = SoundBank::render(name);
+            audio.addClip(name, pcm, SoundBank::sampleRate());
+        } else {
+            audio.declareClip(name);
+        }
+    }
 }
 
 void GameSession::start() {

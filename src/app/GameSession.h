@@ -3,9 +3,6 @@
 #include "app/Options.h"
 #include "content/SceneData.h"
 #include "platform/core/Engine.h"
-#include "platform/services/Mediation.h"
-#include "platform/services/Network.h"
-#include "platform/services/Screen.h"
 #include "platform/store/SqliteStore.h"
 
 #include <memory>
@@ -13,8 +10,11 @@
 
 namespace cs {
 
-/// Everything one run of the game owns: the progress store, the engine and the desktop
-/// services, wired together and with the scenes registered.
+class DesktopServices;
+class PhysicsWorld;
+
+/// Everything one run of the game owns: the progress store, the engine, physics and the
+/// desktop services, wired together and with the scenes registered.
 class GameSession {
 public:
     explicit GameSession(const Options& options);
@@ -22,13 +22,15 @@ public:
     GameSession& operator=(const GameSession&) = delete;
     ~GameSession();
 
-    /// Opens the store and the trace; false with a message naming what failed.
+    /// Checks the data, opens the store, the services and the trace; false with a message
+    /// naming what failed.
     bool open(std::string& error);
     /// Loads the start scene (frame 0).
     void start();
 
     Engine& engine() { return *engine_; }
     SqliteStore& store() { return store_; }
+    DesktopServices& services() { return *services_; }
     const std::string& dataDir() const { return dataDir_; }
     const SceneData& sceneData() const { return sceneData_; }
     /// Where the game's assets live: $CURBSIDE_ASSETS, else the source tree's assets.
@@ -37,14 +39,15 @@ public:
     void summary(const std::string& result);
 
 private:
+    void registerSounds();
+
     Options options_;
     std::string dataDir_;
     SqliteStore store_;
     SceneData sceneData_;
-    SystemNetwork network_;
-    Mediation mediation_;
-    FixedScreen screen_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<DesktopServices> services_;
 };
 
 } // namespace cs

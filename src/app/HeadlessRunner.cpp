@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/GameSession.h"
+#include "platform/services/DesktopServices.h"
 
 #include <cstdio>
 #include <string>
@@ -17,8 +18,13 @@ int HeadlessRunner::run() {
     session.start();
     Engine& engine = session.engine();
     // Unscaled time: a paused game (time scale 0) must still reach the limit.
-    const double until = std::stod(options_.until);
+    const bool untilEnd = options_.until == "end";
+    const double until = untilEnd ? 3600.0 : std::stod(options_.until);
+    const ScriptedInput* script = session.services().script();
     while (engine.time().unscaledTime() + 1e-9 < until && !engine.quitRequested()) {
+        if (untilEnd && script != nullptr && script->finished()) {
+            break;
+        }
         engine.tick();
     }
     session.summary("timeout");

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 
 namespace cs {
@@ -18,9 +19,14 @@ Options Options::parse(int argc, char** argv) {
                    "~/.local/share/curbside)");
     app.add_option("--level", o.level, "Store this level as the next level before play")
         ->check(CLI::Range(1, 1000000));
-    app.add_option("--until", o.until, "Headless: stop after this many seconds of game time")
+    app.add_option("--until", o.until,
+                   "Headless: stop after this many seconds of game time, or at the end of the "
+                   "--input script (end)")
         ->capture_default_str()
         ->check([](const std::string& v) {
+            if (v == "end") {
+                return std::string();
+            }
             try {
                 size_t used = 0;
                 const double d = std::stod(v, &used);
@@ -33,6 +39,13 @@ Options Options::parse(int argc, char** argv) {
         });
     app.add_option("--trace", o.trace, "Headless: write the JSON Lines trace to FILE or - ");
     app.add_flag("--offline", o.offline, "Behave as if no network were reachable");
+    std::string ads = "always";
+    app.add_option("--ads", ads, "Local ads: always fill, never fill, or flaky")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"always", "never", "flaky"}));
+    app.add_option("--input", o.input,
+                   "Headless: finger actions, lines 'T hold', 'T release', 'T tap X Y', 'T back'")
+        ->check(CLI::ExistingFile);
     app.add_option("--sounds", o.soundsDir, "Write every synthesised sound as a WAV file to DIR");
 
     std::string progressAction;
@@ -47,6 +60,13 @@ Options Options::parse(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         o.command = Command::Exit;
         o.exitCode = app.exit(e);
+        return o;
+    }
+    AdNetwork::parseMode(ads, o.ads);
+    if (o.until == "end" && o.input.empty()) {
+        std::fprintf(stderr, "--until end needs an --input script\n");
+        o.command = Command::Exit;
+        o.exitCode = 2;
         return o;
     }
     if (progress->parsed()) {

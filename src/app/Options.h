@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/services/AdNetwork.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,11 +17,14 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDir;
     int level = 0; // 0: leave the stored level alone
+    /// Seconds of game time, or "end" (when the input script has run out).
     std::string until = "60";
     std::string trace;
     std::string screenshot;
     bool offline = false;
     std::string soundsDir;
+    AdMode ads = AdMode::Always;
+    std::string input;
 
     /// Parses argv; on --help, --version or an error, prints and sets Command::Exit.
     static Options parse(int argc, char** argv);

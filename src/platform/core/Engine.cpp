@@ -24,12 +24,17 @@ Engine::Engine(const EngineConfig& config)
 }
 
 Engine::~Engine() {
-    // Objects go first: their destroy hooks may still reach timers and routines.
+    shutdown();
+    world_.setListener(nullptr);
+}
+
+void Engine::shutdown() {
+    // Objects go first: their destroy hooks may still reach timers, routines and services.
     world_.destroyNonPersistent();
     for (GameObject* r : std::vector<GameObject*>(world_.roots())) {
         world_.destroyImmediate(r);
     }
-    world_.setListener(nullptr);
+    tweens_.killAll();
 }
 
 void Engine::removeSystem(EngineSystem* s) {

@@ -72,6 +72,9 @@ public:
     void applicationPause(bool paused);
     void applicationFocus(bool focused);
 
+    /// Destroys every object, persistent ones too, while the services still stand.
+    void shutdown();
+
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 

@@ -1,0 +1,226 @@
+#include "platform/audio/SdlAudio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace cs {
+
+namespace {
+constexpr int kRate = 44100;
+constexpr int kBufferFrames = 1024;
+constexpr float kFadeSeconds = 0.02f;
+
+float towards(float value, float target, float step) {
+    return value < target ? std::min(target, value + step) : std::max(target, value - step);
+}
+} // namespace
+
+SdlAudio::~SdlAudio() {
+    close();
+}
+
+int SdlAudio::mixerVolume(float v) {
+    return static_cast<int>(std::lround(clampVolume(v) * MIX_MAX_VOLUME));
+}
+
+bool SdlAudio::open(std::string& error) {
+    if (open_) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("no sound: ") + SDL_GetError();
+        return false;
+    }
+    // No changes allowed: SDL converts for the device, so the hooks always see 16-bit stereo.
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+        error = std::string("no sound: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    // With no changes allowed the mixer runs exactly at what was asked.
+    frequency_ = kRate;
+    format_ = AUDIO_S16SYS;
+    outChannels_ = 2;
+    Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(1); // the music's; one-shots never take it
+    Mix_GroupChannels(1, kChannels - 1, kEffectGroup);
+    scratch_.assign(kBufferFrames, 0.0f);
+    gainStep_ = 1.0f / (kFadeSeconds * static_cast<float>(frequency_));
+    engineGain_ = 0.0f;
+    masterGain_ = muted() ? 0.0f : 1.0f;
+    open_ = true;
+    engineChanged();
+    muteChanged();
+    Mix_HookMusic(&SdlAudio::engineHook, this);
+    Mix_SetPostMix(&SdlAudio::masterHook, this);
+    return true;
+}
+
+void SdlAudio::close() {
+    if (!open_) {
+        return;
+    }
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_HaltChannel(-1);
+    for (auto& [name, clip] : clips_) {
+        Mix_FreeChunk(clip->chunk);
+    }
+    clips_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
+}
+
+int SdlAudio::playingChannels() const {
+    return open_ ? Mix_Playing(-1) : 0;
+}
+
+bool SdlAudio::loadClip(const std::string& name, std::span<const int16_t> samples, int sampleRate) {
+    if (!open_) {
+        return false;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, sampleRate, format_,
+                          static_cast<Uint8>(outChannels_), frequency_) < 0) {
+        return false;
+    }
+    auto clip = std::make_unique<Clip>();
+    const size_t bytes = samples.size() * sizeof(int16_t);
+    clip->data.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(clip->data.data(), samples.data(), bytes);
+    cvt.buf = clip->data.data();
+    cvt.len = static_cast<int>(bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        return false;
+    }
+    clip->data.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    clip->chunk = Mix_QuickLoad_RAW(clip->data.data(), static_cast<Uint32>(clip->data.size()));
+    if (clip->chunk == nullptr) {
+        return false;
+    }
+    if (auto old = clips_.find(name); old != clips_.end()) {
+        // The mixer reads the old samples until its channels stop.
+        for (int ch = 0; ch < kChannels; ++ch) {
+            if (Mix_GetChunk(ch) == old->second->chunk) {
+                Mix_HaltChannel(ch);
+            }
+        }
+        Mix_FreeChunk(old->second->chunk);
+        clips_.erase(old);
+    }
+    clips_.emplace(name, std::move(clip));
+    return true;
+}
+
+Mix_Chunk* SdlAudio::chunkOf(const std::string& name) const {
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : it->second->chunk;
+}
+
+void SdlAudio::startClip(const std::string& name, float volume) {
+    Mix_Chunk* chunk = chunkOf(name);
+    if (chunk == nullptr) {
+        return;
+    }
+    // The volume goes on before the clip starts, so no sample plays at an old one.
+    int ch = -1;
+    for (int c = 1; c < kChannels && ch < 0; ++c) {
+        if (Mix_Playing(c) == 0) {
+            ch = c;
+        }
+    }
+    if (ch < 0) {
+        ch = Mix_GroupOldest(kEffectGroup);
+        if (ch < 0) {
+            return;
+        }
+        Mix_HaltChannel(ch);
+    }
+    Mix_Volume(ch, mixerVolume(volume));
+    Mix_PlayChannel(ch, chunk, 0);
+}
+
+void SdlAudio::startMusic(const std::string& name, float volume) {
+    Mix_Chunk* chunk = chunkOf(name);
+    if (chunk == nullptr) {
+        return;
+    }
+    Mix_HaltChannel(kMusicChannel);
+    Mix_Volume(kMusicChannel, mixerVolume(volume));
+    Mix_PlayChannel(kMusicChannel, chunk, -1);
+}
+
+void SdlAudio::changeMusicVolume(float volume) {
+    if (open_) {
+        Mix_Volume(kMusicChannel, mixerVolume(volume));
+    }
+}
+
+void SdlAudio::haltMusic() {
+    if (open_) {
+        Mix_HaltChannel(kMusicChannel);
+    }
+}
+
+void SdlAudio::engineChanged() {
+    voice_.setRpm(engineRpm());
+    voice_.setPitch(enginePitch() > 0.0f ? enginePitch() : 1.0f);
+    engineTarget_.store(engineRunning() ? engineVolume() : 0.0f);
+}
+
+void SdlAudio::muteChanged() {
+    masterTarget_.store(muted() ? 0.0f : 1.0f);
+}
+
+void SdlAudio::engineHook(void* self, Uint8* stream, int len) {
+    auto* a = static_cast<SdlAudio*>(self);
+    a->renderEngine(reinterpret_cast<int16_t*>(stream),
+                    len / static_cast<int>(2 * sizeof(int16_t)));
+}
+
+void SdlAudio::masterHook(void* self, Uint8* stream, int len) {
+    auto* a = static_cast<SdlAudio*>(self);
+    glide(reinterpret_cast<int16_t*>(stream), len / static_cast<int>(2 * sizeof(int16_t)),
+          a->masterGain_, a->masterTarget_.load(), a->gainStep_);
+}
+
+void SdlAudio::renderEngine(int16_t* out, int frames) {
+    const float target = engineTarget_.load();
+    if (engineGain_ == 0.0f && target == 0.0f) {
+        std::memset(out, 0, static_cast<size_t>(frames) * 2 * sizeof(int16_t));
+        return;
+    }
+    const int block = static_cast<int>(scratch_.size());
+    for (int at = 0; at < frames; at += block) {
+        const int n = std::min(block, frames - at);
+        voice_.render(scratch_.data(), n);
+        for (int i = 0; i < n; ++i) {
+            engineGain_ = towards(engineGain_, target, gainStep_);
+            const float s = std::clamp(scratch_[static_cast<size_t>(i)] * engineGain_, -1.0f, 1.0f);
+            const auto v = static_cast<int16_t>(std::lround(s * 32767.0f));
+            out[2 * (at + i)] = v;
+            out[2 * (at + i) + 1] = v;
+        }
+    }
+}
+
+void SdlAudio::glide(int16_t* stereo, int frames, float& gain, float target, float step) {
+    if (gain == 1.0f && target == 1.0f) {
+        return;
+    }
+    if (gain == 0.0f && target == 0.0f) {
+        std::memset(stereo, 0, static_cast<size_t>(frames) * 2 * sizeof(int16_t));
+        return;
+    }
+    for (int i = 0; i < frames; ++i) {
+        gain = towards(gain, target, step);
+        for (int c = 0; c < 2; ++c) {
+            int16_t& s = stereo[2 * i + c];
+            s = static_cast<int16_t>(std::lround(static_cast<float>(s) * gain));
+        }
+    }
+}
+
+} // namespace cs

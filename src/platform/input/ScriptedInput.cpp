@@ -1,0 +1,137 @@
+#include "platform/input/ScriptedInput.h"
+
+#include <cmath>
+#include <fstream>
+#include <locale>
+#include <sstream>
+
+namespace cs {
+
+namespace {
+
+std::vector<std::string> splitWords(std::string_view s) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) {
+            ++i;
+        }
+        size_t j = i;
+        while (j < s.size() && s[j] != ' ' && s[j] != '\t') {
+            ++j;
+        }
+        if (j > i) {
+            words.emplace_back(s.substr(i, j - i));
+        }
+        i = j;
+    }
+    return words;
+}
+
+// Whole-word decimal number in the C locale; "1.5x", "nan" and "inf" are refused.
+bool parseNumber(const std::string& word, double& out) {
+    std::istringstream in(word);
+    in.imbue(std::locale::classic());
+    double v = 0.0;
+    in >> v;
+    if (in.fail() || !in.eof() || !std::isfinite(v)) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+} // namespace
+
+bool ScriptedInput::parse(std::string_view text, const std::string& fileName, std::string& error) {
+    std::vector<ScriptedAction> parsed;
+    int lineNo = 0;
+    double lastTime = 0.0;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        const std::vector<std::string> w = splitWords(line.substr(0, line.find('#')));
+        if (w.empty()) {
+            continue;
+        }
+        auto fail = [&](const std::string& what) {
+            error = fileName + ":" + std::to_string(lineNo) + ": " + what + ": '" +
+                    std::string(line) + "'";
+            return false;
+        };
+        ScriptedAction a;
+        a.line = lineNo;
+        if (!parseNumber(w[0], a.time) || a.time < 0.0) {
+            return fail("the time must be a number of seconds, 0 or more");
+        }
+        if (a.time < lastTime) {
+            return fail("the time goes backwards (the previous line was at " +
+                        std::to_string(lastTime) + " s)");
+        }
+        if (w.size() < 2) {
+            return fail("missing action: expected hold, release, tap X Y or back");
+        }
+        const std::string& verb = w[1];
+        size_t expected = 2;
+        if (verb == "hold") {
+            a.kind = ScriptedAction::Kind::Hold;
+        } else if (verb == "release") {
+            a.kind = ScriptedAction::Kind::Release;
+        } else if (verb == "back") {
+            a.kind = ScriptedAction::Kind::Back;
+        } else if (verb == "tap") {
+            a.kind = ScriptedAction::Kind::Tap;
+            expected = 4;
+            if (w.size() < 4) {
+                return fail("tap needs a position: T tap X Y");
+            }
+            double x = 0.0, y = 0.0;
+            if (!parseNumber(w[2], x) || !parseNumber(w[3], y)) {
+                return fail("the tap position must be two numbers");
+            }
+            if (x < 0.0 || x > kCanvasWidth || y < 0.0 || y > kCanvasHeight) {
+                return fail("the tap position lies outside the 1080 x 1920 screen");
+            }
+            a.point = Vec2(static_cast<float>(x), static_cast<float>(y));
+        } else {
+            return fail("unknown action '" + verb + "': expected hold, release, tap X Y or back");
+        }
+        if (w.size() > expected) {
+            return fail("unexpected text after the action");
+        }
+        lastTime = a.time;
+        parsed.push_back(a);
+    }
+    actions_ = std::move(parsed);
+    next_ = 0;
+    return true;
+}
+
+bool ScriptedInput::load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the input script " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), path, error);
+}
+
+void ScriptedInput::takeDue(double now, const std::function<void(const ScriptedAction&)>& fn) {
+    // A hair of slack so an action written at a frame's time lands in that frame.
+    while (next_ < actions_.size() && actions_[next_].time <= now + 1e-9) {
+        fn(actions_[next_++]);
+    }
+}
+
+} // namespace cs

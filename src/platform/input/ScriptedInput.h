@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/math/Vec2.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cs {
+
+/// One line of an input script.
+struct ScriptedAction {
+    enum class Kind { Hold, Release, Tap, Back };
+    double time = 0.0; ///< scaled game time in seconds
+    Kind kind = Kind::Hold;
+    Vec2 point;   ///< Tap only: 1080 x 1920 interface coordinates, origin bottom-left
+    int line = 0; ///< where it came from, for messages
+};
+
+/// A scripted finger for headless runs. One action per line:
+///   T hold | T release | T tap X Y | T back
+/// T in seconds of scaled game time, never going backwards; X in [0, 1080], Y in [0, 1920].
+/// Everything after a '#' is a comment; blank lines are skipped.
+class ScriptedInput {
+public:
+    static constexpr float kCanvasWidth = 1080.0f;
+    static constexpr float kCanvasHeight = 1920.0f;
+
+    /// Parses a whole script. On the first bad line returns false with
+    /// "FILE:LINE: what is wrong: 'the line'" in error and leaves the script as it was.
+    bool parse(std::string_view text, const std::string& fileName, std::string& error);
+    /// Reads and parses a file; a missing file is an error naming it.
+    bool load(const std::string& path, std::string& error);
+
+    const std::vector<ScriptedAction>& actions() const { return actions_; }
+    /// Hands every action due by scaled time `now` to fn, in order, once each.
+    void takeDue(double now, const std::function<void(const ScriptedAction&)>& fn);
+    /// Every action has been handed out.
+    bool finished() const { return next_ >= actions_.size(); }
+    /// Time of the last action (0 for an empty script).
+    double endTime() const { return actions_.empty() ? 0.0 : actions_.back().time; }
+
+private:
+    std::vector<ScriptedAction> actions_;
+    size_t next_ = 0;
+};
+
+} // namespace cs

@@ -1,0 +1,95 @@
+#include "platform/services/DesktopServices.h"
+
+#include "platform/core/Engine.h"
+
+namespace cs {
+
+namespace {
+// Long enough that a trace shows the ad was on screen, short enough not to stall a run.
+constexpr double kHeadlessAutoClose = 0.5;
+} // namespace
+
+LocalAdNetwork::Config DesktopServices::adConfig(const DesktopServicesConfig& c) {
+    LocalAdNetwork::Config a = LocalAdNetwork::Config::forMode(c.ads);
+    if (!c.windowed) {
+        a.autoCloseAfter = kHeadlessAutoClose;
+    }
+    return a;
+}
+
+DesktopServices::DesktopServices(Engine& engine, const DesktopServicesConfig& config)
+    : engine_(engine), config_(config), input_(engine),
+      screen_(config.screenWidth, config.screenHeight), network_(config.offline),
+      localMediation_(engine, mediation_, config.consentDialogState),
+      application_(engine, config.windowed ? static_cast<ProcessLauncher&>(spawn_)
+                                           : static_cast<ProcessLauncher&>(recording_)),
+      haptics_(&gamepads_), ads_(engine, adConfig(config)), gameService_(engine) {
+    input_.setGamepads(&gamepads_);
+    input_.setWindowMetrics(config.screenWidth, config.screenHeight, config.screenWidth,
+                            config.screenHeight);
+    if (!config.windowed) {
+        application_.setClipboard([this](const std::string& text) {
+            clipboard_ = text;
+            return true;
+        });
+    }
+    gameService_.setSignInSucceeds(config.signInSucceeds);
+}
+
+DesktopServices::~DesktopServices() {
+    if (registered_) {
+        for (EngineSystem* s : std::initializer_list<EngineSystem*>{
+                 &input_, &ads_, &localMediation_, &gameService_}) {
+            engine_.removeSystem(s);
+        }
+        Services& s = engine_.services();
+        KeyValueStore* store = s.store;
+        s = Services{};
+        s.store = store;
+    }
+}
+
+bool DesktopServices::open(std::string& error) {
+    if (!config_.inputScript.empty()) {
+        if (!script_.load(config_.inputScript, error)) {
+            return false;
+        }
+        hasScript_ = true;
+        input_.setScript(&script_);
+    }
+    if (!gameService_.open(config_.databasePath.empty() ? ":memory:" : config_.databasePath,
+                           error)) {
+        return false;
+    }
+    if (config_.windowed) {
+        sdl_ = std::make_unique<SdlAudio>();
+        if (!sdl_->open(audioProblem_)) {
+            sdl_.reset(); // play on in silence
+        }
+    }
+    Trace* trace = &engine_.trace();
+    audio().setTrace(trace);
+    haptics_.setTrace(trace);
+
+    Services& s = engine_.services();
+    s.network = &network_;
+    s.mediation = &mediation_;
+    s.screen = &screen_;
+    s.input = &input_;
+    s.audio = &audio();
+    s.application = &application_;
+    s.haptics = &haptics_;
+    s.ads = &ads_;
+    s.gameService = &gameService_;
+    if (!registered_) {
+        // Input first: it is the first phase of the frame; service callbacks follow it.
+        engine_.addSystem(&input_);
+        engine_.addSystem(&ads_);
+        engine_.addSystem(&localMediation_);
+        engine_.addSystem(&gameService_);
+        registered_ = true;
+    }
+    return true;
+}
+
+} // namespace cs

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/audio/NullAudio.h"
+#include "platform/audio/SdlAudio.h"
+#include "platform/input/Gamepads.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/DesktopApplication.h"
+#include "platform/services/GamepadHaptics.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/services/LocalGameService.h"
+#include "platform/services/LocalMediation.h"
+#include "platform/services/Mediation.h"
+#include "platform/services/Network.h"
+#include "platform/services/RecordingLauncher.h"
+#include "platform/services/Screen.h"
+#include "platform/services/SpawnLauncher.h"
+
+#include <memory>
+#include <string>
+
+namespace cs {
+
+class Engine;
+
+struct DesktopServicesConfig {
+    /// The windowed game: a sound device, the browser, the clipboard. Otherwise a headless
+    /// run: silent, launches nothing, and full-screen ads close by themselves.
+    bool windowed = false;
+    bool offline = false;
+    AdMode ads = AdMode::Always;
+    int consentDialogState = LocalMediation::kDefaultConsentState;
+    bool signInSucceeds = true;
+    /// The progress database file; the leaderboard keeps its table there. Empty: in memory.
+    std::string databasePath;
+    /// Headless: a script of finger actions (see ScriptedInput); empty for none.
+    std::string inputScript;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+};
+
+/// Every desktop service of one run, wired into the engine's services (all but the
+/// progress store, which the caller opens first) with their frame systems registered.
+class DesktopServices {
+public:
+    DesktopServices(Engine& engine, const DesktopServicesConfig& config);
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+    ~DesktopServices();
+
+    /// Reads the input script, opens the leaderboard and (windowed) the sound device, then
+    /// fills the engine's services. False with a message naming what failed; a missing
+    /// sound device is not a failure: the game goes on silent.
+    bool open(std::string& error);
+
+    InputSystem& input() { return input_; }
+    /// The script of a headless run, or null.
+    const ScriptedInput* script() const { return hasScript_ ? &script_ : nullptr; }
+    Gamepads& gamepads() { return gamepads_; }
+    AudioSystem& audio() { return sdl_ ? static_cast<AudioSystem&>(*sdl_) : null_; }
+    FixedScreen& screen() { return screen_; }
+    SystemNetwork& network() { return network_; }
+    Mediation& mediation() { return mediation_; }
+    DesktopApplication& application() { return application_; }
+    Haptics& haptics() { return haptics_; }
+    LocalAdNetwork& ads() { return ads_; }
+    LocalGameService& gameService() { return gameService_; }
+    /// Why there is no sound, when the device failed to open.
+    const std::string& audioProblem() const { return audioProblem_; }
+
+private:
+    static LocalAdNetwork::Config adConfig(const DesktopServicesConfig& c);
+
+    Engine& engine_;
+    DesktopServicesConfig config_;
+    Gamepads gamepads_;
+    InputSystem input_;
+    ScriptedInput script_;
+    bool hasScript_ = false;
+    NullAudio null_;
+    std::unique_ptr<SdlAudio> sdl_;
+    std::string audioProblem_;
+    FixedScreen screen_;
+    SystemNetwork network_;
+    Mediation mediation_;
+    LocalMediation localMediation_;
+    SpawnLauncher spawn_;
+    RecordingLauncher recording_;
+    std::string clipboard_;
+    DesktopApplication application_;
+    GamepadHaptics haptics_;
+    LocalAdNetwork ads_;
+    LocalGameService gameService_;
+    bool registered_ = false;
+};
+
+} // namespace cs

@@ -1,0 +1,264 @@
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/EngineSound.h"
+#include "platform/audio/NullAudio.h"
+#include "platform/audio/SdlAudio.h"
+
+#include "../core/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace cs {
+namespace {
+
+std::vector<int16_t> tone(int samples, int16_t level = 8000) {
+    std::vector<int16_t> v(static_cast<size_t>(samples));
+    for (int i = 0; i < samples; ++i) {
+        v[static_cast<size_t>(i)] = static_cast<int16_t>(level * std::sin(i * 0.06));
+    }
+    return v;
+}
+
+// Sets an SDL environment variable for one test, putting back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* before = SDL_getenv(name);
+        had_ = before != nullptr;
+        before_ = had_ ? before : "";
+        SDL_setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (had_) {
+            SDL_setenv(name_, before_.c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string before_;
+};
+
+class AudioTest : public test::EngineTest {
+protected:
+    AudioTest() {
+        audio.setTrace(&engine.trace());
+        engine.trace().capture([this](const std::string& l) {
+            for (const char* ev : {"\"ev\":\"sound\"", "\"ev\":\"music\"", "\"ev\":\"engine\""}) {
+                if (l.find(ev) != std::string::npos) {
+                    lines.push_back(l.substr(l.find("\"ev\"")));
+                }
+            }
+        });
+        const auto clip = tone(4410);
+        EXPECT_TRUE(audio.addClip("Button", clip, 44100));
+        EXPECT_TRUE(audio.addClip("Music", tone(88200), 44100));
+    }
+    NullAudio audio;
+    std::vector<std::string> lines;
+};
+
+TEST_F(AudioTest, RecordsOneShotsWithClampedVolumes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<float, float> volumes[] = {{0.5f, 0.5f}, {0.25f, 0.25f}, {1.0f, 1.0f},
+                                               {1.5f, 1.0f}, {-0.1f, 0.0f},  {nan, 0.0f}};
+    for (const auto& [asked, played] : volumes) {
+        EXPECT_TRUE(audio.play("Button", asked));
+        EXPECT_EQ(audio.played.back().volume, played) << asked;
+    }
+    EXPECT_EQ(audio.played.size(), 6u);
+    EXPECT_EQ(lines.front(), R"("ev":"sound","name":"Button","volume":0.5})");
+    EXPECT_EQ(lines.back(), R"("ev":"sound","name":"Button","volume":0})");
+}
+
+TEST_F(AudioTest, UnknownClipsPlayNothingAndLeaveNoTrace) {
+    for (const char* name : {"button", "Button ", "", "Nope"}) {
+        EXPECT_FALSE(audio.play(name, 0.5f)) << name;
+        EXPECT_FALSE(audio.playMusic(name, 0.5f)) << name;
+    }
+    EXPECT_TRUE(audio.played.empty());
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(audio.addClip("Empty", {}, 44100));
+    EXPECT_FALSE(audio.addClip("Rate", tone(10), 0));
+    EXPECT_FALSE(audio.hasClip("Empty"));
+    EXPECT_DOUBLE_EQ(audio.clipSeconds("Music"), 2.0);
+}
+
+TEST_F(AudioTest, AHeadlessRunNeedsOnlyTheNames) {
+    ASSERT_FALSE(audio.needsSamples());
+    EXPECT_TRUE(audio.declareClip("Horn"));
+    EXPECT_FALSE(audio.declareClip(""));
+    EXPECT_TRUE(audio.play("Horn", 0.5f));
+    EXPECT_EQ(audio.played.back().name, "Horn");
+    EXPECT_DOUBLE_EQ(audio.clipSeconds("Music"), 2.0) << "declaring keeps a real clip's length";
+    EXPECT_TRUE(audio.declareClip("Music"));
+    EXPECT_DOUBLE_EQ(audio.clipSeconds("Music"), 2.0);
+}
+
+TEST_F(AudioTest, MusicKeepsPlayingAtItsVolume) {
+    ASSERT_TRUE(audio.playMusic("Music", 0.03f));
+    audio.setMusicVolume(0.0f);
+    EXPECT_EQ(audio.music(), "Music") << "volume 0 does not stop the music";
+    audio.setMusicVolume(0.03f);
+    EXPECT_FLOAT_EQ(audio.musicVolume(), 0.03f);
+    EXPECT_EQ(audio.musicStarts, 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{R"("ev":"music","name":"Music","volume":0.03})",
+                                               R"("ev":"music","volume":0})",
+                                               R"("ev":"music","volume":0.03})"}));
+    audio.stopMusic();
+    EXPECT_TRUE(audio.music().empty());
+}
+
+TEST_F(AudioTest, EngineSoundFollowsItsComponent) {
+    engine.services().audio = &audio;
+    // As a template builds it: switched off until the car first speeds up.
+    world().beginBuild();
+    GameObject* car = world().createObject("Car");
+    auto* sound = car->addComponent<EngineSound>();
+    sound->setEnabled(false);
+    world().endBuild();
+    frames(1);
+    EXPECT_FALSE(audio.engineRunning());
+
+    sound->setEnabled(true);
+    EXPECT_TRUE(audio.engineRunning());
+    sound->rpm = 2400.0f;
+    sound->pitch = 1.2f;
+    EXPECT_EQ(audio.engineRpm(), 900.0f) << "pushed after the frame's updates";
+    frames(1);
+    EXPECT_EQ(audio.engineRpm(), 2400.0f);
+    EXPECT_FLOAT_EQ(audio.enginePitch(), 1.2f);
+
+    car->setActive(false);
+    EXPECT_FALSE(audio.engineRunning());
+    car->setActive(true);
+    EXPECT_TRUE(audio.engineRunning());
+    world().destroy(car);
+    frames(1);
+    EXPECT_FALSE(audio.engineRunning());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         R"("ev":"engine","running":true})", R"("ev":"engine","running":false})",
+                         R"("ev":"engine","running":true})", R"("ev":"engine","running":false})"}));
+    engine.services().audio = nullptr;
+}
+
+// The real mixer on SDL's dummy device: clips register, one-shots overlap up to the channel
+// count (the oldest is cut, never a failure), music keeps its reserved channel.
+TEST(SdlAudioTest, OneShotsOverlapAndMusicKeepsItsChannel) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy"); // no sound card needed
+    SdlAudio audio;
+    std::string error;
+    if (!audio.open(error)) {
+        GTEST_SKIP() << error;
+    }
+    EXPECT_FALSE(audio.declareClip("Silent")) << "the mixer needs samples";
+    ASSERT_TRUE(audio.addClip("Long", tone(44100 * 3), 44100));
+    ASSERT_TRUE(audio.addClip("Odd rate", tone(22050), 22050));
+    ASSERT_TRUE(audio.playMusic("Long", 0.03f));
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(audio.play(i % 2 ? "Long" : "Odd rate", 0.5f));
+    }
+    EXPECT_EQ(audio.playingChannels(), SdlAudio::kChannels);
+    EXPECT_EQ(Mix_Playing(SdlAudio::kMusicChannel), 1);
+    EXPECT_EQ(Mix_Volume(SdlAudio::kMusicChannel, -1), 4); // 0.03 of 128
+    audio.setMusicVolume(0.0f);
+    EXPECT_EQ(Mix_Playing(SdlAudio::kMusicChannel), 1);
+    EXPECT_EQ(Mix_Volume(SdlAudio::kMusicChannel, -1), 0);
+
+    // Replacing a clip that is playing stops it first.
+    ASSERT_TRUE(audio.addClip("Long", tone(100), 44100));
+    EXPECT_EQ(Mix_Playing(SdlAudio::kMusicChannel), 0);
+
+    audio.setEngineSpeed(3000.0f, 1.0f);
+    audio.setEngineRunning(true);
+    audio.setMuted(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60)); // the hooks run meanwhile
+    audio.close();
+    EXPECT_FALSE(audio.isOpen());
+}
+
+TEST(SdlAudioTest, TheMuteGlidesInsteadOfJumping) {
+    struct Case {
+        float from, to;
+    };
+    const float step = 1.0f / 882.0f; // 20 ms at 44100 Hz
+    for (Case c : {Case{1.0f, 0.0f}, Case{0.0f, 1.0f}, Case{0.3f, 1.0f}}) {
+        std::vector<int16_t> full(2 * 2000, 30000);
+        float gain = c.from;
+        SdlAudio::glide(full.data(), 2000, gain, c.to, step);
+        EXPECT_EQ(gain, c.to);
+        for (size_t i = 2; i < full.size(); i += 2) {
+            ASSERT_LE(std::abs(full[i] - full[i - 2]), 30000 * step + 1) << "frame " << i / 2;
+            ASSERT_EQ(full[i], full[i + 1]);
+        }
+        EXPECT_EQ(full.back(), c.to == 0.0f ? 0 : 30000);
+    }
+    // Settled gains leave the mix alone or silence it outright.
+    std::vector<int16_t> mix = {100, -100, 7, 8};
+    float gain = 1.0f;
+    SdlAudio::glide(mix.data(), 2, gain, 1.0f, step);
+    EXPECT_EQ(mix, (std::vector<int16_t>{100, -100, 7, 8}));
+    gain = 0.0f;
+    SdlAudio::glide(mix.data(), 2, gain, 0.0f, step);
+    EXPECT_EQ(mix, (std::vector<int16_t>{0, 0, 0, 0}));
+}
+
+// SDL's disk driver writes the mix to a file: the engine voice fades in from silence and
+// the mute fades out to exact silence, neither with a jump that would click.
+TEST(SdlAudioTest, EngineAndMuteGlideWithoutClicks) {
+    namespace fs = std::filesystem;
+    const fs::path out =
+        fs::temp_directory_path() / ("curbside-mix-" + std::to_string(::getpid()) + ".raw");
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", out.c_str());
+    SdlAudio audio;
+    std::string error;
+    if (!audio.open(error)) {
+        GTEST_SKIP() << error;
+    }
+    audio.setEngineSpeed(2500.0f, 1.0f);
+    audio.setEngineRunning(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    audio.setMuted(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    audio.close();
+
+    std::ifstream in(out, std::ios::binary);
+    std::vector<int16_t> mix;
+    int16_t s = 0;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) {
+        mix.push_back(s);
+    }
+    fs::remove(out);
+    ASSERT_GT(mix.size(), 44100u) << "half a second of stereo at least";
+    int peak = 0, step = 0;
+    size_t lastSound = 0;
+    for (size_t i = 2; i < mix.size(); i += 2) {
+        EXPECT_EQ(mix[i], mix[i + 1]) << "the same on both sides";
+        peak = std::max(peak, std::abs(int(mix[i])));
+        step = std::max(step, std::abs(mix[i] - mix[i - 2]));
+        if (mix[i] != 0) {
+            lastSound = i;
+        }
+    }
+    EXPECT_EQ(mix[0], 0);
+    EXPECT_GT(peak, 3000) << "the engine is heard";
+    EXPECT_LT(step, peak / 4) << "a jump this size clicks";
+    EXPECT_LT(lastSound, mix.size() - 2 * 4410) << "muted: the last 0.1 s is silent";
+}
+
+} // namespace
+} // namespace cs

@@ -1,0 +1,316 @@
+#include "platform/input/InputSystem.h"
+
+#include "../core/EngineFixture.h"
+#include "platform/input/ScriptedInput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace cs {
+namespace {
+
+SDL_Event mouseButton(bool down, int x = 10, int y = 20, Uint32 which = 0,
+                      Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.which = which;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x = 0.5f, float y = 0.5f,
+                 SDL_TouchID touch = 1) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = touch;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(bool down, SDL_Keycode sym, SDL_Scancode scan, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scan;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event padButton(bool down, SDL_JoystickID pad, Uint8 button = SDL_CONTROLLER_BUTTON_A) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = pad;
+    e.cbutton.button = button;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+const SDL_Event kSpaceDown = key(true, SDLK_SPACE, SDL_SCANCODE_SPACE);
+const SDL_Event kSpaceUp = key(false, SDLK_SPACE, SDL_SCANCODE_SPACE);
+const SDL_Event kUpDown = key(true, SDLK_UP, SDL_SCANCODE_UP);
+const SDL_Event kUpUp = key(false, SDLK_UP, SDL_SCANCODE_UP);
+
+class InputTest : public test::EngineTest {
+protected:
+    InputTest() : input(engine) {
+        engine.addSystem(&input);
+        input.pointerDown.connect([this](const PointerSample& p) { note("down", p); });
+        input.pointerMove.connect([this](const PointerSample& p) { note("move", p); });
+        input.pointerUp.connect([this](const PointerSample& p) { note("up", p); });
+    }
+    void note(const char* what, const PointerSample& p) {
+        pointers.push_back(std::string(what) + " " + std::to_string(p.pointerId) + " " +
+                           std::to_string(static_cast<int>(p.position.x)) + "," +
+                           std::to_string(static_cast<int>(p.position.y)));
+    }
+    void feed(const std::vector<SDL_Event>& events) {
+        for (const SDL_Event& e : events) {
+            input.handleEvent(e);
+        }
+    }
+    std::string state() const {
+        return std::string(input.held() ? "held" : "up") + (input.pressedThisFrame() ? "+p" : "") +
+               (input.releasedThisFrame() ? "+r" : "");
+    }
+    InputSystem input;
+    std::vector<std::string> pointers;
+};
+
+// Each frame's events, then the state the frame publishes.
+struct Frame {
+    std::vector<SDL_Event> events;
+    std::string expected;
+};
+struct Scenario {
+    const char* name;
+    std::vector<Frame> frames;
+};
+
+TEST_F(InputTest, OneFingerStateOverMixedSources) {
+    const SDL_Event synthDown = mouseButton(true, 5, 5, SDL_TOUCH_MOUSEID);
+    const SDL_Event synthUp = mouseButton(false, 5, 5, SDL_TOUCH_MOUSEID);
+    const std::vector<Scenario> scenarios = {
+        {"mouse then key overlap",
+         {{{mouseButton(true)}, "held+p"},
+          {{kSpaceDown}, "held"},
+          {{mouseButton(false)}, "held"},
+          {{kSpaceUp}, "up+r"},
+          {{}, "up"}}},
+        {"Space and Up together",
+         {{{kSpaceDown, kUpDown}, "held+p"}, {{kSpaceUp}, "held"}, {{kUpUp}, "up+r"}}},
+        {"touch with SDL's made-up mouse events counts once",
+         {{{finger(SDL_FINGERDOWN, 7), synthDown}, "held+p"},
+          {{finger(SDL_FINGERUP, 7), synthUp}, "up+r"},
+          {{synthDown}, "up"},
+          {{synthUp}, "up"}}},
+        {"made-up mouse alone is no finger", {{{synthDown}, "up"}, {{synthUp}, "up"}}},
+        {"touch made up from the mouse is ignored",
+         {{{finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)}, "up"}}},
+        {"right button is no finger", {{{mouseButton(true, 1, 1, 0, SDL_BUTTON_RIGHT)}, "up"}}},
+        {"two gamepads hold until both let go",
+         {{{padButton(true, 3), padButton(true, 4)}, "held+p"},
+          {{padButton(false, 3)}, "held"},
+          {{padButton(true, 4, SDL_CONTROLLER_BUTTON_B)}, "held"},
+          {{padButton(false, 4)}, "up+r"}}},
+        {"two touches, the finger stays down until the last",
+         {{{finger(SDL_FINGERDOWN, 1)}, "held+p"},
+          {{finger(SDL_FINGERDOWN, 2), finger(SDL_FINGERUP, 1)}, "held"},
+          {{finger(SDL_FINGERUP, 2)}, "up+r"}}},
+        {"a press and release between two frames is still seen",
+         {{{mouseButton(true), mouseButton(false)}, "up+p+r"}, {{}, "up"}}},
+        {"key repeat changes nothing",
+         {{{kSpaceDown}, "held+p"},
+          {{key(true, SDLK_SPACE, SDL_SCANCODE_SPACE, 1)}, "held"},
+          {{kSpaceUp}, "up+r"}}},
+        {"losing focus lets go of everything",
+         {{{mouseButton(true), kSpaceDown, finger(SDL_FINGERDOWN, 9)}, "held+p"},
+          {{windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}, "up+r"},
+          {{mouseButton(false), kSpaceUp, finger(SDL_FINGERUP, 9)}, "up"}}},
+    };
+    for (const Scenario& s : scenarios) {
+        SCOPED_TRACE(s.name);
+        InputSystem fresh(engine);
+        engine.removeSystem(&input);
+        engine.addSystem(&fresh);
+        for (size_t i = 0; i < s.frames.size(); ++i) {
+            for (const SDL_Event& e : s.frames[i].events) {
+                fresh.handleEvent(e);
+            }
+            frames(1);
+            const std::string got = std::string(fresh.held() ? "held" : "up") +
+                                    (fresh.pressedThisFrame() ? "+p" : "") +
+                                    (fresh.releasedThisFrame() ? "+r" : "");
+            EXPECT_EQ(got, s.frames[i].expected) << "frame " << i;
+        }
+        engine.removeSystem(&fresh);
+        engine.addSystem(&input);
+    }
+}
+
+TEST_F(InputTest, BackKeyMapping) {
+    struct Case {
+        SDL_Keycode sym;
+        SDL_Scancode scan;
+        bool back;
+    };
+    const Case cases[] = {
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, true},
+        {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, true},
+        {SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, true},
+        {SDLK_UNKNOWN, SDL_SCANCODE_AC_BACK, true}, // a layout that gives no key code
+        {SDLK_SPACE, SDL_SCANCODE_SPACE, false},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, false},
+        {SDLK_b, SDL_SCANCODE_B, false},
+        {SDLK_AC_FORWARD, SDL_SCANCODE_AC_FORWARD, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetScancodeName(c.scan));
+        feed({key(true, c.sym, c.scan)});
+        frames(1);
+        EXPECT_EQ(input.backPressed(), c.back);
+        feed({key(false, c.sym, c.scan)});
+        frames(1);
+        EXPECT_FALSE(input.backPressed()) << "the back key lasts one frame";
+    }
+    // A held key repeating is not a second press.
+    feed({key(true, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 1)});
+    frames(1);
+    EXPECT_FALSE(input.backPressed());
+}
+
+TEST_F(InputTest, PointerEventsInPixelsAtTheFrameStart) {
+    // A HiDPI window: 540 x 960 window units over 1080 x 1920 pixels.
+    input.setWindowMetrics(540, 960, 1080, 1920);
+    feed({mouseMotion(1, 1), mouseButton(true, 100, 200), mouseMotion(110, 210),
+          finger(SDL_FINGERDOWN, 42, 0.5f, 0.25f), finger(SDL_FINGERDOWN, 43, 0.0f, 1.0f),
+          mouseButton(false, 120, 220)});
+    EXPECT_TRUE(pointers.empty()) << "nothing is delivered inside handleEvent";
+    frames(1);
+    const std::vector<std::string> first = {"down 0 200,400", "move 0 220,420", "down 1 540,480",
+                                            "down 2 0,1920", "up 0 240,440"};
+    EXPECT_EQ(pointers, first);
+
+    // Motion without a button is hover, not a drag; a freed finger number is reused.
+    pointers.clear();
+    feed({mouseMotion(5, 5), finger(SDL_FINGERMOTION, 42, 1.0f, 0.5f),
+          finger(SDL_FINGERUP, 42, 1.0f, 0.5f), finger(SDL_FINGERDOWN, 44, 0.1f, 0.1f),
+          finger(SDL_FINGERUP, 99)});
+    frames(1);
+    const std::vector<std::string> second = {"move 1 1080,960", "up 1 1080,960", "down 1 108,192"};
+    EXPECT_EQ(pointers, second);
+}
+
+class FocusProbe : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void onApplicationFocus(bool f) override { log->push_back(f ? "focus" : "blur"); }
+    void onApplicationPause(bool p) override { log->push_back(p ? "pause" : "resume"); }
+};
+
+TEST_F(InputTest, FocusReachesComponentsOnceAtTheFrameStart) {
+    auto* probe = world().createObject("probe")->addComponent<FocusProbe>();
+    probe->log = &journal;
+    frames(1); // started
+    feed({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+    EXPECT_TRUE(journal.empty());
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"blur", "pause"}));
+    EXPECT_FALSE(input.focused());
+    feed({windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+    // Other window events leave focus alone.
+    feed({windowEvent(SDL_WINDOWEVENT_RESIZED), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    frames(1);
+    EXPECT_EQ(journal.size(), 4u);
+}
+
+TEST_F(InputTest, ScriptedTapLastsOneFrameAtTheCanvasPoint) {
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.parse("0.1 tap 540 960\n0.2 hold\n0.3 release\n0.3 back\n", "s", error))
+        << error;
+    input.setScript(&script);
+    std::vector<std::string> states;
+    std::vector<bool> backs;
+    for (int i = 0; i < 24; ++i) {
+        frames(1);
+        states.push_back(state());
+        backs.push_back(input.backPressed());
+    }
+    // Frames at 1/60 s: 0.1 is frame 6, 0.2 frame 12, 0.3 frame 18 (index = frame - 1).
+    EXPECT_EQ(states[4], "up");
+    EXPECT_EQ(states[5], "held+p");
+    EXPECT_EQ(states[6], "up+r");
+    EXPECT_EQ(states[11], "held+p");
+    EXPECT_EQ(states[16], "held");
+    EXPECT_EQ(states[17], "up+r");
+    EXPECT_TRUE(backs[17]);
+    EXPECT_EQ(std::count(backs.begin(), backs.end(), true), 1);
+    // The canvas centre lands on the window centre (a 1080 x 1920 window: no letterbox).
+    EXPECT_EQ(pointers, (std::vector<std::string>{"down 1 540,960", "up 1 540,960"}));
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(InputTest, CanvasPointsLetterboxedIntoTheWindow) {
+    struct Case {
+        int w, h;
+        Vec2 canvas;
+        Vec2 window;
+    };
+    const Case cases[] = {
+        {1080, 1920, {0, 0}, {0, 1920}},        // bottom-left corner, y flips
+        {1080, 1920, {1080, 1920}, {1080, 0}},  // top-right
+        {2160, 3840, {540, 960}, {1080, 1920}}, // same shape, twice the pixels
+        {1920, 1920, {0, 1920}, {420, 0}},      // square window: bars left and right
+        {1080, 3840, {1080, 0}, {1080, 2880}},  // tall window: bars above and below
+    };
+    for (const Case& c : cases) {
+        input.setWindowMetrics(c.w, c.h, c.w, c.h);
+        const Vec2 got = input.canvasToWindow(c.canvas);
+        EXPECT_NEAR(got.x, c.window.x, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(got.y, c.window.y, 1e-3) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(InputTest, TouchTraceAtEachChangeOfTheFinger) {
+    std::vector<std::string> lines;
+    engine.trace().capture([&](const std::string& l) { lines.push_back(l); });
+    feed({kSpaceDown});
+    frames(1);
+    feed({mouseButton(true)});
+    frames(2);
+    feed({kSpaceUp, mouseButton(false)});
+    frames(1);
+    std::vector<std::string> touches;
+    for (const std::string& l : lines) {
+        if (l.find("\"ev\":\"touch\"") != std::string::npos) {
+            touches.push_back(l.substr(l.find("\"down\"")));
+        }
+    }
+    EXPECT_EQ(touches, (std::vector<std::string>{"\"down\":true}", "\"down\":false}"}));
+}
+
+} // namespace
+} // namespace cs
