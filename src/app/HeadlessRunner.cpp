@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/GameSession.h"
+#include "app/RoadDump.h"
 #include "platform/services/DesktopServices.h"
 
 #include <cstdio>
@@ -14,6 +15,16 @@ int HeadlessRunner::run() {
     if (!session.open(error)) {
         std::fprintf(stderr, "curbside: %s\n", error.c_str());
         return 1;
+    }
+    if (!options_.dumpRoad.empty()) {
+        if (options_.level > 0) {
+            session.store().setInt("CurrentLevel", options_.level);
+        }
+        if (!RoadDump::write(session.engine(), &session.sceneData(), options_.dumpRoad, error)) {
+            std::fprintf(stderr, "curbside: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
     }
     session.start();
     Engine& engine = session.engine();

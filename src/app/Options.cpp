@@ -43,6 +43,8 @@ Options Options::parse(int argc, char** argv) {
     app.add_option("--ads", ads, "Local ads: always fill, never fill, or flaky")
         ->capture_default_str()
         ->check(CLI::IsMember({"always", "never", "flaky"}));
+    app.add_option("--dump-road", o.dumpRoad,
+                   "Headless: lay the stored level and write it as JSON to FILE or -");
     app.add_option("--input", o.input,
                    "Headless: finger actions, lines 'T hold', 'T release', 'T tap X Y', 'T back'")
         ->check(CLI::ExistingFile);

@@ -25,6 +25,7 @@ struct Options {
     std::string soundsDir;
     AdMode ads = AdMode::Always;
     std::string input;
+    std::string dumpRoad;
 
     /// Parses argv; on --help, --version or an error, prints and sets Command::Exit.
     static Options parse(int argc, char** argv);

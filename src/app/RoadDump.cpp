@@ -1,0 +1,224 @@
+#include "app/RoadDump.h"
+
+#include "content/RoadTemplates.h"
+#include "content/SceneData.h"
+#include "driving/ManSpawner.h"
+#include "game/LevelGenerator.h"
+#include "game/ProgressKeys.h"
+#include "hud/GameCanvasControl.h"
+#include "platform/core/Engine.h"
+#include "platform/store/KeyValueStore.h"
+#include "road/CrossingControl.h"
+#include "road/DropLineControl.h"
+#include "road/FollowPath.h"
+#include "road/GenerateRoad.h"
+#include "road/LastDestinationControl.h"
+#include "road/LocationControl.h"
+#include "road/LocationGenerator.h"
+#include "road/PathPoints.h"
+#include "road/PickUpLineControl.h"
+#include "road/RoadSurface.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+namespace cs {
+
+namespace {
+
+using nlohmann::json;
+
+void configureDestinations(LastDestinationControl& d, GameCanvasControl& hud,
+                           const SceneData& data) {
+    d.PlacementType.clear();
+    for (const SceneData::City& c : data.cities) {
+        d.PlacementType.push_back(c.placementType);
+    }
+    d.locationGap.clear();
+    hud.lastLocation.clear();
+    for (const SceneData::Landmark& l : data.landmarks) {
+        d.locationGap.push_back({l.locationGap.x, l.locationGap.y});
+        hud.lastLocation.push_back(l.name);
+    }
+    d.NormalPlacementType.clear();
+    d.NormalLocationGap.clear();
+    d.NormalMonumentName.clear();
+    for (const SceneData::Destination& n : data.destinations) {
+        d.NormalPlacementType.push_back(n.placementType);
+        d.NormalLocationGap.push_back({n.locationGap.x, n.locationGap.y});
+        d.NormalMonumentName.push_back(n.name);
+    }
+}
+
+// The builder's child nearest to a point: the piece an object was put on.
+int pieceAt(const GenerateRoad& roads, Vec3 at) {
+    int best = -1;
+    float bestDistance = 0.0f;
+    const auto& pieces = roads.gameObject().children();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const float d = Vec3::distance(pieces[i]->transform().position(), at);
+        if (best < 0 || d < bestDistance) {
+            best = static_cast<int>(i);
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+int crossingTemplate(const GenerateRoad& roads, const GameObject& crossing) {
+    const TemplateRegistry& registry = roads.engine().templates();
+    for (size_t i = 0; i < roads.crossings.size(); ++i) {
+        if (registry.name(roads.crossings[i]) + "(Clone)" == crossing.name()) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1; // a decoration's or a piece's own crossing
+}
+
+template <class Line> json lines(const GenerateRoad& roads, const ObjectRef& container) {
+    json out = json::array();
+    if (const GameObject* parent = container.get()) {
+        for (const GameObject* o : parent->children()) {
+            const Line* line = o->getComponent<Line>();
+            const Vec3 p = o->transform().position();
+            out.push_back({{"index", line ? line->IndexNumber : -1},
+                           {"piece", pieceAt(roads, p)},
+                           {"x", p.x},
+                           {"y", p.y}});
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+RoadDump::Level RoadDump::makeLevel(Engine& engine, const SceneData* data) {
+    World& w = engine.world();
+    const RoadTemplates::Set set = RoadTemplates::registerAll(engine.templates());
+    Level level;
+    w.beginBuild();
+    GameObject* hudObject = w.createObject("Game Canvas");
+    level.hud = hudObject->addComponent<GameCanvasControl>();
+    level.catalogue = w.createObject("Level Generator")->addComponent<LevelGenerator>();
+    level.roads = w.createObject("Roads")->addComponent<GenerateRoad>();
+    level.spawner = w.createObject("Man Spawner")->addComponent<ManSpawner>();
+    GameObject* destination = w.createObject("Last Destination");
+    destination->setTag("LastDestination");
+    level.destination = destination->addComponent<LastDestinationControl>();
+    level.locations = w.createObject("Location Generator")->addComponent<LocationGenerator>();
+    if (data != nullptr) {
+        configureDestinations(*level.destination, *level.hud, *data);
+    }
+    RoadTemplates::configure(*level.roads, set);
+    level.catalogue->GR = level.roads;
+    level.roads->LG = level.catalogue;
+    level.roads->GCC = level.hud;
+    level.roads->MS = level.spawner;
+    level.roads->LDC = level.destination;
+    level.roads->LoGe = level.locations;
+    w.endBuild();
+    level.startLine = engine.templates().spawn(set.startLine);
+    level.finishLine = engine.templates().spawn(set.finishLine);
+    return level;
+}
+
+json RoadDump::describe(const Level& level) {
+    const GenerateRoad& roads = *level.roads;
+    Engine& engine = roads.engine();
+    const KeyValueStore* store = engine.services().store;
+    json j;
+    j["stored_level"] = store ? store->getInt(ProgressKeys::CurrentLevel) : 0;
+    j["catalogue_level"] = level.catalogue ? level.catalogue->LevelNumber / 2 + 1 : 0;
+    j["city"] = roads.GetCityInfoIndex();
+    j["final"] = roads.GetLastLoctionIndex();
+    j["placement"] = roads.finalPlacement();
+
+    json pieces = json::array();
+    for (GameObject* piece : roads.gameObject().children()) {
+        const RoadSurface* surface = piece->getComponent<RoadSurface>();
+        const Vec3 p = piece->transform().position();
+        json path = json::array();
+        const PathPoints* pp = piece->getComponent<PathPoints>();
+        if (FollowPath* follow = pp ? pp->m_pathController.get() : nullptr) {
+            for (const Vec3& s : follow->GetBerzierPoints(follow->segmentsForCurve)) {
+                path.push_back({s.x, s.y});
+            }
+        }
+        pieces.push_back({{"kind", surface ? surface->kind : -1},
+                          {"name", piece->name()},
+                          {"x", p.x},
+                          {"y", p.y},
+                          {"path", path}});
+    }
+    j["pieces"] = pieces;
+    j["pickups"] = lines<PickUpLineControl>(roads, roads.PickUpPoints);
+    j["drops"] = lines<DropLineControl>(roads, roads.DropOffPoints);
+
+    json crossings = json::array();
+    for (int s = 0; s < GenerateRoad::kSegmentCount; ++s) {
+        for (const Ref<CrossingControl>& ref : *roads.segmentCrossings(s)) {
+            const CrossingControl* c = ref.get();
+            if (c == nullptr) {
+                continue;
+            }
+            const GameObject* sign = c->Sign.get();
+            crossings.push_back({{"template", crossingTemplate(roads, c->gameObject())},
+                                 {"piece", pieceAt(roads, c->transform().position())},
+                                 {"segment", s},
+                                 {"sign", sign ? sign->transform().localRotation() : 0.0f}});
+        }
+    }
+    j["crossings"] = crossings;
+
+    json markers = json::array();
+    if (level.locations != nullptr) {
+        for (const GameObject* m : level.locations->gameObject().children()) {
+            const LocationControl* plate = m->getComponent<LocationControl>();
+            const Vec3 p = m->transform().position();
+            markers.push_back({{"x", p.x},
+                               {"y", p.y},
+                               {"align", plate ? static_cast<int>(plate->textAllignMent) : 0},
+                               {"text", plate ? plate->locationText : std::string()}});
+        }
+    }
+    j["markers"] = markers;
+
+    if (const GameObject* finish = engine.world().findWithTag("Finish")) {
+        const Vec3 p = finish->transform().position();
+        j["finish"] = {{"x", p.x}, {"y", p.y}, {"rotation", finish->transform().rotation()}};
+    } else {
+        j["finish"] = nullptr;
+    }
+    if (const LastDestinationControl* d = level.destination) {
+        const Vec3 p = d->transform().position();
+        j["destination"] = {
+            {"entry", d->entry()}, {"name", d->destinationName()}, {"x", p.x}, {"y", p.y}};
+    } else {
+        j["destination"] = nullptr;
+    }
+    return j;
+}
+
+bool RoadDump::write(Engine& engine, const SceneData* data, const std::string& target,
+                     std::string& error) {
+    const Level level = makeLevel(engine, data);
+    level.catalogue->generateRoadMap();
+    const std::string text = describe(level).dump() + "\n";
+    if (target == "-") {
+        std::cout << text << std::flush;
+        return true;
+    }
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (out) {
+        out << text;
+        out.flush();
+    }
+    if (!out) {
+        error = "cannot write the road dump to " + target;
+        return false;
+    }
+    return true;
+}
+
+} // namespace cs

@@ -1,0 +1,180 @@
+#include "content/RoadTemplates.h"
+
+#include "content/RoadShapes.h"
+#include "content/RoadsideTemplates.h"
+#include "platform/core/World.h"
+#include "road/FollowPath.h"
+#include "road/GenerateRoad.h"
+#include "road/LocationControl.h"
+#include "road/NodePath.h"
+#include "road/PathPoints.h"
+#include "road/RoadSurface.h"
+
+#include <string>
+
+namespace cs {
+
+namespace {
+
+constexpr float kPlateAcross = 6.8f; // a name plate's anchor beside a vertical road
+constexpr float kPlateAbove = 3.0f;  // ... above a horizontal road
+constexpr float kPlateBelow = -2.4f; // ... below it
+constexpr float kPlateAlong = 2.8f;  // moved along the road when the piece carries something
+constexpr int kSurfaceSamples = 8;
+
+// Side offsets of name plates by the heading the piece is entered in. "Left" is the left
+// of the screen beside vertical roads and above horizontal ones, so plate texts always
+// run away from the asphalt.
+void placePlateOffsets(PathPoints& pp, Heading h) {
+    switch (h) {
+    case Heading::Up:
+    case Heading::Down: {
+        const float along = h == Heading::Up ? kPlateAlong : -kPlateAlong;
+        pp.PointerPositionLeft = {-kPlateAcross, 0.0f};
+        pp.PointerPositionRight = {kPlateAcross, 0.0f};
+        pp.PointerPositionLeftCrossing = {-kPlateAcross, along};
+        pp.PointerPositionRightCrossing = {kPlateAcross, along};
+        break;
+    }
+    case Heading::Right:
+    case Heading::Left: {
+        const float along = h == Heading::Right ? kPlateAlong : -kPlateAlong;
+        pp.PointerPositionLeft = {0.0f, kPlateAbove};
+        pp.PointerPositionRight = {0.0f, kPlateBelow};
+        pp.PointerPositionLeftCrossing = {along, kPlateAbove};
+        pp.PointerPositionRightCrossing = {along, kPlateBelow};
+        break;
+    }
+    }
+}
+
+GameObject* buildPiece(World& w, int kind) {
+    const PieceShape& shape = RoadShapes::shape(kind);
+    GameObject* root = w.createObject("Road " + std::to_string(kind));
+    root->transform().setPosition(RoadTemplates::kPieceAuthoredAt);
+    root->transform().setRotation(shape.rotation());
+
+    auto* surface = root->addComponent<RoadSurface>();
+    surface->kind = kind;
+    surface->width = RoadShapes::kRoadWidth;
+    surface->centreLine = shape.centreLine(shape.segmentsPerCurve == 1 ? 1 : kSurfaceSamples);
+    w.createObject("Asphalt", root)->setTag("RoadForColor");
+
+    GameObject* pathObject = w.createObject("Path", root);
+    auto* path = pathObject->addComponent<FollowPath>();
+    path->setLoop(false);
+    path->segmentsForCurve = shape.segmentsPerCurve;
+    path->points.reserve(shape.nodes.size());
+    for (size_t i = 0; i < shape.nodes.size(); ++i) {
+        const ShapeNode& n = shape.nodes[i];
+        GameObject* node = w.createObject("Node " + std::to_string(i), pathObject);
+        node->transform().setLocalPosition(n.position);
+        // Handles are kept in world axes, relative to the path object.
+        auto* handles = node->addComponent<NodePath>();
+        handles->handler1 = shape.toWorld(n.handleIn);
+        handles->handler2 = shape.toWorld(n.handleOut);
+        path->points.emplace_back(node);
+    }
+
+    auto* pp = root->addComponent<PathPoints>();
+    pp->m_pathController = path;
+    pp->placeGap = shape.toWorld(Vec3{} - shape.entry());
+    pp->nextPlaceGap = shape.toWorld(shape.exit());
+    placePlateOffsets(*pp, shape.enter);
+    const bool ownCrossing = kind >= 46 && kind <= 48;
+    if (shape.enter != shape.leave) {
+        pp->FixedLocationPointters = true;
+        pp->FixedPoints.clear();
+        pp->FixedPointTypeIndex.clear();
+        for (const Vec3& p : shape.platePoints) {
+            const Vec3 offset = shape.toWorld(p);
+            pp->FixedPoints.push_back(offset);
+            // A plate left of the piece runs its text to the right, towards the road.
+            pp->FixedPointTypeIndex.push_back(offset.x < -0.5f ? 1 : 0);
+        }
+    }
+    if (ownCrossing) {
+        RoadsideTemplates::dressOwnCrossing(w, root);
+    }
+    return root;
+}
+
+GameObject* buildLocationPoint(World& w) {
+    GameObject* root = w.createObject("LocationPoint");
+    auto* plate = root->addComponent<LocationControl>();
+    plate->LocationIndiator = w.createObject("LocationIndiator", root);
+    w.createObject("locationText", root);
+    return root;
+}
+
+GameObject* buildLine(World& w, const char* name, const char* tag, Vec3 at) {
+    GameObject* root = w.createObject(name);
+    root->setTag(tag);
+    root->transform().setPosition(at);
+    // The text comes first: the line fades it with itself.
+    w.createObject(std::string(name) + " Text", root);
+    w.createObject(std::string(name) + " Fade", root);
+    return root;
+}
+
+TemplateId addOnce(TemplateRegistry& registry, const std::string& name,
+                   TemplateRegistry::Builder builder) {
+    const TemplateId existing = registry.find(name);
+    return existing ? existing : registry.add(name, std::move(builder));
+}
+
+} // namespace
+
+const char* RoadTemplates::dropLineName(int entry) {
+    return RoadsideTemplates::dropLineName(entry);
+}
+
+const char* RoadTemplates::pickUpLineName(int entry) {
+    return RoadsideTemplates::pickUpLineName(entry);
+}
+
+RoadTemplates::Set RoadTemplates::registerAll(TemplateRegistry& registry) {
+    Set set;
+    set.roads.reserve(kRoadKinds);
+    for (int k = 0; k < kRoadKinds; ++k) {
+        set.roads.push_back(addOnce(registry, "Road " + std::to_string(k),
+                                    [k](World& w) { return buildPiece(w, k); }));
+    }
+    set.crossings.reserve(kCrossings);
+    for (int c = 0; c < kCrossings; ++c) {
+        set.crossings.push_back(addOnce(registry, "Crossing " + std::to_string(c), [c](World& w) {
+            return RoadsideTemplates::buildCrossing(w, c);
+        }));
+    }
+    for (int i = 0; i < kStopLines; ++i) {
+        set.pickUpLines.push_back(addOnce(registry, pickUpLineName(i), [i](World& w) {
+            return RoadsideTemplates::buildPickUpLine(w, i);
+        }));
+        set.dropLines.push_back(addOnce(registry, dropLineName(i), [i](World& w) {
+            return RoadsideTemplates::buildDropLine(w, i);
+        }));
+    }
+    for (int i = 0; i < kDecorations; ++i) {
+        set.decos.push_back(addOnce(registry, RoadsideTemplates::decorationName(i), [i](World& w) {
+            return RoadsideTemplates::buildDecoration(w, i);
+        }));
+    }
+    set.locationPoint = addOnce(registry, "LocationPoint", buildLocationPoint);
+    set.startLine = addOnce(registry, "StartLine", [](World& w) {
+        return buildLine(w, "StartLine", "Start", kStartLineAt);
+    });
+    set.finishLine = addOnce(registry, "FinishLine",
+                             [](World& w) { return buildLine(w, "FinishLine", "Finish", Vec3{}); });
+    return set;
+}
+
+void RoadTemplates::configure(GenerateRoad& builder, const Set& set) {
+    builder.Roads = set.roads;
+    builder.crossings = set.crossings;
+    builder.pickUpLines = set.pickUpLines;
+    builder.DropLines = set.dropLines;
+    builder.Decos = set.decos;
+    builder.LocationPoint = set.locationPoint;
+}
+
+} // namespace cs

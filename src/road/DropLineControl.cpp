@@ -1,0 +1,45 @@
+#include "road/DropLineControl.h"
+
+#include "platform/core/Engine.h"
+#include "road/IndexControl.h"
+
+namespace cs {
+
+void DropLineControl::setIndex() {
+    if (IndexControl* marker = IG.get()) {
+        marker->IndexNumber = IndexNumber;
+    }
+}
+
+void DropLineControl::SpawnLastPosition() {
+    for (const ObjectRef* part : {&Shade, &Platfrom, &joiningPath}) {
+        if (GameObject* o = part->get()) {
+            o->setActive(false);
+        }
+    }
+    GameObject* monument = LastMonumentSprite.get();
+    if (monument != nullptr) {
+        monument->setActive(true);
+    }
+    const std::string& name = gameObject().name();
+    engine().log().line("<b>" + name + "</b>");
+    const GameObject* shade = Shade.get();
+    if (monument != nullptr && shade != nullptr) {
+        const Vec3 s = shade->transform().position();
+        if (name == "DropLineTop(Clone)" || name == "DropLineTopLeft(Clone)") {
+            monument->transform().setPosition({s.x, s.y + 2.2f, s.z});
+            monument->transform().setLocalScale(Vec3::one() * 1.1f);
+        } else if (name == "DropLineDownWard(Clone)") {
+            monument->transform().setPosition({s.x + 2.0f, s.y + 2.2f, s.z});
+            monument->transform().setLocalScale(Vec3::one() * 1.1f);
+        } else if (name == "DropOffLeft(Clone)" || name == "DropOffRight(Clone)") {
+            monument->transform().setPosition(s);
+            monument->transform().setLocalScale(Vec3::one() * 0.5f);
+        }
+    }
+    if (GameObject* destination = world().findWithTag("LastDestination")) {
+        destination->transform().setLocalScale({0.0f, 0.0f, 0.0f});
+    }
+}
+
+} // namespace cs

@@ -1,0 +1,53 @@
+#include "road/RoadSurface.h"
+
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cs {
+
+float Box2::overlapArea(const Box2& o) const {
+    const float w = std::min(maxX, o.maxX) - std::max(minX, o.minX);
+    const float h = std::min(maxY, o.maxY) - std::max(minY, o.minY);
+    return (w > 0.0f && h > 0.0f) ? w * h : 0.0f;
+}
+
+std::vector<Vec3> RoadSurface::worldCentreLine() const {
+    std::vector<Vec3> out;
+    out.reserve(centreLine.size());
+    for (const Vec3& p : centreLine) {
+        out.push_back(transform().transformPoint(p));
+    }
+    return out;
+}
+
+std::vector<Box2> RoadSurface::worldBoxes() const {
+    const std::vector<Vec3> line = worldCentreLine();
+    std::vector<Box2> out;
+    if (line.size() < 2) {
+        return out;
+    }
+    out.reserve(line.size() - 1);
+    const float half = width * 0.5f;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vec2 a = line[i].xy();
+        const Vec2 b = line[i + 1].xy();
+        const Vec2 d = (b - a).normalized();
+        const Vec2 n{-d.y * half, d.x * half};
+        // The corners of the strip swept by the segment, so joins along the road do not
+        // count as overlap.
+        const Vec2 c[4] = {a + n, a - n, b + n, b - n};
+        Box2 box{c[0].x, c[0].y, c[0].x, c[0].y};
+        for (const Vec2& p : c) {
+            box.minX = std::min(box.minX, p.x);
+            box.minY = std::min(box.minY, p.y);
+            box.maxX = std::max(box.maxX, p.x);
+            box.maxY = std::max(box.maxY, p.y);
+        }
+        out.push_back(box);
+    }
+    return out;
+}
+
+} // namespace cs

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/math/Vec3.h"
+
+#include <vector>
+
+namespace cs {
+
+/// An axis-aligned box in world units.
+struct Box2 {
+    float minX = 0.0f;
+    float minY = 0.0f;
+    float maxX = 0.0f;
+    float maxY = 0.0f;
+    /// Area shared with another box (0 when they only touch or are apart).
+    float overlapArea(const Box2& o) const;
+};
+
+/// The asphalt of a road piece: its kind, its width and its centre line in the piece's
+/// own axes. It outlives the node path, which the car discards once it has passed.
+class RoadSurface : public Component {
+public:
+    int kind = 0;
+    float width = 3.0f;
+    std::vector<Vec3> centreLine;
+
+    /// The centre line in world positions.
+    std::vector<Vec3> worldCentreLine() const;
+    /// One box per centre-line segment around the asphalt of that segment.
+    std::vector<Box2> worldBoxes() const;
+};
+
+} // namespace cs

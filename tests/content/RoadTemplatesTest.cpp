@@ -1,0 +1,345 @@
+#include "content/RoadTemplates.h"
+#include "platform/core/Engine.h"
+#include "road/CrossingControl.h"
+#include "road/DropLineControl.h"
+#include "road/FollowPath.h"
+#include "road/IndexControl.h"
+#include "road/LocationControl.h"
+#include "road/PathPoints.h"
+#include "road/PickUpLineControl.h"
+#include "road/RoadSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace cs {
+namespace {
+
+constexpr float kEps = 0.01f;
+
+const Vec2 kUp{0, 1};
+const Vec2 kDown{0, -1};
+const Vec2 kRight{1, 0};
+const Vec2 kLeft{-1, 0};
+
+struct Headings {
+    Vec2 enter;
+    Vec2 leave;
+};
+
+// The heading each kind is entered and left in, as the level catalogue joins them.
+std::map<int, Headings> catalogueHeadings() {
+    std::map<int, Headings> h;
+    auto set = [&h](std::initializer_list<int> kinds, Vec2 in, Vec2 out) {
+        for (int k : kinds) {
+            h[k] = {in, out};
+        }
+    };
+    set({0, 8, 48}, kUp, kUp);
+    set({1, 9}, kDown, kDown);
+    set({2, 10, 46}, kRight, kRight);
+    set({3, 11, 47}, kLeft, kLeft);
+    set({4, 14, 40, 43}, kUp, kRight);
+    set({7, 15, 41, 42}, kUp, kLeft);
+    set({5, 29}, kRight, kUp);
+    set({6, 32, 44}, kLeft, kUp);
+    set({16, 28}, kRight, kDown);
+    set({19}, kDown, kLeft);
+    set({21, 31}, kDown, kRight);
+    set({27}, kLeft, kDown);
+    set({12, 22, 34}, kLeft, kRight);
+    set({13, 23, 37}, kRight, kLeft);
+    set({20, 25, 26, 33}, kUp, kDown);
+    set({17, 24, 38}, kDown, kUp);
+    return h;
+}
+
+// The kinds each crossing template is laid on in the catalogue.
+const std::map<int, std::vector<int>> kCrossingHosts = {
+    {0, {0, 1}}, {1, {0, 1}}, {2, {2, 3, 10}}, {3, {2, 3, 10}}, {4, {12, 13}}, {6, {23}},
+    {7, {13}},   {8, {12}},   {9, {25}},       {10, {26}},      {12, {17}},    {13, {12}},
+    {14, {22}},  {15, {13}},  {16, {23}},      {17, {25}},      {18, {26}},    {19, {14}},
+    {20, {15}},  {21, {29}},  {22, {32}},      {23, {33}},      {24, {37}},    {25, {34}},
+    {26, {41}},  {27, {40}},  {28, {0}},       {29, {0}},       {30, {0}},     {31, {2}},
+    {32, {3}},   {33, {0}},   {34, {1}},       {35, {2}},       {37, {0}},     {38, {0}},
+    {39, {0}},   {40, {0}},   {41, {3}},       {42, {3}}};
+
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+class RoadTemplatesTest : public ::testing::Test {
+protected:
+    RoadTemplatesTest() : set(RoadTemplates::registerAll(engine.templates())) {}
+
+    GameObject* spawn(TemplateId t) { return engine.templates().spawn(t); }
+
+    static std::vector<Vec3> samples(GameObject* piece, int segments = 0) {
+        FollowPath* p = piece->getComponent<PathPoints>()->m_pathController.get();
+        return p->GetBerzierPoints(segments > 0 ? segments : p->segmentsForCurve);
+    }
+
+    static const GameObject* tagged(const GameObject* root, const char* tag) {
+        for (const GameObject* c : root->children()) {
+            if (c->compareTag(tag)) {
+                return c;
+            }
+        }
+        return nullptr;
+    }
+
+    Engine engine;
+    RoadTemplates::Set set;
+};
+
+TEST_F(RoadTemplatesTest, RegistersEveryTemplateOnce) {
+    EXPECT_EQ(set.roads.size(), 49u);
+    EXPECT_EQ(set.crossings.size(), 43u);
+    EXPECT_EQ(set.pickUpLines.size(), 5u);
+    EXPECT_EQ(set.dropLines.size(), 5u);
+    EXPECT_EQ(set.decos.size(), 5u);
+    const size_t registered = engine.templates().size();
+    const RoadTemplates::Set again = RoadTemplates::registerAll(engine.templates());
+    EXPECT_EQ(engine.templates().size(), registered);
+    EXPECT_EQ(again.roads, set.roads);
+    EXPECT_EQ(again.finishLine, set.finishLine);
+    for (TemplateId t : set.roads) {
+        EXPECT_TRUE(t);
+    }
+}
+
+TEST_F(RoadTemplatesTest, PiecesRunInTheCatalogueHeadings) {
+    const auto headings = catalogueHeadings();
+    for (int k = 0; k < RoadTemplates::kRoadKinds; ++k) {
+        SCOPED_TRACE(k);
+        GameObject* piece = spawn(set.roads[static_cast<size_t>(k)]);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->getComponent<RoadSurface>()->kind, k);
+        const PathPoints* pp = piece->getComponent<PathPoints>();
+        ASSERT_NE(pp, nullptr);
+        FollowPath* path = pp->m_pathController.get();
+        ASSERT_NE(path, nullptr);
+        EXPECT_FALSE(path->loop());
+        EXPECT_TRUE(path->gameObject().isChildOf(piece));
+        EXPECT_EQ(piece->transform().position(), RoadTemplates::kPieceAuthoredAt);
+
+        const std::vector<Vec3> s = samples(piece);
+        ASSERT_GE(s.size(), 2u);
+        const Vec3 at = piece->transform().position();
+        EXPECT_LT(Vec3::distance(s.front(), at - pp->placeGap), kEps);
+        EXPECT_LT(Vec3::distance(s.back(), at + pp->nextPlaceGap), kEps);
+        // Every node of the path is a sample: node j at j * segmentsForCurve.
+        for (size_t j = 0; j < path->points.size(); ++j) {
+            const size_t index = j * static_cast<size_t>(path->segmentsForCurve);
+            ASSERT_LT(index, s.size());
+            EXPECT_LT(Vec3::distance(s[index], path->points[j]->transform().position()), kEps);
+        }
+        // Directions at the ends, from a finely sampled line.
+        const std::vector<Vec3> fine = samples(piece, 64);
+        const Vec2 in = (fine[1] - fine[0]).xy().normalized();
+        const Vec2 out = (fine[fine.size() - 1] - fine[fine.size() - 2]).xy().normalized();
+        if (auto it = headings.find(k); it != headings.end()) {
+            EXPECT_GT(in.dot(it->second.enter), 0.99f);
+            EXPECT_GT(out.dot(it->second.leave), 0.99f);
+        } else {
+            // Kinds no level uses still enter and leave square to the screen.
+            EXPECT_GT(std::max(std::fabs(in.x), std::fabs(in.y)), 0.999f);
+            EXPECT_GT(std::max(std::fabs(out.x), std::fabs(out.y)), 0.999f);
+        }
+    }
+}
+
+TEST_F(RoadTemplatesTest, StraightsAreOneLengthConnectorsShortAndBothCheap) {
+    for (int k : {0, 1, 2, 3, 8, 9, 10, 11, 46, 47, 48}) {
+        SCOPED_TRACE(k);
+        GameObject* piece = spawn(set.roads[static_cast<size_t>(k)]);
+        const std::vector<Vec3> s = samples(piece);
+        // One sampled segment: each sample costs the car a step.
+        ASSERT_EQ(s.size(), 2u);
+        const float length = Vec3::distance(s.front(), s.back());
+        EXPECT_NEAR(length, (k >= 8 && k <= 11) ? 2.08f : 8.32f, kEps);
+        // The piece's position is the middle of its straight.
+        EXPECT_LT(
+            Vec3::distance(Vec3::lerp(s.front(), s.back(), 0.5f), piece->transform().position()),
+            kEps);
+        EXPECT_FALSE(piece->getComponent<PathPoints>()->FixedLocationPointters);
+    }
+}
+
+TEST_F(RoadTemplatesTest, TurnsPutTheirFixedPlatesOffTheAsphalt) {
+    for (int k = 0; k < RoadTemplates::kRoadKinds; ++k) {
+        GameObject* piece = spawn(set.roads[static_cast<size_t>(k)]);
+        const PathPoints* pp = piece->getComponent<PathPoints>();
+        if (!pp->FixedLocationPointters) {
+            continue;
+        }
+        SCOPED_TRACE(k);
+        ASSERT_FALSE(pp->FixedPoints.empty());
+        ASSERT_EQ(pp->FixedPoints.size(), pp->FixedPointTypeIndex.size());
+        const std::vector<Vec3> line = samples(piece, 32);
+        EXPECT_LE(samples(piece).size(), 19u);
+        const float half = piece->getComponent<RoadSurface>()->width * 0.5f;
+        for (const Vec3& offset : pp->FixedPoints) {
+            const Vec3 plate = piece->transform().position() + offset;
+            float nearest = 1e9f;
+            for (const Vec3& p : line) {
+                nearest = std::min(nearest, Vec3::distance(p, plate));
+            }
+            EXPECT_GT(nearest, half + 0.5f);
+        }
+    }
+}
+
+TEST_F(RoadTemplatesTest, PiecesWithACrossingOfTheirOwn) {
+    for (int k = 0; k < RoadTemplates::kRoadKinds; ++k) {
+        const GameObject* piece = spawn(set.roads[static_cast<size_t>(k)]);
+        const CrossingControl* c = piece->getComponent<CrossingControl>();
+        EXPECT_EQ(c != nullptr, k >= 46 && k <= 48) << k;
+        if (c != nullptr) {
+            EXPECT_TRUE(c->Sign);
+            EXPECT_NE(tagged(piece, "EnemyCarDestroyer"), nullptr);
+        }
+    }
+}
+
+TEST_F(RoadTemplatesTest, CrossingsLieAcrossTheirHostPieces) {
+    for (int i = 0; i < RoadTemplates::kCrossings; ++i) {
+        SCOPED_TRACE(i);
+        GameObject* crossing = spawn(set.crossings[static_cast<size_t>(i)]);
+        ASSERT_NE(crossing, nullptr);
+        EXPECT_EQ(crossing->name(), "Crossing " + std::to_string(i));
+        const CrossingControl* c = crossing->getComponent<CrossingControl>();
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(c->Sign);
+        EXPECT_TRUE(c->Sign->isChildOf(crossing));
+        EXPECT_NE(tagged(crossing, "EnemyCarDestroyer"), nullptr);
+        const bool rail = crossing->findChild("Train Spawner") != nullptr;
+        EXPECT_EQ(rail, tagged(crossing, "TrainCollisionEnabler") != nullptr);
+        EXPECT_EQ(rail, tagged(crossing, "TrainCollisionDisabler") != nullptr);
+        EXPECT_TRUE(rail || crossing->findChild("Car Spawner") != nullptr ||
+                    crossing->findChild("Truck Spawner") != nullptr);
+        if (c->consecutiveSpawner) {
+            EXPECT_TRUE(c->multiSpawner);
+        }
+
+        const auto hosts = kCrossingHosts.find(i);
+        if (hosts == kCrossingHosts.end()) {
+            continue; // no level uses this template
+        }
+        for (int kind : hosts->second) {
+            GameObject* piece = spawn(set.roads[static_cast<size_t>(kind)]);
+            const Vec3 at = piece->transform().position();
+            const std::vector<Vec3> line = samples(piece, 64);
+            size_t nearest = 0;
+            for (size_t j = 0; j < line.size(); ++j) {
+                if (Vec3::distance(line[j], at) < Vec3::distance(line[nearest], at)) {
+                    nearest = j;
+                }
+            }
+            // The piece's position is on its centre line ...
+            EXPECT_LT(Vec3::distance(line[nearest], at), 0.05f) << "kind " << kind;
+            const size_t a = nearest > 0 ? nearest - 1 : 0;
+            const size_t b = std::min(nearest + 1, line.size() - 1);
+            const Vec2 along = (line[b] - line[a]).xy().normalized();
+            // ... and the crossing's own "up" runs with the road there.
+            EXPECT_NEAR(cross(crossing->transform().up(), along), 0.0f, 0.02f) << "kind " << kind;
+        }
+    }
+}
+
+TEST_F(RoadTemplatesTest, PickUpLinesFaceTheirRoads) {
+    // Entry 0 and 1 on roads heading up, 2 left, 3 right, 4 down.
+    const Vec2 heading[5] = {kUp, kUp, kLeft, kRight, kDown};
+    for (int i = 0; i < RoadTemplates::kStopLines; ++i) {
+        SCOPED_TRACE(i);
+        GameObject* line = spawn(set.pickUpLines[static_cast<size_t>(i)]);
+        const PickUpLineControl* c = line->getComponent<PickUpLineControl>();
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(c->IC);
+        EXPECT_TRUE(c->Banch);
+        EXPECT_EQ(c->Treeassets.size(), 8u);
+        for (const ObjectRef& tree : c->Treeassets) {
+            EXPECT_FALSE(tree->activeSelf());
+        }
+        const GameObject* brake = tagged(line, "PickUp");
+        const GameObject* stop = tagged(line, "Stop");
+        ASSERT_NE(brake, nullptr);
+        ASSERT_NE(stop, nullptr);
+        const Vec2 ahead = (stop->transform().position() - brake->transform().position()).xy();
+        EXPECT_GT(ahead.normalized().dot(heading[i]), 0.99f);
+    }
+    // The two up-road lines wait on opposite sides.
+    const float a =
+        spawn(set.pickUpLines[0])->getComponent<PickUpLineControl>()->IC->transform().position().x;
+    const float b =
+        spawn(set.pickUpLines[1])->getComponent<PickUpLineControl>()->IC->transform().position().x;
+    EXPECT_LT(a, 0.0f);
+    EXPECT_GT(b, 0.0f);
+}
+
+TEST_F(RoadTemplatesTest, DropLinesAreNamedAndLaidOutForTheirRoads) {
+    const char* names[5] = {"DropOffLeft", "DropOffRight", "DropLineTop", "DropLineDownWard",
+                            "DropLineTopLeft"};
+    const Vec2 heading[5] = {kUp, kUp, kRight, kDown, kLeft};
+    for (int i = 0; i < RoadTemplates::kStopLines; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(RoadTemplates::dropLineName(i), names[i]);
+        GameObject* line = spawn(set.dropLines[static_cast<size_t>(i)]);
+        EXPECT_EQ(line->name(), names[i]);
+        const DropLineControl* c = line->getComponent<DropLineControl>();
+        ASSERT_NE(c, nullptr);
+        for (const ObjectRef* part : {&c->Shade, &c->Platfrom, &c->DropPoint, &c->joiningPath,
+                                      &c->LastMonumentSprite, &c->Ltext}) {
+            EXPECT_TRUE(*part);
+        }
+        ASSERT_TRUE(c->IG);
+        EXPECT_FALSE(c->LastMonumentSprite->activeSelf());
+        EXPECT_EQ(c->GardenList.size(), 2u);
+        for (const char* tag : {"Drop", "Stop", "ManDropDetector", "ManDropPoint"}) {
+            EXPECT_NE(tagged(line, tag), nullptr) << tag;
+        }
+        const Vec2 ahead = (tagged(line, "Stop")->transform().position() -
+                            tagged(line, "Drop")->transform().position())
+                               .xy();
+        EXPECT_GT(ahead.normalized().dot(heading[i]), 0.99f);
+    }
+    auto platform = [&](int i) {
+        return spawn(set.dropLines[static_cast<size_t>(i)])
+            ->getComponent<DropLineControl>()
+            ->Platfrom->transform()
+            .position();
+    };
+    EXPECT_LT(platform(0).x, 0.0f);
+    EXPECT_GT(platform(1).x, 0.0f);
+    EXPECT_GT(platform(2).y, 0.0f); // "Top": above the road heading right
+    EXPECT_GT(platform(4).y, 0.0f); // and above the road heading left
+}
+
+TEST_F(RoadTemplatesTest, DecorationsPlateAndLines) {
+    for (int i = 0; i < RoadTemplates::kDecorations; ++i) {
+        const GameObject* deco = spawn(set.decos[static_cast<size_t>(i)]);
+        EXPECT_EQ(deco->getComponent<CrossingControl>() != nullptr, i == 4) << i;
+        EXPECT_GT(deco->childCount(), 0) << i;
+    }
+    const GameObject* plate = spawn(set.locationPoint);
+    ASSERT_NE(plate->getComponent<LocationControl>(), nullptr);
+    EXPECT_TRUE(plate->getComponent<LocationControl>()->LocationIndiator);
+
+    const GameObject* start = spawn(set.startLine);
+    const GameObject* finish = spawn(set.finishLine);
+    EXPECT_TRUE(start->compareTag("Start"));
+    EXPECT_TRUE(finish->compareTag("Finish"));
+    EXPECT_EQ(start->child(0)->name(), "StartLine Text");
+    EXPECT_EQ(finish->child(0)->name(), "FinishLine Text");
+    // On the first initial road (centred at the origin, 8.32 long), below its top.
+    EXPECT_EQ(start->transform().position().x, 0.0f);
+    EXPECT_LT(std::fabs(start->transform().position().y), 4.16f);
+}
+
+} // namespace
+} // namespace cs

@@ -1,0 +1,86 @@
+#include "LaidLevel.h"
+
+#include "game/LevelGenerator.h"
+#include "game/ProgressKeys.h"
+#include "road/FollowPath.h"
+#include "road/GenerateRoad.h"
+#include "road/LastDestinationControl.h"
+#include "road/PathPoints.h"
+#include "road/RoadSurface.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace cs::test {
+
+namespace {
+
+EngineConfig config(uint64_t seed) {
+    EngineConfig c;
+    c.deterministic = true;
+    c.seed = seed;
+    return c;
+}
+
+} // namespace
+
+LaidLevel::LaidLevel(Unlaid, int storedLevel, uint64_t seed)
+    : engine_(std::make_unique<Engine>(config(seed))) {
+    std::string error;
+    if (!store_.open(":memory:", error)) {
+        throw std::runtime_error(error);
+    }
+    engine_->services().store = &store_;
+    if (storedLevel != 0) {
+        store_.setInt(ProgressKeys::CurrentLevel, storedLevel);
+    }
+    level = RoadDump::makeLevel(*engine_, nullptr);
+}
+
+LaidLevel::LaidLevel(int storedLevel, int placement, uint64_t seed, const Setup& setup)
+    : LaidLevel(Unlaid{}, storedLevel, seed) {
+    level.destination->PlacementType.assign(13, placement);
+    level.destination->NormalPlacementType.assign(10, placement);
+    if (setup) {
+        setup(level);
+    }
+    level.catalogue->generateRoadMap();
+}
+
+std::unique_ptr<LaidLevel> LaidLevel::unlaid(int storedLevel, uint64_t seed) {
+    return std::unique_ptr<LaidLevel>(new LaidLevel(Unlaid{}, storedLevel, seed));
+}
+
+const std::vector<GameObject*>& LaidLevel::pieces() const {
+    return level.roads->gameObject().children();
+}
+
+std::vector<int> LaidLevel::kinds() const {
+    std::vector<int> out;
+    for (const GameObject* p : pieces()) {
+        const RoadSurface* s = p->getComponent<RoadSurface>();
+        out.push_back(s ? s->kind : -1);
+    }
+    return out;
+}
+
+int LaidLevel::pieceAt(Vec3 at) const {
+    int best = -1;
+    float bestDistance = 0.0f;
+    for (size_t i = 0; i < pieces().size(); ++i) {
+        const float d = Vec3::distance(pieces()[i]->transform().position(), at);
+        if (best < 0 || d < bestDistance) {
+            best = static_cast<int>(i);
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+std::vector<Vec3> LaidLevel::path(int piece) const {
+    const PathPoints* pp = pieces()[static_cast<size_t>(piece)]->getComponent<PathPoints>();
+    FollowPath* follow = pp ? pp->m_pathController.get() : nullptr;
+    return follow ? follow->GetBerzierPoints(follow->segmentsForCurve) : std::vector<Vec3>{};
+}
+
+} // namespace cs::test
