@@ -4,6 +4,7 @@
 #include "content/SoundBank.h"
 #include "game/ProgressKeys.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/services/Clock.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/store/DataDirectory.h"
 
@@ -81,12 +82,15 @@ bool GameSession::open(std::string& error) {
     config.databasePath = dbPath;
     config.inputScript = options_.input;
     services_ = std::make_unique<DesktopServices>(*engine_, config);
+    clock_ = config.windowed ? std::unique_ptr<Clock>(std::make_unique<SystemClock>())
+                             : std::unique_ptr<Clock>(std::make_unique<FixedClock>());
     if (!services_->open(error)) {
         return false;
     }
     engine_->services().store = &store_;
+    engine_->services().clock = clock_.get();
     registerSounds();
-    GameScenes::registerAll(*engine_);
+    GameScenes::registerAll(*engine_, &sceneData_);
     return true;
 }
 

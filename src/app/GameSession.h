@@ -10,6 +10,7 @@
 
 namespace cs {
 
+class Clock;
 class DesktopServices;
 class PhysicsWorld;
 
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<DesktopServices> services_;
+    std::unique_ptr<Clock> clock_;
 };
 
 } // namespace cs

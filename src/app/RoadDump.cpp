@@ -1,5 +1,7 @@
 #include "app/RoadDump.h"
 
+#include "content/GameSceneContent.h"
+
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
 #include "driving/ManSpawner.h"
@@ -28,28 +30,6 @@ namespace cs {
 namespace {
 
 using nlohmann::json;
-
-void configureDestinations(LastDestinationControl& d, GameCanvasControl& hud,
-                           const SceneData& data) {
-    d.PlacementType.clear();
-    for (const SceneData::City& c : data.cities) {
-        d.PlacementType.push_back(c.placementType);
-    }
-    d.locationGap.clear();
-    hud.lastLocation.clear();
-    for (const SceneData::Landmark& l : data.landmarks) {
-        d.locationGap.push_back({l.locationGap.x, l.locationGap.y});
-        hud.lastLocation.push_back(l.name);
-    }
-    d.NormalPlacementType.clear();
-    d.NormalLocationGap.clear();
-    d.NormalMonumentName.clear();
-    for (const SceneData::Destination& n : data.destinations) {
-        d.NormalPlacementType.push_back(n.placementType);
-        d.NormalLocationGap.push_back({n.locationGap.x, n.locationGap.y});
-        d.NormalMonumentName.push_back(n.name);
-    }
-}
 
 // The builder's child nearest to a point: the piece an object was put on.
 int pieceAt(const GenerateRoad& roads, Vec3 at) {
@@ -108,7 +88,7 @@ RoadDump::Level RoadDump::makeLevel(Engine& engine, const SceneData* data) {
     level.destination = destination->addComponent<LastDestinationControl>();
     level.locations = w.createObject("Location Generator")->addComponent<LocationGenerator>();
     if (data != nullptr) {
-        configureDestinations(*level.destination, *level.hud, *data);
+        GameSceneContent::configureDestinations(*level.destination, *level.hud, *data);
     }
     RoadTemplates::configure(*level.roads, set);
     level.catalogue->GR = level.roads;

@@ -1,14 +1,15 @@
 #include "content/GameScenes.h"
 
+#include "content/GameSceneContent.h"
 #include "platform/core/Engine.h"
 #include "services/CanvasSplash.h"
 #include "services/StartSceneControl.h"
 
 namespace cs {
 
-void GameScenes::registerAll(Engine& engine) {
+void GameScenes::registerAll(Engine& engine, const SceneData* data) {
     engine.scenes().add(kStart, "Start", buildStart);
-    engine.scenes().add(kGame, "Game", buildGame);
+    engine.scenes().add(kGame, "Game", [data](Engine& e) { GameSceneContent::build(e, data); });
 }
 
 void GameScenes::buildStart(Engine& engine) {
@@ -29,11 +30,6 @@ void GameScenes::buildStart(Engine& engine) {
     splash->SecondSplash = w.createObject("Second Splash", holder);
     splash->iPhoneSplash = w.createObject("Phone Splash", holder);
     splash->iPadSplash = w.createObject("Tablet Splash", holder);
-}
-
-void GameScenes::buildGame(Engine& /*engine*/) {
-    // The game scene's working objects are created by its coordinator once it exists;
-    // until then the scene is empty.
 }
 
 } // namespace cs

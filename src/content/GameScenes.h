@@ -1,5 +1,7 @@
 #pragma once
 
+class SceneData;
+
 namespace cs {
 
 class Engine;
@@ -9,11 +11,11 @@ class GameScenes {
 public:
     static constexpr int kStart = 0;
     static constexpr int kGame = 1;
-    static void registerAll(Engine& engine);
+    /// `data`, the checked scene data, must outlive the engine (null in some tests).
+    static void registerAll(Engine& engine, const SceneData* data = nullptr);
 
 private:
     static void buildStart(Engine& engine);
-    static void buildGame(Engine& engine);
 };
 
 } // namespace cs

@@ -12,6 +12,7 @@ class Application;
 class Haptics;
 class AdNetwork;
 class GameService;
+class Clock;
 
 /// The device and application services the game reaches through the engine. Each points
 /// at a desktop implementation in the game and at a fake in tests; any may be null.
@@ -28,6 +29,8 @@ struct Services {
     AdNetwork* ads = nullptr;
     /// Sign-in and leaderboards.
     GameService* gameService = nullptr;
+    /// The calendar (gift periods).
+    Clock* clock = nullptr;
 };
 
 } // namespace cs

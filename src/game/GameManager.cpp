@@ -1,0 +1,101 @@
+#include "game/GameManager.h"
+
+#include "driving/ManSpawner.h"
+#include "game/LevelGenerator.h"
+#include "game/ProgressKeys.h"
+#include "hud/GameCanvasControl.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Application.h"
+#include "platform/services/Clock.h"
+#include "platform/store/KeyValueStore.h"
+#include "road/GenerateRoad.h"
+#include "road/LastDestinationControl.h"
+#include "road/LocationGenerator.h"
+
+namespace cs {
+
+namespace {
+template <class T> T* spawnAs(Engine& engine, TemplateId t, const char* name) {
+    GameObject* o = engine.templates().spawn(t);
+    if (o == nullptr) {
+        return nullptr;
+    }
+    o->setName(name);
+    return o->getComponent<T>();
+}
+} // namespace
+
+void GameManager::awake() {
+    Instance = this;
+    applyFirstStartDefaults();
+    createWorkingObjects();
+    if (configure) {
+        configure(*this);
+    }
+    if (GameObject* garage = GarageScreen.get()) {
+        garage->transform().setLocalScale({1.25f, 1.25f, 1.25f});
+    }
+}
+
+void GameManager::applyFirstStartDefaults() {
+    KeyValueStore* store = engine().services().store;
+    if (store == nullptr) {
+        return;
+    }
+    store->setInt(ProgressKeys::indexed(ProgressKeys::NormalCar, 0), 1);
+    if (store->getString(ProgressKeys::CarType).empty()) {
+        store->setString(ProgressKeys::CarType, "NormalCar");
+    }
+    // The elite grant: the first start of the application has no gift-cycle start yet.
+    if (store->getString(ProgressKeys::SysString).empty()) {
+        for (int i = 0; i < 3; ++i) {
+            store->setInt(ProgressKeys::indexed(ProgressKeys::VIPCar, i), 1);
+        }
+        const Clock* clock = engine().services().clock;
+        store->setString(ProgressKeys::SysString,
+                         EncodeGiftStamp(clock != nullptr ? clock->nowSeconds() : 0));
+    }
+}
+
+void GameManager::createWorkingObjects() {
+    Engine& e = engine();
+    LG = spawnAs<LevelGenerator>(e, templates.levelGenerator, "Level Generator");
+    RG = spawnAs<GenerateRoad>(e, templates.roads, "Roads");
+    MS = spawnAs<ManSpawner>(e, templates.manSpawner, "Man Spawner");
+    LDC = spawnAs<LastDestinationControl>(e, templates.lastDestination, "Last Destination");
+    LoGe = spawnAs<LocationGenerator>(e, templates.locationGenerator, "Location Generator");
+
+    if (LevelGenerator* lg = LG.get()) {
+        lg->GR = RG.get();
+    }
+    if (GenerateRoad* rg = RG.get()) {
+        rg->LG = LG.get();
+        rg->GCC = GCC.get();
+        rg->MS = MS.get();
+        rg->LDC = LDC.get();
+        rg->LoGe = LoGe.get();
+    }
+}
+
+void GameManager::start() {
+    if (Application* app = engine().services().application) {
+        app->setKeepAwake(true);
+    }
+    if (LevelGenerator* lg = LG.get()) {
+        lg->generateRoadMap();
+    }
+}
+
+void GameManager::ActivateVIPGiftPanel() {
+    if (GameObject* panel = VIPGiftPanel.get()) {
+        panel->setActive(true);
+    }
+}
+
+void GameManager::onDestroy() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
+
+} // namespace cs

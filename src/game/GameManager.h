@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Templates.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cs {
+
+class CrossingControl;
+class GameCanvasControl;
+class GenerateRoad;
+class LastDestinationControl;
+class LevelGenerator;
+class LocationGenerator;
+class ManSpawner;
+
+/// The game scene's coordinator: makes the scene's working objects from their templates,
+/// names and wires them, applies the first-start defaults of the progress store, and has
+/// the level built when the scene starts.
+class GameManager : public Component {
+public:
+    /// The templates the working objects are made from (set with the scene).
+    struct Templates {
+        TemplateId levelGenerator;
+        TemplateId roads;
+        TemplateId manSpawner;
+        TemplateId lastDestination;
+        TemplateId locationGenerator;
+    };
+
+    static inline GameManager* Instance = nullptr;
+
+    /// Traffic that hit the player car in this run.
+    std::vector<ObjectRef> HitByCarEnemy;
+    Templates templates;
+    Ref<LevelGenerator> LG;
+    Ref<GenerateRoad> RG;
+    Ref<GameCanvasControl> GCC;
+    Ref<ManSpawner> MS;
+    Ref<LastDestinationControl> LDC;
+    Ref<LocationGenerator> LoGe;
+    /// The crossing whose traffic first hit the car in this run.
+    Ref<CrossingControl> DeadCrossing;
+    /// The garage screen's object, scaled at set-up.
+    ObjectRef GarageScreen;
+    ObjectRef VIPGiftPanel;
+
+    /// Called once the working objects exist, before anything starts (the scene's data).
+    std::function<void(GameManager&)> configure;
+
+    void ActivateVIPGiftPanel();
+
+    /// The gift-cycle start written at the first start: decimal seconds since 1970.
+    static std::string EncodeGiftStamp(long long seconds) { return std::to_string(seconds); }
+
+protected:
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+private:
+    void applyFirstStartDefaults();
+    void createWorkingObjects();
+};
+
+} // namespace cs
