@@ -3,12 +3,14 @@
 namespace cs::bench {
 bool engineBenchmarks();
 bool physicsBenchmarks();
+bool renderBenchmarks();
 } // namespace cs::bench
 
 int main() {
     std::printf("Per-frame costs, each against a 16.7 ms frame\n");
     bool ok = cs::bench::engineBenchmarks();
     ok = cs::bench::physicsBenchmarks() && ok;
+    ok = cs::bench::renderBenchmarks() && ok;
     std::printf(ok ? "all figures within target\n" : "some figures are over target\n");
     return ok ? 0 : 1;
 }

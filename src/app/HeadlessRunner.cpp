@@ -1,10 +1,14 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/GameSession.h"
+#include "app/LevelMap.h"
 #include "app/RoadDump.h"
+#include "app/WindowedGame.h"
 #include "platform/services/DesktopServices.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace cs {
@@ -26,6 +30,25 @@ int HeadlessRunner::run() {
         }
         return 0;
     }
+    if (!options_.map.empty()) {
+        if (!LevelMap::render(session, options_.map, error)) {
+            std::fprintf(stderr, "curbside: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    // A screenshot needs drawing: an offscreen window on the same fixed clock.
+    std::unique_ptr<WindowedGame> window;
+    if (!options_.screenshot.empty()) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        window = std::make_unique<WindowedGame>(session.engine());
+        window->connectInput(session.services().input());
+        if (!window->open(error)) {
+            std::fprintf(stderr, "curbside: %s\n", error.c_str());
+            return 1;
+        }
+        window->screenshot(options_.screenshotFile, options_.screenshotAt, false);
+    }
     session.start();
     Engine& engine = session.engine();
     // Unscaled time: a paused game (time scale 0) must still reach the limit.
@@ -36,7 +59,11 @@ int HeadlessRunner::run() {
         if (untilEnd && script != nullptr && script->finished()) {
             break;
         }
-        engine.tick();
+        if (window) {
+            window->frame(engine.config().frameStep);
+        } else {
+            engine.tick();
+        }
     }
     session.summary("timeout");
     return 0;

@@ -43,6 +43,25 @@ Options Options::parse(int argc, char** argv) {
     app.add_option("--ads", ads, "Local ads: always fill, never fill, or flaky")
         ->capture_default_str()
         ->check(CLI::IsMember({"always", "never", "flaky"}));
+    app.add_option("--screenshot", o.screenshot,
+                   "Write a PNG of what the window shows at a game time: FILE@SECONDS")
+        ->check([](const std::string& v) {
+            const size_t at = v.rfind('@');
+            if (at == std::string::npos || at == 0) {
+                return "expected FILE@SECONDS, got '" + v + "'";
+            }
+            try {
+                size_t used = 0;
+                const double d = std::stod(v.substr(at + 1), &used);
+                if (used == v.size() - at - 1 && d >= 0.0) {
+                    return std::string();
+                }
+            } catch (...) {
+            }
+            return "expected FILE@SECONDS, got '" + v + "'";
+        });
+    app.add_option("--gallery", o.gallery, "Draw every sprite with its name into one PNG sheet");
+    app.add_option("--map", o.map, "Headless: draw the whole laid level into one PNG");
     app.add_option("--dump-road", o.dumpRoad,
                    "Headless: lay the stored level and write it as JSON to FILE or -");
     app.add_option("--input", o.input,
@@ -65,6 +84,11 @@ Options Options::parse(int argc, char** argv) {
         return o;
     }
     AdNetwork::parseMode(ads, o.ads);
+    if (!o.screenshot.empty()) {
+        const size_t at = o.screenshot.rfind('@');
+        o.screenshotFile = o.screenshot.substr(0, at);
+        o.screenshotAt = std::stod(o.screenshot.substr(at + 1));
+    }
     if (o.until == "end" && o.input.empty()) {
         std::fprintf(stderr, "--until end needs an --input script\n");
         o.command = Command::Exit;
@@ -73,6 +97,8 @@ Options Options::parse(int argc, char** argv) {
     }
     if (progress->parsed()) {
         o.command = progressAction == "show" ? Command::ProgressShow : Command::ProgressReset;
+    } else if (!o.gallery.empty()) {
+        o.command = Command::Gallery;
     } else if (!o.soundsDir.empty()) {
         o.command = Command::Sounds;
     } else {

@@ -10,7 +10,7 @@ namespace cs {
 
 /// What the command line asked for.
 struct Options {
-    enum class Command { Play, Headless, ProgressShow, ProgressReset, Sounds, Exit };
+    enum class Command { Play, Headless, ProgressShow, ProgressReset, Sounds, Gallery, Exit };
     Command command = Command::Play;
     int exitCode = 0; // for Command::Exit (help, version, bad usage)
 
@@ -20,12 +20,16 @@ struct Options {
     /// Seconds of game time, or "end" (when the input script has run out).
     std::string until = "60";
     std::string trace;
-    std::string screenshot;
+    std::string screenshot; // FILE@SECONDS as given
+    std::string screenshotFile;
+    double screenshotAt = 0.0;
+    std::string gallery;
     bool offline = false;
     std::string soundsDir;
     AdMode ads = AdMode::Always;
     std::string input;
     std::string dumpRoad;
+    std::string map;
 
     /// Parses argv; on --help, --version or an error, prints and sets Command::Exit.
     static Options parse(int argc, char** argv);

@@ -2,6 +2,8 @@
 #include "app/Options.h"
 #include "app/ProgressCommand.h"
 #include "app/SoundExport.h"
+#include "app/WindowedGame.h"
+#include "app/WindowedRunner.h"
 
 #include <cstdio>
 
@@ -15,6 +17,14 @@ int main(int argc, char** argv) {
         return cs::ProgressCommand::show(options.dataDir);
     case Options::Command::ProgressReset:
         return cs::ProgressCommand::reset(options.dataDir);
+    case Options::Command::Gallery: {
+        std::string error;
+        if (!cs::WindowedGame::renderGallery(options.gallery, error)) {
+            std::fprintf(stderr, "curbside: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     case Options::Command::Sounds:
         return cs::SoundExport::run(options.soundsDir);
     case Options::Command::Headless:
@@ -22,7 +32,5 @@ int main(int argc, char** argv) {
     case Options::Command::Play:
         break;
     }
-    // The windowed game arrives with the rendering backend; until then play headless.
-    std::fprintf(stderr, "curbside: no window backend in this build yet; running headless\n");
-    return cs::HeadlessRunner(options).run();
+    return cs::WindowedRunner(options).run();
 }

@@ -7,6 +7,7 @@
 #include "game/LevelGenerator.h"
 #include "hud/GameCanvasControl.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Camera2D.h"
 #include "road/GenerateRoad.h"
 #include "road/LastDestinationControl.h"
 #include "road/LocationGenerator.h"
@@ -69,6 +70,12 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     }
     // The destination's configured lists come from the scene data, so it is built per scene.
     World& w = engine.world();
+    // The camera looks at the start of the road until the car's camera takes over.
+    GameObject* camera = w.createObject("Main Camera");
+    camera->setTag("MainCamera");
+    camera->transform().setPosition({0.0f, 6.0f, -10.0f});
+    camera->addComponent<Camera2D>()->orthographicSize = 8.0f;
+
     GameObject* hudObject = w.createObject("Game Canvas");
     auto* hud = hudObject->addComponent<GameCanvasControl>();
 

@@ -8,6 +8,7 @@
 #include "road/LocationControl.h"
 #include "road/NodePath.h"
 #include "road/PathPoints.h"
+#include "road/RoadPainter.h"
 #include "road/RoadSurface.h"
 
 #include <string>
@@ -58,7 +59,9 @@ GameObject* buildPiece(World& w, int kind) {
     surface->kind = kind;
     surface->width = RoadShapes::kRoadWidth;
     surface->centreLine = shape.centreLine(shape.segmentsPerCurve == 1 ? 1 : kSurfaceSamples);
-    w.createObject("Asphalt", root)->setTag("RoadForColor");
+    GameObject* asphalt = w.createObject("Asphalt", root);
+    asphalt->setTag("RoadForColor");
+    asphalt->addComponent<RoadPainter>()->sortingOrder = -10;
 
     GameObject* pathObject = w.createObject("Path", root);
     auto* path = pathObject->addComponent<FollowPath>();

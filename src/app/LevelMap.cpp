@@ -1,0 +1,61 @@
+#include "app/LevelMap.h"
+
+#include "app/GameSession.h"
+#include "app/WindowedGame.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera2D.h"
+#include "platform/services/DesktopServices.h"
+#include "road/RoadSurface.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace cs {
+
+bool LevelMap::render(GameSession& session, const std::string& file, std::string& error) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowedGameConfig config;
+    config.window.width = 1080;
+    config.window.height = 1920;
+    config.window.hidden = true;
+    WindowedGame window(session.engine(), config);
+    window.connectInput(session.services().input());
+    if (!window.open(error)) {
+        return false;
+    }
+    session.start();
+    Engine& engine = session.engine();
+    // Frame 1 loads the game scene; its start lays the road.
+    window.frame(engine.config().frameStep);
+    window.frame(engine.config().frameStep);
+
+    float minX = std::numeric_limits<float>::max(), minY = minX;
+    float maxX = -minX, maxY = -minX;
+    std::vector<RoadSurface*> surfaces;
+    for (GameObject* root : engine.world().roots()) {
+        root->getComponentsInChildren<RoadSurface>(surfaces);
+    }
+    for (RoadSurface* s : surfaces) {
+        for (const Box2& b : s->worldBoxes()) {
+            minX = std::min(minX, b.minX);
+            minY = std::min(minY, b.minY);
+            maxX = std::max(maxX, b.maxX);
+            maxY = std::max(maxY, b.maxY);
+        }
+    }
+    GameObject* cameraObject = engine.world().find("Main Camera");
+    Camera2D* camera = cameraObject ? cameraObject->getComponent<Camera2D>() : nullptr;
+    if (surfaces.empty() || camera == nullptr) {
+        error = "the level laid no road to draw";
+        return false;
+    }
+    const float margin = 4.0f;
+    const float halfH = (maxY - minY) * 0.5f + margin;
+    const float halfW = (maxX - minX) * 0.5f + margin;
+    camera->orthographicSize = std::max(halfH, halfW * 16.0f / 9.0f);
+    cameraObject->transform().setPosition({(minX + maxX) * 0.5f, (minY + maxY) * 0.5f, -10.0f});
+    return window.saveScreenshot(file, error);
+}
+
+} // namespace cs

@@ -1,0 +1,184 @@
+#include "app/WindowedGame.h"
+
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/SpriteGallery.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace cs {
+
+namespace {
+
+#ifdef CURBSIDE_DEFAULT_SPRITE_DIR
+constexpr const char* kSpriteDir = CURBSIDE_DEFAULT_SPRITE_DIR;
+#else
+constexpr const char* kSpriteDir = "build/sprites";
+#endif
+#ifdef CURBSIDE_DEFAULT_ASSET_DIR
+constexpr const char* kAssetDir = CURBSIDE_DEFAULT_ASSET_DIR;
+#else
+constexpr const char* kAssetDir = "assets";
+#endif
+
+} // namespace
+
+std::string WindowedGame::defaultSpriteDir() { return kSpriteDir; }
+
+std::string WindowedGame::defaultSlicesPath() { return std::string(kAssetDir) + "/sprites/slices.json"; }
+
+bool WindowedGame::renderGallery(const std::string& outPng, std::string& error, const std::string& spriteDir,
+                                 const std::string& slicesPath) {
+    std::string slices = slicesPath;
+    std::error_code ec;
+    if (slices.empty() && spriteDir.empty() && std::filesystem::exists(defaultSlicesPath(), ec)) {
+        slices = defaultSlicesPath();
+    }
+    return SpriteGallery::render(spriteDir.empty() ? defaultSpriteDir() : spriteDir, slices, outPng, error);
+}
+
+WindowedGame::WindowedGame(Engine& engine, WindowedGameConfig config)
+    : engine_(engine), config_(std::move(config)), events_(engine.world()) {}
+
+WindowedGame::~WindowedGame() {
+    events_.stopListening();
+    render_.reset();
+    fonts_.close();
+    atlas_.clear();
+    renderer_.close();
+    window_.close();
+}
+
+bool WindowedGame::open(std::string& error) {
+    if (!window_.open(config_.window, error) || !renderer_.open(window_, config_.vsync, error)) {
+        return false;
+    }
+    const std::string sprites = config_.spriteDir.empty() ? defaultSpriteDir() : config_.spriteDir;
+    // The default folder takes the source tree's slices; another folder its own slices.json.
+    std::string slices = config_.slicesPath;
+    std::error_code ec;
+    if (slices.empty() && config_.spriteDir.empty() && std::filesystem::exists(defaultSlicesPath(), ec)) {
+        slices = defaultSlicesPath();
+    }
+    if (!atlas_.load(renderer_.sdl(), sprites, slices, error)) {
+        return false;
+    }
+    if (!fonts_.open(renderer_.sdl(), config_.fontPath.empty() ? FontCache::kDefaultFont : config_.fontPath,
+                     error)) {
+        return false;
+    }
+    render_ = std::make_unique<RenderSystem>(engine_, renderer_, atlas_, fonts_);
+    sizeChanged();
+    return true;
+}
+
+void WindowedGame::setMetricsHandler(std::function<void(int, int, int, int)> handler) {
+    onMetrics_ = std::move(handler);
+    if (window_.isOpen()) {
+        sizeChanged();
+    }
+}
+
+void WindowedGame::connectInput(InputSystem& input) {
+    setEventHandler([&input](const SDL_Event& e) { input.handleEvent(e); });
+    setMetricsHandler([&input](int ww, int wh, int pw, int ph) { input.setWindowMetrics(ww, wh, pw, ph); });
+    input.setCanvasToWindow([this](Vec2 canvas) { return renderer_.letterbox().canvasToPixel(canvas); });
+    events_.listenTo(input);
+}
+
+void WindowedGame::sizeChanged() {
+    renderer_.refreshSize();
+    events_.setLetterbox(renderer_.letterbox());
+    if (onMetrics_) {
+        onMetrics_(window_.width(), window_.height(), renderer_.outputWidth(), renderer_.outputHeight());
+    }
+}
+
+void WindowedGame::screenshot(std::string path, double atSeconds, bool quitAfter) {
+    shotPath_ = std::move(path);
+    shotAt_ = atSeconds;
+    shotQuit_ = quitAfter;
+    shotPending_ = true;
+}
+
+bool WindowedGame::saveScreenshot(const std::string& path, std::string& error) {
+    if (!render_) {
+        error = "the window is not open";
+        return false;
+    }
+    render_->draw();
+    return renderer_.screenshot(path, error);
+}
+
+void WindowedGame::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                sizeChanged();
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
+                window_.toggleFullscreen();
+                sizeChanged();
+            }
+            break;
+        default:
+            break;
+        }
+        if (onEvent_) {
+            onEvent_(e);
+        }
+    }
+}
+
+bool WindowedGame::frame(double realDt) {
+    pumpEvents();
+    if (quit_ || engine_.quitRequested()) {
+        return false;
+    }
+    engine_.tick(realDt); // draws in the render system's frame end
+    if (shotPending_ && engine_.time().time() + 1e-9 >= shotAt_) {
+        shotPending_ = false;
+        std::string error;
+        if (!renderer_.screenshot(shotPath_, error)) {
+            std::fprintf(stderr, "curbside: %s\n", error.c_str());
+            shotFailed_ = true;
+        }
+        if (shotQuit_) {
+            quit_ = true;
+        }
+    }
+    renderer_.present();
+    return !(quit_ || engine_.quitRequested());
+}
+
+int WindowedGame::run() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    const bool pace = config_.maxFps > 0 && !engine_.config().deterministic;
+    const double minFrame = pace ? 1.0 / config_.maxFps : 0.0;
+    bool running = true;
+    while (running) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = static_cast<double>(now - last) / frequency;
+        last = now;
+        running = frame(dt);
+        if (pace) {
+            // Vsync normally holds the loop; without it (offscreen, some drivers) sleep the rest.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            if (spent + 0.001 < minFrame) {
+                SDL_Delay(static_cast<Uint32>((minFrame - spent) * 1000.0));
+            }
+        }
+    }
+    return shotFailed_ ? 1 : 0;
+}
+
+} // namespace cs

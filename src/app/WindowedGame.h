@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/render/FontCache.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/Window.h"
+#include "platform/ui/EventSystem.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace cs {
+
+class Engine;
+class InputSystem;
+
+struct WindowedGameConfig {
+    Window::Config window;
+    bool vsync = true;
+    /// Frames a second at most when vsync does not hold the loop back; 0 for no limit.
+    int maxFps = 60;
+    /// Empty: the build's sprite folder.
+    std::string spriteDir;
+    /// Empty: with the default folder, assets/sprites/slices.json of the source tree; with
+    /// another folder, its own slices.json if it has one.
+    std::string slicesPath;
+    std::string fontPath;
+};
+
+/// The game in a window: opens it, builds the renderer, atlas, fonts, drawing system and
+/// interface events for an engine, and runs the frame loop on the real clock. F11 toggles
+/// fullscreen. Every SDL event also goes to the event handler (the input layer).
+class WindowedGame {
+public:
+    explicit WindowedGame(Engine& engine, WindowedGameConfig config = {});
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+    ~WindowedGame();
+
+    /// Opens the window and loads sprites and font; false with a message.
+    bool open(std::string& error);
+
+    /// Gets every polled SDL event after the window has looked at it.
+    void setEventHandler(std::function<void(const SDL_Event&)> handler) { onEvent_ = std::move(handler); }
+    /// Told the window size (SDL units) and drawable size (pixels) at open and on changes.
+    void setMetricsHandler(std::function<void(int, int, int, int)> handler);
+    /// Wires the desktop input: its SDL events, window metrics, the canvas mapping for
+    /// scripted taps, and its pointer events into the interface. (It is still the caller's to
+    /// register with the engine, before this game opens, so input comes first in a frame.)
+    void connectInput(InputSystem& input);
+
+    /// Writes a PNG of what the window shows once game time reaches `atSeconds`; with
+    /// quitAfter the loop then ends. Works headless under SDL_VIDEODRIVER=offscreen.
+    void screenshot(std::string path, double atSeconds, bool quitAfter = true);
+    /// Draws the current state now and writes it to a PNG.
+    bool saveScreenshot(const std::string& path, std::string& error);
+
+    /// Runs frames until the window closes or the game quits; 0, or 1 if a screenshot failed.
+    int run();
+    /// One frame: events, one engine tick of `realDt` seconds, drawing, screenshot, present.
+    /// False once the loop should end.
+    bool frame(double realDt);
+    void requestQuit() { quit_ = true; }
+
+    Window& window() { return window_; }
+    Renderer& renderer() { return renderer_; }
+    SpriteAtlas& atlas() { return atlas_; }
+    FontCache& fonts() { return fonts_; }
+    RenderSystem& renderSystem() { return *render_; }
+    EventSystem& events() { return events_; }
+
+    static std::string defaultSpriteDir();
+    static std::string defaultSlicesPath();
+    /// The sprite gallery sheet (every sprite with its name) of the default or given folder.
+    static bool renderGallery(const std::string& outPng, std::string& error, const std::string& spriteDir = "",
+                              const std::string& slicesPath = "");
+
+private:
+    void pumpEvents();
+    void sizeChanged();
+
+    Engine& engine_;
+    WindowedGameConfig config_;
+    Window window_;
+    Renderer renderer_;
+    SpriteAtlas atlas_;
+    FontCache fonts_;
+    std::unique_ptr<RenderSystem> render_;
+    EventSystem events_;
+    std::function<void(const SDL_Event&)> onEvent_;
+    std::function<void(int, int, int, int)> onMetrics_;
+    std::string shotPath_;
+    double shotAt_ = 0.0;
+    bool shotQuit_ = true;
+    bool shotPending_ = false;
+    bool shotFailed_ = false;
+    bool quit_ = false;
+};
+
+} // namespace cs

@@ -1,0 +1,177 @@
+#include "platform/render/CanvasPainter.h"
+
+#include "platform/render/FontCache.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/TextDrawer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace cs {
+
+namespace {
+
+const int* sequence(int n) {
+    static std::vector<int> seq;
+    while (static_cast<int>(seq.size()) < n) {
+        seq.push_back(static_cast<int>(seq.size()));
+    }
+    return seq.data();
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+/// The largest rectangle of the sprite's proportions centred in r.
+UiRect fitAspect(const UiRect& r, const SpriteFrame& f) {
+    if (f.width <= 0 || f.height <= 0 || r.w <= 0.0f || r.h <= 0.0f) {
+        return r;
+    }
+    const float aspect = static_cast<float>(f.width) / static_cast<float>(f.height);
+    UiRect out = r;
+    if (r.w / r.h > aspect) {
+        out.w = r.h * aspect;
+        out.x = r.x + (r.w - out.w) * 0.5f;
+    } else {
+        out.h = r.w / aspect;
+        out.y = r.y + (r.h - out.h) * 0.5f;
+    }
+    return out;
+}
+
+} // namespace
+
+void CanvasPainter::emit(Renderer& renderer, const SpriteFrame& f, const Affine2& toOutput,
+                         const std::vector<ImageVertex>& vertices, Color color) {
+    const int n = static_cast<int>(vertices.size());
+    if (n == 0) {
+        return;
+    }
+    SDL_Vertex* out = renderer.beginTriangles(f.texture, n, sequence(n), n);
+    const SDL_Color c = Renderer::toSdl(color);
+    for (int i = 0; i < n; ++i) {
+        const ImageVertex& v = vertices[static_cast<size_t>(i)];
+        const Vec2 p = toOutput.apply(v.pos);
+        const Vec2 uv = f.uvAt(v.uv);
+        out[i] = {{p.x, p.y}, c, {uv.x, uv.y}};
+    }
+}
+
+void CanvasPainter::clipTo(const UiDrawItem& item, const SDL_Rect& view) {
+    SDL_Rect want = view;
+    if (item.clipped) {
+        const Letterbox& lb = renderer_.letterbox();
+        const Vec2 a = lb.canvasToPixel({item.clip.x, item.clip.y + item.clip.h});
+        const Vec2 b = lb.canvasToPixel({item.clip.x + item.clip.w, item.clip.y});
+        SDL_Rect c{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)), 0, 0};
+        c.w = std::max(0, static_cast<int>(std::ceil(b.x)) - c.x);
+        c.h = std::max(0, static_cast<int>(std::ceil(b.y)) - c.y);
+        if (!SDL_IntersectRect(&c, &view, &want)) {
+            want = {view.x, view.y, 0, 0};
+        }
+    }
+    if (!sameRect(want, clip_)) {
+        clip_ = want;
+        renderer_.setClip(&clip_);
+    }
+}
+
+void CanvasPainter::draw(const UiLayout& layout, const UiCanvasBatch& batch, const SDL_Rect& view) {
+    const Letterbox::View& v = renderer_.letterbox().view();
+    // Canvas pixels (y up) to drawable pixels (y down) inside the view.
+    const Affine2 toPixels{static_cast<float>(v.w) / Canvas::kWidth,  0.0f, 0.0f,
+                           -static_cast<float>(v.h) / Canvas::kHeight, static_cast<float>(v.x),
+                           static_cast<float>(v.y + v.h)};
+    clip_ = view;
+    renderer_.setClip(&clip_);
+    for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
+        const UiDrawItem& item = layout.items()[i];
+        if (item.graphic->drawColor().a <= 0.0f) {
+            continue;
+        }
+        clipTo(item, view);
+        const Affine2 toOutput = toPixels * item.matrix;
+        if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+            drawImage(*image, item, toOutput);
+        } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+            drawText(*text, item, toOutput);
+        }
+    }
+    if (!sameRect(clip_, view)) {
+        clip_ = view;
+        renderer_.setClip(&clip_);
+    }
+}
+
+void CanvasPainter::drawImage(const Image& image, const UiDrawItem& item, const Affine2& toOutput) {
+    const SpriteFrame* f = &atlas_.white();
+    if (!image.sprite.empty()) {
+        f = atlas_.resolve(image.sprite);
+        if (f == nullptr) {
+            // Shown as a plain patch so the layout stays readable; named once.
+            if (missing_.insert(image.sprite.name()).second) {
+                std::fprintf(stderr, "curbside: no sprite \"%s\"\n", image.sprite.name().c_str());
+            }
+            f = &atlas_.white();
+        }
+    }
+    if (f->texture == nullptr) {
+        return;
+    }
+    UiRect r = item.rect;
+    if (image.preserveAspect && image.type != Image::Type::Sliced) {
+        r = fitAspect(r, *f);
+    }
+    scratch_.clear();
+    switch (image.type) {
+    case Image::Type::Simple:
+        ImageGeometry::simple(r, scratch_);
+        break;
+    case Image::Type::Sliced:
+        if (f->sliced) {
+            ImageGeometry::sliced(r, {static_cast<float>(f->width), static_cast<float>(f->height)}, f->slice,
+                                  1.0f, scratch_);
+        } else {
+            ImageGeometry::simple(r, scratch_);
+        }
+        break;
+    case Image::Type::Filled:
+        if (image.fillMethod == Image::FillMethod::Radial360) {
+            ImageGeometry::radial360(r, image.fillAmount, image.fillOrigin, image.fillClockwise, scratch_);
+        } else {
+            const bool vertical = image.fillMethod == Image::FillMethod::Vertical;
+            const bool fromEnd = vertical ? image.fillOrigin == FillOrigin::Top
+                                          : image.fillOrigin == FillOrigin::Right;
+            ImageGeometry::linear(r, image.fillAmount, vertical, fromEnd, scratch_);
+        }
+        break;
+    }
+    emit(renderer_, *f, toOutput, scratch_, image.drawColor());
+}
+
+void CanvasPainter::drawText(const Text& text, const UiDrawItem& item, const Affine2& toOutput) {
+    if (text.text.empty() || text.fontSize <= 0.0f) {
+        return;
+    }
+    const int px = FontCache::clampPixels(text.fontSize * renderer_.letterbox().canvasScale());
+    const float s = static_cast<float>(px) / text.fontSize; // layout pixels per canvas pixel
+    TextLayout::Box box;
+    box.width = item.rect.w * s;
+    box.height = item.rect.h * s;
+    box.alignment = text.alignment;
+    box.wrap = text.wrap;
+    box.richText = text.richText;
+    box.lineSpacing = text.lineSpacing;
+    const TextLayout& layout = text_.layout(&text, text.text, px, box);
+    const Affine2 local{1.0f / s, 0.0f, 0.0f, -1.0f / s, item.rect.x, item.rect.y + item.rect.h};
+    text_.draw(renderer_, layout, px, toOutput * local, text.drawColor());
+}
+
+} // namespace cs

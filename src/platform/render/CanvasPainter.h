@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/math/Color.h"
+#include "platform/ui/Affine2.h"
+#include "platform/ui/ImageGeometry.h"
+
+#include <SDL.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace cs {
+
+class Image;
+class Renderer;
+class SpriteAtlas;
+class Text;
+class TextDrawer;
+class UiLayout;
+struct SpriteFrame;
+struct UiCanvasBatch;
+struct UiDrawItem;
+
+/// Draws the graphics of a laid-out canvas into the letter-boxed view.
+class CanvasPainter {
+public:
+    CanvasPainter(Renderer& renderer, const SpriteAtlas& atlas, TextDrawer& text)
+        : renderer_(renderer), atlas_(atlas), text_(text) {}
+
+    /// Draws one canvas's items; drawing is clipped to `view` (and to RectClips inside it).
+    void draw(const UiLayout& layout, const UiCanvasBatch& batch, const SDL_Rect& view);
+
+    /// Emits image triangles (positions mapped by `toOutput`, sprite fractions to the frame).
+    static void emit(Renderer& renderer, const SpriteFrame& frame, const Affine2& toOutput,
+                     const std::vector<ImageVertex>& vertices, Color color);
+
+private:
+    void drawImage(const Image& image, const UiDrawItem& item, const Affine2& toOutput);
+    void drawText(const Text& text, const UiDrawItem& item, const Affine2& toOutput);
+    void clipTo(const UiDrawItem& item, const SDL_Rect& view);
+
+    Renderer& renderer_;
+    const SpriteAtlas& atlas_;
+    TextDrawer& text_;
+    std::vector<ImageVertex> scratch_;
+    SDL_Rect clip_{};
+    std::set<std::string> missing_;
+};
+
+} // namespace cs

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace cs {
+
+class WorldPainter;
+
+/// A component drawn in the world. Drawables go out by sortingOrder, and in creation order
+/// among equals.
+class Drawable : public Component {
+public:
+    int sortingOrder = 0;
+
+    /// Called once a frame, in drawing order, while the component runs.
+    virtual void draw(WorldPainter& painter) = 0;
+};
+
+} // namespace cs

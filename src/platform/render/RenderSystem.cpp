@@ -1,0 +1,154 @@
+#include "platform/render/RenderSystem.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera2D.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/FontCache.h"
+#include "platform/render/Interpolate.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+
+namespace cs {
+
+RenderSystem::RenderSystem(Engine& engine, Renderer& renderer, const SpriteAtlas& atlas, FontCache& fonts)
+    : engine_(engine), renderer_(renderer), atlas_(atlas), text_(fonts, atlas),
+      painter_(renderer, atlas, text_, fonts), canvasPainter_(renderer, atlas, text_) {
+    drawables_.reserve(4096);
+    entries_.reserve(4096);
+    fonts.setBeforeRecycle([this] { renderer_.flush(); });
+    engine_.addSystem(this);
+}
+
+RenderSystem::~RenderSystem() {
+    painter_.fonts().setBeforeRecycle(nullptr);
+    engine_.removeSystem(this);
+}
+
+void RenderSystem::frameBegin() {
+    engine_.world().forEachActiveComponent([](Component& c) {
+        if (auto* i = dynamic_cast<Interpolate*>(&c); i != nullptr && !i->follow) {
+            i->checkMoved();
+        }
+    });
+}
+
+void RenderSystem::fixedStep(double /*dt*/) {
+    engine_.world().forEachActiveComponent([](Component& c) {
+        if (auto* i = dynamic_cast<Interpolate*>(&c); i != nullptr && !i->follow) {
+            i->record();
+        }
+    });
+}
+
+void RenderSystem::frameEnd() {
+    if (drawEachFrame) {
+        draw();
+    }
+}
+
+void RenderSystem::collect() {
+    drawables_.clear();
+    interpolated_.clear();
+    camera_ = nullptr;
+    engine_.world().forEachActiveComponent([this](Component& c) {
+        if (auto* d = dynamic_cast<Drawable*>(&c)) {
+            drawables_.push_back(d);
+        } else if (auto* i = dynamic_cast<Interpolate*>(&c)) {
+            interpolated_.push_back(i);
+        } else if (auto* cam = dynamic_cast<Camera2D*>(&c)) {
+            if (camera_ == nullptr || cam->depth > camera_->depth ||
+                (cam->depth == camera_->depth && cam->serial() < camera_->serial())) {
+                camera_ = cam;
+            }
+        }
+    });
+}
+
+void RenderSystem::computeCorrections(float alpha) {
+    auto& corrections = painter_.corrections();
+    corrections.clear();
+    for (Interpolate* i : interpolated_) {
+        Affine2 c;
+        if (!i->follow && i->correction(alpha, c)) {
+            corrections[&i->gameObject()] = c;
+        }
+    }
+    for (Interpolate* i : interpolated_) {
+        GameObject* source = i->follow.get();
+        if (source == nullptr) {
+            continue;
+        }
+        const Affine2 actual = WorldPainter::worldMatrixOf(*source);
+        const Affine2 drawn = painter_.worldMatrix(*source);
+        corrections[&i->gameObject()] = Affine2::translation({drawn.tx - actual.tx, drawn.ty - actual.ty});
+    }
+}
+
+void RenderSystem::draw() {
+    collect();
+    const Letterbox& lb = renderer_.letterbox();
+    const Letterbox::View& v = lb.view();
+    const SDL_Rect view{v.x, v.y, v.w, v.h};
+    renderer_.setClip(nullptr);
+    renderer_.clear(barColor);
+    renderer_.fillRect(view, camera_ != nullptr ? camera_->backgroundColor : emptyColor);
+    renderer_.setClip(&view);
+
+    computeCorrections(static_cast<float>(engine_.time().fixedAlpha()));
+    Vec2 eye{};
+    float size = 8.0f;
+    CanvasPlacement placement;
+    if (camera_ != nullptr) {
+        size = camera_->orthographicSize > 0.0f ? camera_->orthographicSize : 8.0f;
+        eye = painter_.worldMatrix(camera_->gameObject()).apply({});
+        placement = camera_->canvasPlacement();
+    }
+    const float ppu = static_cast<float>(v.h) / (2.0f * size);
+    const Affine2 outputFromWorld{ppu,  0.0f, 0.0f, -ppu, static_cast<float>(v.x) + 0.5f * static_cast<float>(v.w) - eye.x * ppu,
+                                  static_cast<float>(v.y) + 0.5f * static_cast<float>(v.h) + eye.y * ppu};
+    painter_.begin(outputFromWorld, ppu, engine_.time().time());
+    layout_.build(engine_.world(), placement);
+
+    entries_.clear();
+    for (Drawable* d : drawables_) {
+        entries_.push_back({d->sortingOrder, 0, d->serial(), d, 0});
+    }
+    const auto& batches = layout_.canvases();
+    size_t overlays = 0;
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const Canvas& c = *batches[i].canvas;
+        if (c.renderMode == Canvas::RenderMode::WithWorld) {
+            entries_.push_back({c.sortingOrder, 1, c.serial(), nullptr, i});
+            overlays = i + 1;
+        }
+    }
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        if (a.order != b.order) {
+            return a.order < b.order;
+        }
+        if (a.group != b.group) {
+            return a.group < b.group;
+        }
+        return a.serial < b.serial;
+    });
+    for (const Entry& e : entries_) {
+        if (e.drawable != nullptr) {
+            e.drawable->draw(painter_);
+        } else {
+            canvasPainter_.draw(layout_, batches[e.canvas], view);
+        }
+    }
+    // Overlays follow the canvases drawn with the world in the layout's order.
+    for (size_t i = overlays; i < batches.size(); ++i) {
+        canvasPainter_.draw(layout_, batches[i], view);
+    }
+    renderer_.flush();
+    renderer_.setClip(nullptr);
+    text_.endFrame();
+    painter_.fonts().endFrame();
+}
+
+} // namespace cs

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/math/Color.h"
+#include "platform/math/Vec2.h"
+#include "platform/ui/Letterbox.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cs {
+
+class Window;
+
+/// Draws textured triangles with SDL_RenderGeometry, batched: consecutive draws with the
+/// same texture and clip go out in one call. Coordinates are drawable pixels (origin
+/// top-left); the letterbox says where the 9:16 view lies in them.
+class Renderer {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        int triangles = 0;
+    };
+
+    Renderer() = default;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    bool open(Window& window, bool vsync, std::string& error);
+    /// Draws into a surface with SDL's software renderer (no window needed).
+    bool openSoftware(SDL_Surface* target, std::string& error);
+    void close();
+    SDL_Renderer* sdl() const { return renderer_; }
+
+    /// Re-reads the drawable size (after the window changed).
+    void refreshSize();
+    const Letterbox& letterbox() const { return letterbox_; }
+    int outputWidth() const { return letterbox_.pixelWidth(); }
+    int outputHeight() const { return letterbox_.pixelHeight(); }
+
+    /// Clears the whole drawable area.
+    void clear(Color c);
+    void fillRect(const SDL_Rect& r, Color c);
+    /// Limits drawing to a rectangle (nullptr: everything).
+    void setClip(const SDL_Rect* r);
+
+    void quad(SDL_Texture* texture, const Vec2 pos[4], const Vec2 uv[4], SDL_Color color);
+    /// Reserves `vertices` new vertices (and their triangle indices, three per triangle, relative
+    /// to the first new vertex) for the texture; returns where to write them.
+    SDL_Vertex* beginTriangles(SDL_Texture* texture, int vertices, const int* indices, int indexCount);
+    void flush();
+    void present();
+
+    /// The drawn picture as 0xAARRGGBB, row by row from the top.
+    bool readPixels(std::vector<uint32_t>& argb);
+    /// Writes the drawn picture to a PNG file.
+    bool screenshot(const std::string& path, std::string& error);
+
+    const Stats& stats() const { return stats_; }
+    void resetStats() { stats_ = {}; }
+
+    static SDL_Color toSdl(Color c);
+
+private:
+    void use(SDL_Texture* texture);
+
+    SDL_Renderer* renderer_ = nullptr;
+    Letterbox letterbox_;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    Stats stats_;
+};
+
+} // namespace cs

@@ -1,0 +1,71 @@
+#include "platform/render/Window.h"
+
+#include "platform/render/SdlVideo.h"
+
+#include <SDL.h>
+
+namespace cs {
+
+Window::~Window() { close(); }
+
+bool Window::open(const Config& config, std::string& error) {
+    close();
+    if (!SdlVideo::acquire(error)) {
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (config.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config.width, config.height, flags);
+    if (window_ == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    fullscreen_ = config.fullscreen;
+    return true;
+}
+
+void Window::close() {
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+}
+
+void Window::toggleFullscreen() {
+    if (window_ == nullptr) {
+        return;
+    }
+    const bool on = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+        fullscreen_ = on;
+    }
+}
+
+int Window::width() const {
+    int w = 0;
+    if (window_ != nullptr) {
+        SDL_GetWindowSize(window_, &w, nullptr);
+    }
+    return w;
+}
+
+int Window::height() const {
+    int h = 0;
+    if (window_ != nullptr) {
+        SDL_GetWindowSize(window_, nullptr, &h);
+    }
+    return h;
+}
+
+void Window::setSize(int width, int height) {
+    if (window_ != nullptr) {
+        SDL_SetWindowSize(window_, width, height);
+    }
+}
+
+} // namespace cs

@@ -1,0 +1,56 @@
+#include "platform/render/WorldPainter.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/render/CanvasPainter.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteAtlas.h"
+
+namespace cs {
+
+
+void WorldPainter::begin(const Affine2& outputFromWorld, float pixelsPerUnit, double time) {
+    outputFromWorld_ = outputFromWorld;
+    pixelsPerUnit_ = pixelsPerUnit;
+    time_ = time;
+}
+
+Affine2 WorldPainter::worldMatrixOf(const GameObject& obj) {
+    Affine2 m;
+    for (const GameObject* o = &obj; o != nullptr; o = o->parent()) {
+        const Transform& t = o->transform();
+        const Vec3 p = t.localPosition(), s = t.localScale();
+        m = Affine2::trs({p.x, p.y}, t.localRotation(), {s.x, s.y}) * m;
+    }
+    return m;
+}
+
+Affine2 WorldPainter::worldMatrix(const GameObject& obj) const {
+    const Affine2 m = worldMatrixOf(obj);
+    if (corrections_.empty()) {
+        return m;
+    }
+    for (const GameObject* o = &obj; o != nullptr; o = o->parent()) {
+        auto it = corrections_.find(o);
+        if (it != corrections_.end()) {
+            return it->second * m;
+        }
+    }
+    return m;
+}
+
+void WorldPainter::drawFrame(const SpriteFrame& f, const Affine2& toOutput, Vec2 min, Vec2 max,
+                             Color color, bool flipX, bool flipY) {
+    const Vec2 pos[4] = {toOutput.apply({min.x, min.y}), toOutput.apply({max.x, min.y}),
+                         toOutput.apply({max.x, max.y}), toOutput.apply({min.x, max.y})};
+    const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
+    const float v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
+    const Vec2 uv[4] = {f.uvAt({u0, v0}), f.uvAt({u1, v0}), f.uvAt({u1, v1}), f.uvAt({u0, v1})};
+    renderer_.quad(f.texture, pos, uv, Renderer::toSdl(color));
+}
+
+void WorldPainter::drawVertices(const SpriteFrame& f, const Affine2& toOutput,
+                                const std::vector<ImageVertex>& vertices, Color color) {
+    CanvasPainter::emit(renderer_, f, toOutput, vertices, color);
+}
+
+} // namespace cs

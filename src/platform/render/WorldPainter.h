@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/math/Color.h"
+#include "platform/ui/Affine2.h"
+#include "platform/ui/ImageGeometry.h"
+
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Texture;
+
+namespace cs {
+
+class FontCache;
+class GameObject;
+class Renderer;
+class SpriteAtlas;
+class TextDrawer;
+struct SpriteFrame;
+
+/// What a drawable draws with: the renderer, atlas and text, the camera's mapping from
+/// world units to screen pixels, and each object's placement as drawn (blended between
+/// fixed steps for interpolated objects).
+class WorldPainter {
+public:
+    WorldPainter(Renderer& renderer, const SpriteAtlas& atlas, TextDrawer& text, FontCache& fonts)
+        : renderer_(renderer), atlas_(atlas), text_(text), fonts_(fonts) {}
+
+    /// Sets up a frame: world-to-screen map, its scale, and the scaled game time.
+    void begin(const Affine2& outputFromWorld, float pixelsPerUnit, double time);
+    /// Objects whose subtree is drawn moved by a world-space correction.
+    std::unordered_map<const GameObject*, Affine2>& corrections() { return corrections_; }
+
+    Renderer& renderer() { return renderer_; }
+    const SpriteAtlas& atlas() const { return atlas_; }
+    TextDrawer& text() { return text_; }
+    FontCache& fonts() { return fonts_; }
+    const Affine2& outputFromWorld() const { return outputFromWorld_; }
+    /// Screen pixels per world unit.
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    double time() const { return time_; }
+
+    /// The object's placement through its parents, as transforms compute it.
+    static Affine2 worldMatrixOf(const GameObject& obj);
+    /// The placement as drawn (with the interpolation correction of it or an ancestor).
+    Affine2 worldMatrix(const GameObject& obj) const;
+    Affine2 toOutput(const GameObject& obj) const { return outputFromWorld_ * worldMatrix(obj); }
+
+    /// A frame over the local rectangle [min, max] (y up), flipped as asked.
+    void drawFrame(const SpriteFrame& frame, const Affine2& toOutput, Vec2 min, Vec2 max, Color color,
+                   bool flipX = false, bool flipY = false);
+    /// Triangles from the image geometry, in a space mapped to the screen by `toOutput`.
+    void drawVertices(const SpriteFrame& frame, const Affine2& toOutput,
+                      const std::vector<ImageVertex>& vertices, Color color);
+    std::vector<ImageVertex>& scratch() { return scratch_; }
+
+private:
+    Renderer& renderer_;
+    const SpriteAtlas& atlas_;
+    TextDrawer& text_;
+    FontCache& fonts_;
+    Affine2 outputFromWorld_;
+    float pixelsPerUnit_ = 1.0f;
+    double time_ = 0.0;
+    std::unordered_map<const GameObject*, Affine2> corrections_;
+    std::vector<ImageVertex> scratch_;
+};
+
+} // namespace cs

@@ -1,0 +1,185 @@
+#include "RenderTestKit.h"
+
+#include <fstream>
+#include <map>
+#include <random>
+
+namespace cs::test {
+namespace {
+
+class SpriteAtlasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        Window::Config c;
+        c.width = 540;
+        c.height = 960;
+        c.hidden = true;
+        ASSERT_TRUE(window.open(c, error)) << error;
+        ASSERT_TRUE(renderer.open(window, false, error)) << error;
+    }
+    /// Draws a frame as a w x h quad at (x, y) in screen pixels.
+    void drawFrame(const SpriteFrame& f, float x, float y, float w, float h) {
+        const Vec2 pos[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        const Vec2 uv[4] = {f.uv0, {f.uv1.x, f.uv0.y}, f.uv1, {f.uv0.x, f.uv1.y}};
+        renderer.quad(f.texture, pos, uv, SDL_Color{255, 255, 255, 255});
+    }
+    uint32_t pixel(int x, int y) {
+        std::vector<uint32_t> px;
+        EXPECT_TRUE(renderer.readPixels(px));
+        return px[static_cast<size_t>(y) * 540 + static_cast<size_t>(x)] & 0xffffff;
+    }
+
+    TempDir dir;
+    Window window;
+    Renderer renderer;
+    SpriteAtlas atlas;
+};
+
+TEST_F(SpriteAtlasTest, PacksManySpritesIntoPagesWithoutOverlap) {
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> side(3, 70);
+    std::map<std::string, std::tuple<int, int, uint32_t>> made;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "set-" + std::to_string(i % 7) + "/sprite-" + std::to_string(i);
+        const int w = side(rng), h = side(rng);
+        const uint32_t colour = 0xff000000u | (static_cast<uint32_t>(i * 97 % 256) << 16) |
+                                (static_cast<uint32_t>(i * 31 % 256) << 8) | static_cast<uint32_t>(255 - i % 200);
+        writeSolidPng(dir.file(name + ".png"), w, h, colour);
+        made[name] = {w, h, colour};
+    }
+    writeSolidPng(dir.file("wide.png"), 400, 20, 0xff123456); // wider than a page
+    atlas.setPageSize(256);
+    std::string error;
+    ASSERT_TRUE(atlas.load(renderer.sdl(), dir.path(), "", error)) << error;
+    EXPECT_EQ(atlas.frames().size(), 301u);
+    EXPECT_GT(atlas.pageCount(), 3);
+
+    for (const auto& [name, spec] : made) {
+        const SpriteFrame* f = atlas.find(name);
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_EQ(f->width, std::get<0>(spec));
+        EXPECT_EQ(f->height, std::get<1>(spec));
+    }
+    // No two pictures of a page share a texel, counting each one's edge ring.
+    int w = 0, h = 0;
+    for (const SpriteFrame& a : atlas.frames()) {
+        SDL_QueryTexture(a.texture, nullptr, nullptr, &w, &h);
+        const float ax0 = a.uv0.x * w - 1, ax1 = a.uv1.x * w + 1, ay0 = a.uv0.y * h - 1, ay1 = a.uv1.y * h + 1;
+        EXPECT_GE(ax0, -0.01f);
+        EXPECT_GE(ay0, -0.01f);
+        EXPECT_LE(ax1, static_cast<float>(w) + 0.01f);
+        EXPECT_LE(ay1, static_cast<float>(h) + 0.01f);
+        for (const SpriteFrame& b : atlas.frames()) {
+            if (&a == &b || a.texture != b.texture) {
+                continue;
+            }
+            const float bx0 = b.uv0.x * w - 1, bx1 = b.uv1.x * w + 1, by0 = b.uv0.y * h - 1, by1 = b.uv1.y * h + 1;
+            ASSERT_FALSE(ax0 < bx1 - 0.01f && bx0 < ax1 - 0.01f && ay0 < by1 - 0.01f && by0 < ay1 - 0.01f)
+                << a.name << " overlaps " << b.name;
+        }
+    }
+    // Each picture reads back in its own colour when drawn from its page.
+    int shown = 0;
+    for (const auto& [name, spec] : made) {
+        if (shown == 40) {
+            break;
+        }
+        renderer.clear(Color::black());
+        drawFrame(*atlas.find(name), 100, 100, 40, 40);
+        EXPECT_EQ(pixel(120, 120), std::get<2>(spec) & 0xffffff) << name;
+        ++shown;
+    }
+    renderer.clear(Color::black());
+    drawFrame(*atlas.find("wide"), 0, 0, 400, 20);
+    EXPECT_EQ(pixel(200, 10), 0x123456u);
+}
+
+TEST_F(SpriteAtlasTest, EdgesOfShapesDoNotDarken) {
+    // A red square in a transparent margin, blown up over white: blending must never bring
+    // in the black of the transparent pixels.
+    writePng(dir.file("dot.png"), 16, 16,
+             [](int x, int y) { return x >= 4 && x < 12 && y >= 4 && y < 12 ? 0xffff0000u : 0x00000000u; });
+    std::string error;
+    ASSERT_TRUE(atlas.load(renderer.sdl(), dir.path(), "", error)) << error;
+    renderer.clear(Color::white());
+    drawFrame(*atlas.find("dot"), 0, 0, 320, 320);
+    std::vector<uint32_t> px;
+    ASSERT_TRUE(renderer.readPixels(px));
+    for (int x = 0; x < 320; ++x) {
+        const uint32_t p = px[160 * 540 + static_cast<size_t>(x)];
+        EXPECT_GE((p >> 16) & 0xff, 250u) << "x " << x << " " << hex(p);
+    }
+}
+
+TEST_F(SpriteAtlasTest, SlicesAndPivotsComeFromTheSlicesFile) {
+    writeSolidPng(dir.file("ui/panel.png"), 64, 48, 0xffffffff);
+    writeSolidPng(dir.file("car.png"), 32, 64, 0xffffffff);
+    std::ofstream(dir.file("slices.json"))
+        << R"({"ui/panel": {"slice": [10, 12, 14, 16]}, "car": {"pivot": [0.5, 0.25]}})";
+    std::string error;
+    ASSERT_TRUE(atlas.load(renderer.sdl(), dir.path(), "", error)) << error;
+    const SpriteFrame* panel = atlas.find("ui/panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->sliced);
+    EXPECT_EQ(std::vector<float>(panel->slice, panel->slice + 4), (std::vector<float>{10, 12, 14, 16}));
+    EXPECT_EQ(atlas.find("car")->pivot, Vec2(0.5f, 0.25f));
+    EXPECT_FALSE(atlas.find("car")->sliced);
+    EXPECT_EQ(atlas.find("car")->worldSize(), Vec2(0.25f, 0.5f));
+}
+
+TEST_F(SpriteAtlasTest, BadSlicesFileIsRefusedWithItsFault) {
+    writeSolidPng(dir.file("ui/panel.png"), 64, 48, 0xffffffff);
+    struct Case {
+        const char* json;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"ui/missing": {"slice": [1, 1, 1, 1]}})", "\"ui/missing\": no such sprite"},
+        {R"({"ui/panel": {"slice": [1, 1, 1]}})", "four whole numbers"},
+        {R"({"ui/panel": {"slice": [1.5, 1, 1, 1]}})", "four whole numbers"},
+        {R"({"ui/panel": {"slice": [40, 1, 30, 1]}})", "does not fit the sprite's 64x48"},
+        {R"({"ui/panel": {"slice": [-1, 1, 1, 1]}})", "does not fit"},
+        {R"({"ui/panel": {"pivot": "middle"}})", "\"pivot\" must be two numbers"},
+        {R"({"ui/panel": [1, 2]})", "expected an object"},
+        {R"([1, 2])", "expected a JSON object"},
+        {R"({"ui/panel": )", "expected a JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const std::string path = dir.file("bad-slices.json");
+        std::ofstream(path) << c.json;
+        std::string error;
+        EXPECT_FALSE(atlas.load(renderer.sdl(), dir.path(), path, error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_TRUE(atlas.empty());
+    }
+}
+
+TEST_F(SpriteAtlasTest, MissingFolderOrBrokenPictureIsAnError) {
+    std::string error;
+    EXPECT_FALSE(atlas.load(renderer.sdl(), dir.file("nowhere"), "", error));
+    EXPECT_NE(error.find("nowhere"), std::string::npos);
+    std::ofstream(dir.file("broken.png")) << "not a picture";
+    EXPECT_FALSE(atlas.load(renderer.sdl(), dir.path(), "", error));
+    EXPECT_NE(error.find("broken.png"), std::string::npos) << error;
+}
+
+TEST_F(SpriteAtlasTest, SpritesFindTheirFrameAgainAfterAReload) {
+    writeSolidPng(dir.file("a.png"), 8, 8, 0xffff0000);
+    writeSolidPng(dir.file("b.png"), 8, 8, 0xff00ff00);
+    std::string error;
+    ASSERT_TRUE(atlas.load(renderer.sdl(), dir.path(), "", error)) << error;
+    const Sprite b("b");
+    EXPECT_EQ(atlas.resolve(b), atlas.find("b"));
+    EXPECT_EQ(atlas.resolve(Sprite("zzz")), nullptr);
+    EXPECT_EQ(atlas.resolve(Sprite()), nullptr);
+    writeSolidPng(dir.file("0-first.png"), 8, 8, 0xff0000ff); // shifts the frames along
+    ASSERT_TRUE(atlas.load(renderer.sdl(), dir.path(), "", error)) << error;
+    ASSERT_NE(atlas.resolve(b), nullptr);
+    EXPECT_EQ(atlas.resolve(b)->name, "b");
+}
+
+} // namespace
+} // namespace cs::test
