@@ -55,11 +55,11 @@ TEST_F(SpriteAtlasTest, PacksManySpritesIntoPagesWithoutOverlap) {
     EXPECT_EQ(atlas.frames().size(), 301u);
     EXPECT_GT(atlas.pageCount(), 3);
 
-    for (const auto& [name, spec] : made) {
+    for (const auto& [name, want] : made) {
         const SpriteFrame* f = atlas.find(name);
         ASSERT_NE(f, nullptr) << name;
-        EXPECT_EQ(f->width, std::get<0>(spec));
-        EXPECT_EQ(f->height, std::get<1>(spec));
+        EXPECT_EQ(f->width, std::get<0>(want));
+        EXPECT_EQ(f->height, std::get<1>(want));
     }
     // No two pictures of a page share a texel, counting each one's edge ring.
     int w = 0, h = 0;
@@ -81,13 +81,13 @@ TEST_F(SpriteAtlasTest, PacksManySpritesIntoPagesWithoutOverlap) {
     }
     // Each picture reads back in its own colour when drawn from its page.
     int shown = 0;
-    for (const auto& [name, spec] : made) {
+    for (const auto& [name, want] : made) {
         if (shown == 40) {
             break;
         }
         renderer.clear(Color::black());
         drawFrame(*atlas.find(name), 100, 100, 40, 40);
-        EXPECT_EQ(pixel(120, 120), std::get<2>(spec) & 0xffffff) << name;
+        EXPECT_EQ(pixel(120, 120), std::get<2>(want) & 0xffffff) << name;
         ++shown;
     }
     renderer.clear(Color::black());
