@@ -4,6 +4,7 @@ namespace cs::bench {
 bool engineBenchmarks();
 bool physicsBenchmarks();
 bool renderBenchmarks();
+bool startupBenchmarks();
 } // namespace cs::bench
 
 int main() {
@@ -11,6 +12,7 @@ int main() {
     bool ok = cs::bench::engineBenchmarks();
     ok = cs::bench::physicsBenchmarks() && ok;
     ok = cs::bench::renderBenchmarks() && ok;
+    ok = cs::bench::startupBenchmarks() && ok;
     std::printf(ok ? "all figures within target\n" : "some figures are over target\n");
     return ok ? 0 : 1;
 }
