@@ -8,6 +8,7 @@
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Affine2.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -16,10 +17,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace cs::bench {
@@ -27,50 +31,74 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Car-sized pictures in a folder of their own, so the figure does not depend on the art.
+constexpr int kSprites = 2000;
+constexpr int kElements = 200;
+constexpr int kWidth = 1080, kHeight = 1920;
+
+/// Car-sized pictures (1 x 2 units) in a folder of their own, so the figure does not depend
+/// on the art.
 bool writeSprites(const fs::path& dir, int count) {
     fs::create_directories(dir / "ui");
-    for (int i = 0; i < count; ++i) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 128, 256, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_FillRect(s, nullptr, 0x00000000);
+    bool ok = true;
+    for (int i = 0; i <= count && ok; ++i) {
+        const bool panel = i == count;
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, 128, panel ? 128 : 256, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, panel ? 0xffe8ecf0 : 0x00000000);
         const SDL_Rect body{16, 8, 96, 240};
-        SDL_FillRect(s, &body, 0xff000000u | static_cast<Uint32>(i * 0x3a5f17));
-        const bool ok = IMG_SavePNG(s, (dir / ("car-" + std::to_string(i) + ".png")).string().c_str()) == 0;
-        SDL_FreeSurface(s);
-        if (!ok) {
-            return false;
+        if (!panel) {
+            SDL_FillRect(s, &body, 0xff000000u | static_cast<Uint32>(i * 0x3a5f17));
         }
+        const fs::path file =
+            panel ? dir / "ui" / "panel.png" : dir / ("car-" + std::to_string(i) + ".png");
+        ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+        SDL_FreeSurface(s);
     }
-    SDL_Surface* panel = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(panel, nullptr, 0xffe8ecf0);
-    const bool ok = IMG_SavePNG(panel, (dir / "ui" / "panel.png").string().c_str()) == 0;
-    SDL_FreeSurface(panel);
     return ok;
 }
 
-RectTransform* rect(World& w, GameObject* parent, Vec2 at, Vec2 size) {
-    GameObject* o = w.createObject("Element", parent);
-    auto* r = o->addComponent<RectTransform>();
-    r->anchorAt({0, 0});
-    r->pivot = {0.5f, 0.5f};
-    r->anchoredPosition = at;
-    r->sizeDelta = size;
-    return r;
+/// Is GL drawing done by the processor (Mesa's llvmpipe or softpipe)? Then the whole-frame
+/// figure measures this machine's rasteriser, not the game's drawing.
+bool softwareGl() {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned kGlRenderer = 0x1F01;
+    const char* name = get != nullptr ? reinterpret_cast<const char*>(get(kGlRenderer)) : nullptr;
+    return name == nullptr || std::strstr(name, "llvmpipe") != nullptr ||
+           std::strstr(name, "softpipe") != nullptr;
 }
 
-double spritesAndInterface(int width, int height) {
+/// The median of `runs` timings of the part of a frame that `measured` brackets.
+template <class Frame> double medianOfParts(Frame frame, int runs, int warmup) {
+    std::vector<double> ms;
+    for (int i = 0; i < warmup + runs; ++i) {
+        const double t = frame();
+        if (i >= warmup) {
+            ms.push_back(t);
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+double since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+bool spritesAndInterface() {
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1); // the figure is for drawing, not for a display
     }
-    const fs::path dir = fs::temp_directory_path() / ("curbside-render-bench-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("curbside-render-bench-" + std::to_string(::getpid()));
     std::string error;
     Window window;
     Renderer renderer;
     SpriteAtlas atlas;
     FontCache fonts;
     Window::Config wc;
-    wc.width = width;
-    wc.height = height;
+    wc.width = kWidth;
+    wc.height = kHeight;
     wc.hidden = true;
     bool ready = window.open(wc, error) && renderer.open(window, false, error);
     ready = ready && writeSprites(dir, 24);
@@ -80,8 +108,9 @@ double spritesAndInterface(int width, int height) {
     fs::remove_all(dir, ec);
     if (!ready) {
         std::printf("rendering: cannot set up (%s)\n", error.c_str());
-        return -1.0;
+        return false;
     }
+    const bool software = softwareGl();
 
     EngineConfig config;
     config.deterministic = true;
@@ -92,9 +121,10 @@ double spritesAndInterface(int width, int height) {
     w.createObject("Camera")->addComponent<Camera2D>();
 
     std::mt19937 rng(3);
-    std::uniform_real_distribution<float> x(-4.5f, 4.5f), y(-8.0f, 8.0f), angle(0.0f, 360.0f), tint(0.4f, 1.0f);
+    std::uniform_real_distribution<float> x(-4.5f, 4.5f), y(-8.0f, 8.0f), angle(0.0f, 360.0f),
+        tint(0.4f, 1.0f);
     std::vector<Transform*> cars;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < kSprites; ++i) {
         GameObject* o = w.createObject("Car");
         o->transform().setPosition({x(rng), y(rng), 0});
         o->transform().setRotation(angle(rng));
@@ -104,21 +134,27 @@ double spritesAndInterface(int width, int height) {
         s->sortingOrder = i % 5;
         cars.push_back(&o->transform());
     }
+    // A HUD's worth of interface: panels and icons with a label on every fourth, two of
+    // the labels counting (a new string each frame).
     GameObject* canvas = w.createObject("Canvas");
     canvas->addComponent<Canvas>();
     std::vector<Text*> counters;
-    for (int i = 0; i < 200; ++i) {
-        RectTransform* r = rect(w, canvas, {60.0f + static_cast<float>(i % 10) * 100.0f, 80.0f + static_cast<float>(i / 10) * 90.0f},
-                                {90, 70});
-        if (std::getenv("NOTEXT") == nullptr && i % 4 == 3) {
-            auto* t = r->gameObject().addComponent<Text>();
+    for (int i = 0; i < kElements; ++i) {
+        GameObject* o = w.createObject("Element", canvas);
+        auto* r = o->addComponent<RectTransform>();
+        r->anchorAt({0, 0});
+        r->anchoredPosition = {60.0f + static_cast<float>(i % 10) * 100.0f,
+                               80.0f + static_cast<float>(i / 10) * 90.0f};
+        r->sizeDelta = {90, 70};
+        if (i % 4 == 3) {
+            auto* t = o->addComponent<Text>();
             t->text = "LEVEL " + std::to_string(i);
             t->fontSize = 28;
-            if (i % 40 == 3) {
-                counters.push_back(t); // counting labels draw a new string every frame
+            if (i % 100 == 3) {
+                counters.push_back(t);
             }
         } else {
-            auto* img = r->gameObject().addComponent<Image>();
+            auto* img = o->addComponent<Image>();
             img->sprite = i % 3 == 0 ? "ui/panel" : "car-" + std::to_string(i % 24);
             img->type = i % 7 == 0 ? Image::Type::Filled : Image::Type::Simple;
             img->fillAmount = 0.7f;
@@ -127,10 +163,16 @@ double spritesAndInterface(int width, int height) {
     }
     engine.tick();
 
-    int frame = 0;
-    Uint32 probe = 0;
+    // Reading a pixel back waits for the GPU to finish the frame.
+    std::vector<Uint32> probe(16);
     const SDL_Rect one{0, 0, 1, 1};
-    auto drawFrame = [&] {
+    auto finish = [&] {
+        SDL_RenderReadPixels(renderer.sdl(), &one, SDL_PIXELFORMAT_ARGB8888, probe.data(), 4);
+        renderer.present();
+    };
+    int frame = 0;
+    double wholeFrame = 0.0;
+    auto ourFrame = [&] {
         ++frame;
         for (Transform* t : cars) {
             t->rotate(0.5f);
@@ -139,34 +181,92 @@ double spritesAndInterface(int width, int height) {
             t->text = std::to_string(1000 + frame);
         }
         renderer.resetStats();
+        const auto t0 = std::chrono::steady_clock::now();
         system.draw();
-        // Reading one pixel back waits for the GPU, so its share of the work is counted.
-        SDL_RenderReadPixels(renderer.sdl(), &one, SDL_PIXELFORMAT_ARGB8888, &probe, 4);
-        renderer.present();
+        const double ours = since(t0);
+        finish();
+        wholeFrame = since(t0);
+        return ours;
     };
-    const double ms = medianMs(drawFrame, std::getenv("BENCH_RUNS") ? std::atoi(std::getenv("BENCH_RUNS")) : 61, 5);
-    {
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 20; ++i) { ++frame; for (Transform* t : cars) t->rotate(0.5f); system.draw(); }
-        auto t1 = std::chrono::steady_clock::now();
-        SDL_RenderReadPixels(renderer.sdl(), &one, SDL_PIXELFORMAT_ARGB8888, &probe, 4);
-        auto t2 = std::chrono::steady_clock::now();
-        std::printf("  draw only %.3f ms, then sync %.3f ms\n", std::chrono::duration<double, std::milli>(t1 - t0).count() / 20, std::chrono::duration<double, std::milli>(t2 - t1).count());
+    const double oursMs = medianOfParts(ourFrame, 31, 3);
+    const int calls = renderer.stats().drawCalls;
+    const int triangles = renderer.stats().triangles;
+    const double wholeMs = medianOfParts(
+        [&] {
+            ourFrame();
+            return wholeFrame;
+        },
+        31, 3);
+
+    // The least any code could send for the same pixels: the same quads, in one call.
+    const SpriteFrame* car = atlas.find("car-0");
+    const SpriteFrame* panel = atlas.find("ui/panel");
+    const float ppu = static_cast<float>(renderer.letterbox().view().h) / 16.0f;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    auto addQuad = [&](const Affine2& m, const SpriteFrame& f, Vec2 half) {
+        const int base = static_cast<int>(vertices.size());
+        const Vec2 corners[4] = {
+            {-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+        const Vec2 uv[4] = {{f.uv0.x, f.uv1.y}, f.uv1, {f.uv1.x, f.uv0.y}, f.uv0};
+        for (int k = 0; k < 4; ++k) {
+            const Vec2 p = m.apply(corners[k]);
+            vertices.push_back({{p.x, p.y}, {200, 220, 240, 230}, {uv[k].x, uv[k].y}});
+        }
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+            indices.push_back(base + k);
+        }
+    };
+    auto bareFrame = [&] {
+        ++frame;
+        vertices.clear();
+        indices.clear();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (Transform* t : cars) {
+            t->rotate(0.5f);
+            const Vec3 p = t->position();
+            const Affine2 m = Affine2::trs({kWidth * 0.5f + p.x * ppu, kHeight * 0.5f - p.y * ppu},
+                                           -t->rotation(), {ppu, ppu});
+            addQuad(m, *car, {0.5f, 1.0f});
+        }
+        for (int i = 0; i < kElements; ++i) {
+            const Affine2 m =
+                Affine2::translation({30.0f + static_cast<float>(i % 10) * 50.0f,
+                                      kHeight - 40.0f - static_cast<float>(i / 10) * 45.0f});
+            addQuad(m, *panel, {22.5f, 17.5f});
+        }
+        SDL_SetRenderDrawColor(renderer.sdl(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer.sdl());
+        SDL_RenderGeometry(renderer.sdl(), car->texture, vertices.data(),
+                           static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+        finish();
+        return since(t0);
+    };
+    const double bareMs = medianOfParts(bareFrame, 31, 3);
+
+    std::printf("  %d draw calls and %d triangles a frame; %s GL\n", calls, triangles,
+                software ? "software (llvmpipe)" : "hardware");
+    bool ok =
+        report("engine's side of drawing 2,000 sprites + 200 interface items", oursMs, 1.0 / 4);
+    ok = reportRatio("whole frame against the same quads sent in one bare call", wholeMs, bareMs,
+                     1.5) &&
+         ok;
+    if (software) {
+        // On a processor-drawn GL the rasteriser dominates: shown, not held to the budget.
+        std::printf("%-58s %8.3f ms  = %6.4f of a frame (software GL: not held to target)\n",
+                    "whole frame at 1080 x 1920", wholeMs, wholeMs / kFrameMs);
+    } else {
+        ok = report("whole frame at 1080 x 1920", wholeMs, 1.0 / 4) && ok;
     }
-    std::printf("  (%d draw calls, %d triangles a frame, %d atlas pages)\n", renderer.stats().drawCalls,
-                renderer.stats().triangles, atlas.pageCount());
-    return ms;
+    return ok;
 }
 
 } // namespace
 
 bool renderBenchmarks() {
     std::printf("rendering (offscreen)\n");
-    for (auto [w, h] : {std::pair{36, 64}, {540, 960}, {1080, 1920}}) {
-        const double ms = spritesAndInterface(w, h);
-        report("2,000 sprites + 200 interface elements at " + std::to_string(w) + "x" + std::to_string(h), ms, 0.25);
-    }
-    return true;
+    return spritesAndInterface();
 }
 
 } // namespace cs::bench

@@ -5,6 +5,7 @@
 #include "app/RoadDump.h"
 #include "app/WindowedGame.h"
 #include "platform/services/DesktopServices.h"
+#include "platform/ui/EventSystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,12 @@ int HeadlessRunner::run() {
             return 1;
         }
         window->screenshot(options_.screenshotFile, options_.screenshotAt, false);
+    }
+    // Scripted taps reach the interface as a finger would (a window brings its own).
+    std::unique_ptr<EventSystem> events;
+    if (!window) {
+        events = std::make_unique<EventSystem>(session.engine().world());
+        events->listenTo(session.services().input());
     }
     session.start();
     Engine& engine = session.engine();

@@ -24,18 +24,23 @@ constexpr const char* kAssetDir = "assets";
 
 } // namespace
 
-std::string WindowedGame::defaultSpriteDir() { return kSpriteDir; }
+std::string WindowedGame::defaultSpriteDir() {
+    return kSpriteDir;
+}
 
-std::string WindowedGame::defaultSlicesPath() { return std::string(kAssetDir) + "/sprites/slices.json"; }
+std::string WindowedGame::defaultSlicesPath() {
+    return std::string(kAssetDir) + "/sprites/slices.json";
+}
 
-bool WindowedGame::renderGallery(const std::string& outPng, std::string& error, const std::string& spriteDir,
-                                 const std::string& slicesPath) {
+bool WindowedGame::renderGallery(const std::string& outPng, std::string& error,
+                                 const std::string& spriteDir, const std::string& slicesPath) {
     std::string slices = slicesPath;
     std::error_code ec;
     if (slices.empty() && spriteDir.empty() && std::filesystem::exists(defaultSlicesPath(), ec)) {
         slices = defaultSlicesPath();
     }
-    return SpriteGallery::render(spriteDir.empty() ? defaultSpriteDir() : spriteDir, slices, outPng, error);
+    return SpriteGallery::render(spriteDir.empty() ? defaultSpriteDir() : spriteDir, slices, outPng,
+                                 error);
 }
 
 WindowedGame::WindowedGame(Engine& engine, WindowedGameConfig config)
@@ -58,13 +63,15 @@ bool WindowedGame::open(std::string& error) {
     // The default folder takes the source tree's slices; another folder its own slices.json.
     std::string slices = config_.slicesPath;
     std::error_code ec;
-    if (slices.empty() && config_.spriteDir.empty() && std::filesystem::exists(defaultSlicesPath(), ec)) {
+    if (slices.empty() && config_.spriteDir.empty() &&
+        std::filesystem::exists(defaultSlicesPath(), ec)) {
         slices = defaultSlicesPath();
     }
     if (!atlas_.load(renderer_.sdl(), sprites, slices, error)) {
         return false;
     }
-    if (!fonts_.open(renderer_.sdl(), config_.fontPath.empty() ? FontCache::kDefaultFont : config_.fontPath,
+    if (!fonts_.open(renderer_.sdl(),
+                     config_.fontPath.empty() ? FontCache::kDefaultFont : config_.fontPath,
                      error)) {
         return false;
     }
@@ -82,8 +89,10 @@ void WindowedGame::setMetricsHandler(std::function<void(int, int, int, int)> han
 
 void WindowedGame::connectInput(InputSystem& input) {
     setEventHandler([&input](const SDL_Event& e) { input.handleEvent(e); });
-    setMetricsHandler([&input](int ww, int wh, int pw, int ph) { input.setWindowMetrics(ww, wh, pw, ph); });
-    input.setCanvasToWindow([this](Vec2 canvas) { return renderer_.letterbox().canvasToPixel(canvas); });
+    setMetricsHandler(
+        [&input](int ww, int wh, int pw, int ph) { input.setWindowMetrics(ww, wh, pw, ph); });
+    input.setCanvasToWindow(
+        [this](Vec2 canvas) { return renderer_.letterbox().canvasToPixel(canvas); });
     events_.listenTo(input);
 }
 
@@ -91,7 +100,8 @@ void WindowedGame::sizeChanged() {
     renderer_.refreshSize();
     events_.setLetterbox(renderer_.letterbox());
     if (onMetrics_) {
-        onMetrics_(window_.width(), window_.height(), renderer_.outputWidth(), renderer_.outputHeight());
+        onMetrics_(window_.width(), window_.height(), renderer_.outputWidth(),
+                   renderer_.outputHeight());
     }
 }
 
@@ -119,7 +129,8 @@ void WindowedGame::pumpEvents() {
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 sizeChanged();
             }
             break;

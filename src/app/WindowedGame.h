@@ -45,7 +45,9 @@ public:
     bool open(std::string& error);
 
     /// Gets every polled SDL event after the window has looked at it.
-    void setEventHandler(std::function<void(const SDL_Event&)> handler) { onEvent_ = std::move(handler); }
+    void setEventHandler(std::function<void(const SDL_Event&)> handler) {
+        onEvent_ = std::move(handler);
+    }
     /// Told the window size (SDL units) and drawable size (pixels) at open and on changes.
     void setMetricsHandler(std::function<void(int, int, int, int)> handler);
     /// Wires the desktop input: its SDL events, window metrics, the canvas mapping for
@@ -76,7 +78,8 @@ public:
     static std::string defaultSpriteDir();
     static std::string defaultSlicesPath();
     /// The sprite gallery sheet (every sprite with its name) of the default or given folder.
-    static bool renderGallery(const std::string& outPng, std::string& error, const std::string& spriteDir = "",
+    static bool renderGallery(const std::string& outPng, std::string& error,
+                              const std::string& spriteDir = "",
                               const std::string& slicesPath = "");
 
 private:

@@ -19,7 +19,9 @@ Camera2D* Camera2D::main(World& world) {
     return best;
 }
 
-Vec2 Camera2D::position() const { return transform().position().xy(); }
+Vec2 Camera2D::position() const {
+    return transform().position().xy();
+}
 
 Vec2 Camera2D::visibleSize() const {
     const float h = 2.0f * orthographicSize;

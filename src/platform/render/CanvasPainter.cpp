@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace cs {
 
@@ -86,8 +85,11 @@ void CanvasPainter::clipTo(const UiDrawItem& item, const SDL_Rect& view) {
 void CanvasPainter::draw(const UiLayout& layout, const UiCanvasBatch& batch, const SDL_Rect& view) {
     const Letterbox::View& v = renderer_.letterbox().view();
     // Canvas pixels (y up) to drawable pixels (y down) inside the view.
-    const Affine2 toPixels{static_cast<float>(v.w) / Canvas::kWidth,  0.0f, 0.0f,
-                           -static_cast<float>(v.h) / Canvas::kHeight, static_cast<float>(v.x),
+    const Affine2 toPixels{static_cast<float>(v.w) / Canvas::kWidth,
+                           0.0f,
+                           0.0f,
+                           -static_cast<float>(v.h) / Canvas::kHeight,
+                           static_cast<float>(v.x),
                            static_cast<float>(v.y + v.h)};
     clip_ = view;
     renderer_.setClip(&clip_);
@@ -115,11 +117,7 @@ void CanvasPainter::drawImage(const Image& image, const UiDrawItem& item, const 
     if (!image.sprite.empty()) {
         f = atlas_.resolve(image.sprite);
         if (f == nullptr) {
-            // Shown as a plain patch so the layout stays readable; named once.
-            if (missing_.insert(image.sprite.name()).second) {
-                std::fprintf(stderr, "curbside: no sprite \"%s\"\n", image.sprite.name().c_str());
-            }
-            f = &atlas_.white();
+            f = &atlas_.white(); // a plain patch keeps the layout readable
         }
     }
     if (f->texture == nullptr) {
@@ -136,15 +134,16 @@ void CanvasPainter::drawImage(const Image& image, const UiDrawItem& item, const 
         break;
     case Image::Type::Sliced:
         if (f->sliced) {
-            ImageGeometry::sliced(r, {static_cast<float>(f->width), static_cast<float>(f->height)}, f->slice,
-                                  1.0f, scratch_);
+            ImageGeometry::sliced(r, {static_cast<float>(f->width), static_cast<float>(f->height)},
+                                  f->slice, 1.0f, scratch_);
         } else {
             ImageGeometry::simple(r, scratch_);
         }
         break;
     case Image::Type::Filled:
         if (image.fillMethod == Image::FillMethod::Radial360) {
-            ImageGeometry::radial360(r, image.fillAmount, image.fillOrigin, image.fillClockwise, scratch_);
+            ImageGeometry::radial360(r, image.fillAmount, image.fillOrigin, image.fillClockwise,
+                                     scratch_);
         } else {
             const bool vertical = image.fillMethod == Image::FillMethod::Vertical;
             const bool fromEnd = vertical ? image.fillOrigin == FillOrigin::Top

@@ -6,8 +6,6 @@
 
 #include <SDL.h>
 
-#include <set>
-#include <string>
 #include <vector>
 
 namespace cs {
@@ -45,7 +43,6 @@ private:
     TextDrawer& text_;
     std::vector<ImageVertex> scratch_;
     SDL_Rect clip_{};
-    std::set<std::string> missing_;
 };
 
 } // namespace cs

@@ -5,7 +5,8 @@
 namespace cs {
 
 FloatCurve::FloatCurve(std::vector<Key> keys) : keys_(std::move(keys)) {
-    std::stable_sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) { return a.t < b.t; });
+    std::stable_sort(keys_.begin(), keys_.end(),
+                     [](const Key& a, const Key& b) { return a.t < b.t; });
 }
 
 float FloatCurve::evaluate(float t) const {

@@ -20,7 +20,9 @@ constexpr int kMaxPages = 4;
 constexpr int kRing = 1;
 } // namespace
 
-FontCache::~FontCache() { close(); }
+FontCache::~FontCache() {
+    close();
+}
 
 bool FontCache::open(SDL_Renderer* renderer, const std::string& fontPath, std::string& error) {
     close();
@@ -68,9 +70,10 @@ TTF_Font* FontCache::font(int pixels) {
     }
     if (fonts_.size() >= kMaxFonts) {
         // Sizes come from a few label sizes times the window scale; drop the farthest.
-        auto far = std::max_element(fonts_.begin(), fonts_.end(), [pixels](const auto& a, const auto& b) {
-            return std::abs(a.first - pixels) < std::abs(b.first - pixels);
-        });
+        auto far =
+            std::max_element(fonts_.begin(), fonts_.end(), [pixels](const auto& a, const auto& b) {
+                return std::abs(a.first - pixels) < std::abs(b.first - pixels);
+            });
         TTF_CloseFont(far->second);
         fonts_.erase(far);
     }
@@ -97,7 +100,8 @@ TextMetrics FontCache::metrics(int pixels) {
     TextMetrics m;
     TTF_Font* f = font(pixels);
     m.em = static_cast<float>(pixels);
-    m.lineHeight = f != nullptr ? static_cast<float>(TTF_FontHeight(f)) : static_cast<float>(pixels);
+    m.lineHeight =
+        f != nullptr ? static_cast<float>(TTF_FontHeight(f)) : static_cast<float>(pixels);
     m.width = [this, pixels](std::string_view s) { return width(s, pixels); };
     return m;
 }
@@ -118,8 +122,8 @@ bool FontCache::place(int w, int h, int& page, PackedRect& at) {
         }
     }
     if (static_cast<int>(pages_.size()) < kMaxPages) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                           pageSize_, pageSize_);
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, pageSize_, pageSize_);
         if (t == nullptr) {
             return false;
         }
@@ -128,8 +132,9 @@ bool FontCache::place(int w, int h, int& page, PackedRect& at) {
         pages_.push_back({t, SkylinePacker(pageSize_, pageSize_), frame_});
     } else {
         // Every page full: start the stalest one afresh. What is queued from it goes out first.
-        auto stalest = std::min_element(pages_.begin(), pages_.end(),
-                                        [](const Page& a, const Page& b) { return a.lastUsed < b.lastUsed; });
+        auto stalest =
+            std::min_element(pages_.begin(), pages_.end(),
+                             [](const Page& a, const Page& b) { return a.lastUsed < b.lastUsed; });
         if (beforeRecycle_) {
             beforeRecycle_();
         }
@@ -165,7 +170,8 @@ const FontCache::Texture* FontCache::text(std::string_view text, int pixels) {
     if (f == nullptr) {
         return nullptr;
     }
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, std::string(text).c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* glyphs =
+        TTF_RenderUTF8_Blended(f, std::string(text).c_str(), SDL_Color{255, 255, 255, 255});
     if (glyphs == nullptr) {
         return nullptr;
     }
@@ -196,7 +202,8 @@ const FontCache::Texture* FontCache::text(std::string_view text, int pixels) {
         e.page = page;
         e.tex.texture = p.texture;
         e.tex.uv0 = {static_cast<float>(at.x + kRing) / s, static_cast<float>(at.y + kRing) / s};
-        e.tex.uv1 = {static_cast<float>(at.x + w - kRing) / s, static_cast<float>(at.y + h - kRing) / s};
+        e.tex.uv1 = {static_cast<float>(at.x + w - kRing) / s,
+                     static_cast<float>(at.y + h - kRing) / s};
     } else {
         // A string bigger than a page gets a texture of its own.
         e.tex.texture = SDL_CreateTextureFromSurface(renderer_, framed);
@@ -204,7 +211,8 @@ const FontCache::Texture* FontCache::text(std::string_view text, int pixels) {
             SDL_SetTextureBlendMode(e.tex.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(e.tex.texture, SDL_ScaleModeLinear);
         }
-        e.tex.uv0 = {static_cast<float>(kRing) / static_cast<float>(w), static_cast<float>(kRing) / static_cast<float>(h)};
+        e.tex.uv0 = {static_cast<float>(kRing) / static_cast<float>(w),
+                     static_cast<float>(kRing) / static_cast<float>(h)};
         e.tex.uv1 = {1.0f - e.tex.uv0.x, 1.0f - e.tex.uv0.y};
     }
     SDL_FreeSurface(framed);

@@ -23,7 +23,8 @@ namespace cs {
 /// batch together. Strings not drawn for a while are forgotten; a full page is recycled.
 class FontCache {
 public:
-    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* kDefaultFont =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     static constexpr int kMinPixels = 4;
     static constexpr int kMaxPixels = 400;
 

@@ -22,7 +22,9 @@ float ParticleSystem::random01() {
     return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
 }
 
-float ParticleSystem::range(Vec2 r) { return r.x + (r.y - r.x) * random01(); }
+float ParticleSystem::range(Vec2 r) {
+    return r.x + (r.y - r.x) * random01();
+}
 
 void ParticleSystem::onEnable() {
     if (begun_ && playOnEnable) {
@@ -56,7 +58,9 @@ void ParticleSystem::stop(bool clear) {
     }
 }
 
-void ParticleSystem::emit(int count) { spawn(count); }
+void ParticleSystem::emit(int count) {
+    spawn(count);
+}
 
 void ParticleSystem::spawn(int count) {
     const Transform& t = transform();
@@ -124,18 +128,21 @@ void ParticleSystem::draw(WorldPainter& painter) {
     if (particles_.empty()) {
         return;
     }
-    const SpriteFrame* f = sprite.empty() ? &painter.atlas().white() : painter.atlas().resolve(sprite);
+    const SpriteFrame* f =
+        sprite.empty() ? &painter.atlas().white() : painter.atlas().resolve(sprite);
     if (f == nullptr) {
         return;
     }
     const float longest = static_cast<float>(std::max(std::max(f->width, f->height), 1));
-    const Vec2 shape{static_cast<float>(f->width) / longest, static_cast<float>(f->height) / longest};
+    const Vec2 shape{static_cast<float>(f->width) / longest,
+                     static_cast<float>(f->height) / longest};
     const Affine2& out = painter.outputFromWorld();
     for (const Particle& p : particles_) {
         const float k = p.age / p.life;
         const float s = p.size * sizeOverLife.evaluate(k);
         const Color c = colorOverLife.evaluate(k);
-        const Color tint{startColor.r * c.r, startColor.g * c.g, startColor.b * c.b, startColor.a * c.a};
+        const Color tint{startColor.r * c.r, startColor.g * c.g, startColor.b * c.b,
+                         startColor.a * c.a};
         const Affine2 m = out * Affine2::trs(p.position, p.rotation, {s * shape.x, s * shape.y});
         painter.drawFrame(*f, m, {-0.5f, -0.5f}, {0.5f, 0.5f}, tint);
     }

@@ -13,7 +13,8 @@
 
 namespace cs {
 
-RenderSystem::RenderSystem(Engine& engine, Renderer& renderer, const SpriteAtlas& atlas, FontCache& fonts)
+RenderSystem::RenderSystem(Engine& engine, Renderer& renderer, const SpriteAtlas& atlas,
+                           FontCache& fonts)
     : engine_(engine), renderer_(renderer), atlas_(atlas), text_(fonts, atlas),
       painter_(renderer, atlas, text_, fonts), canvasPainter_(renderer, atlas, text_) {
     drawables_.reserve(4096);
@@ -83,7 +84,8 @@ void RenderSystem::computeCorrections(float alpha) {
         }
         const Affine2 actual = WorldPainter::worldMatrixOf(*source);
         const Affine2 drawn = painter_.worldMatrix(*source);
-        corrections[&i->gameObject()] = Affine2::translation({drawn.tx - actual.tx, drawn.ty - actual.ty});
+        corrections[&i->gameObject()] =
+            Affine2::translation({drawn.tx - actual.tx, drawn.ty - actual.ty});
     }
 }
 
@@ -107,8 +109,13 @@ void RenderSystem::draw() {
         placement = camera_->canvasPlacement();
     }
     const float ppu = static_cast<float>(v.h) / (2.0f * size);
-    const Affine2 outputFromWorld{ppu,  0.0f, 0.0f, -ppu, static_cast<float>(v.x) + 0.5f * static_cast<float>(v.w) - eye.x * ppu,
-                                  static_cast<float>(v.y) + 0.5f * static_cast<float>(v.h) + eye.y * ppu};
+    const Affine2 outputFromWorld{
+        ppu,
+        0.0f,
+        0.0f,
+        -ppu,
+        static_cast<float>(v.x) + 0.5f * static_cast<float>(v.w) - eye.x * ppu,
+        static_cast<float>(v.y) + 0.5f * static_cast<float>(v.h) + eye.y * ppu};
     painter_.begin(outputFromWorld, ppu, engine_.time().time());
     layout_.build(engine_.world(), placement);
 

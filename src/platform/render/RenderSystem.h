@@ -39,7 +39,9 @@ public:
     bool drawEachFrame = true;
 
     /// The pictures of "<sprite=N>" tags.
-    void setInlineSprites(std::vector<Sprite> sprites) { text_.setInlineSprites(std::move(sprites)); }
+    void setInlineSprites(std::vector<Sprite> sprites) {
+        text_.setInlineSprites(std::move(sprites));
+    }
 
     /// Draws the whole frame into the renderer now (no present).
     void draw();

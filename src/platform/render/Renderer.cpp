@@ -16,9 +16,13 @@ Uint8 byte(float v) {
 }
 } // namespace
 
-SDL_Color Renderer::toSdl(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+SDL_Color Renderer::toSdl(Color c) {
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
 
-Renderer::~Renderer() { close(); }
+Renderer::~Renderer() {
+    close();
+}
 
 bool Renderer::open(Window& window, bool vsync, std::string& error) {
     close();
@@ -148,8 +152,8 @@ bool Renderer::readPixels(std::vector<uint32_t>& argb) {
     flush();
     const int w = outputWidth(), h = outputHeight();
     argb.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-    if (renderer_ == nullptr ||
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4) != 0) {
+    if (renderer_ == nullptr || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                     argb.data(), w * 4) != 0) {
         return false;
     }
     return true;
@@ -164,8 +168,8 @@ bool Renderer::screenshot(const std::string& path, std::string& error) {
     for (uint32_t& p : px) {
         p |= 0xff000000u; // what the window shows is opaque
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), outputWidth(), outputHeight(), 32,
-                                                        outputWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        px.data(), outputWidth(), outputHeight(), 32, outputWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
     if (s == nullptr) {
         error = std::string("cannot make a surface: ") + SDL_GetError();
         return false;

@@ -50,7 +50,8 @@ public:
     void quad(SDL_Texture* texture, const Vec2 pos[4], const Vec2 uv[4], SDL_Color color);
     /// Reserves `vertices` new vertices (and their triangle indices, three per triangle, relative
     /// to the first new vertex) for the texture; returns where to write them.
-    SDL_Vertex* beginTriangles(SDL_Texture* texture, int vertices, const int* indices, int indexCount);
+    SDL_Vertex* beginTriangles(SDL_Texture* texture, int vertices, const int* indices,
+                               int indexCount);
     void flush();
     void present();
 

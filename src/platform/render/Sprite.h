@@ -12,7 +12,7 @@ namespace cs {
 class Sprite {
 public:
     Sprite() = default;
-    Sprite(std::string name) : name_(std::move(name)) {} // NOLINT: a name is a sprite
+    Sprite(std::string name) : name_(std::move(name)) {}  // NOLINT: a name is a sprite
     Sprite(const char* name) : name_(name ? name : "") {} // NOLINT: a name is a sprite
 
     const std::string& name() const { return name_; }

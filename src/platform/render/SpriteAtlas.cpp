@@ -8,10 +8,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace cs {
 
@@ -37,43 +41,32 @@ uint32_t* row(SDL_Surface* s, int y) {
 
 /// Gives fully transparent pixels the colour of their visible neighbours: filtering blends
 /// colour with alpha separately, and black there would draw dark fringes round every shape.
+/// Pixels are ABGR8888: alpha in the top byte, red in the bottom one.
 void bleedColour(SDL_Surface* s) {
+    // In place: only transparent pixels change, staying transparent, and only the colour of
+    // visible ones is read, so the order of the walk does not matter.
     const int w = s->w, h = s->h;
-    const SDL_PixelFormat* f = s->format;
-    std::vector<uint32_t> src(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(&src[static_cast<size_t>(y) * static_cast<size_t>(w)], row(s, y),
-                    static_cast<size_t>(w) * 4);
-    }
-    auto at = [&](int x, int y) { return src[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; };
     for (int y = 0; y < h; ++y) {
         uint32_t* out = row(s, y);
         for (int x = 0; x < w; ++x) {
-            if ((at(x, y) & f->Amask) != 0) {
+            if ((out[x] >> 24) != 0) {
                 continue;
             }
             unsigned r = 0, g = 0, b = 0, n = 0;
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) {
-                        continue;
+            for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny) {
+                const uint32_t* near = row(s, ny);
+                for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
+                    const uint32_t p = near[nx];
+                    if ((p >> 24) != 0) {
+                        r += p & 0xff;
+                        g += (p >> 8) & 0xff;
+                        b += (p >> 16) & 0xff;
+                        ++n;
                     }
-                    const uint32_t p = at(nx, ny);
-                    if ((p & f->Amask) == 0) {
-                        continue;
-                    }
-                    Uint8 pr, pg, pb;
-                    SDL_GetRGB(p, f, &pr, &pg, &pb);
-                    r += pr;
-                    g += pg;
-                    b += pb;
-                    ++n;
                 }
             }
             if (n > 0) {
-                out[x] = SDL_MapRGBA(f, static_cast<Uint8>(r / n), static_cast<Uint8>(g / n),
-                                     static_cast<Uint8>(b / n), 0);
+                out[x] = (b / n) << 16 | (g / n) << 8 | (r / n);
             }
         }
     }
@@ -84,22 +77,28 @@ void blitWithRing(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
     const int w = src->w, h = src->h;
     for (int sy = -kRing; sy < h + kRing; ++sy) {
         const uint32_t* in = row(src, std::clamp(sy, 0, h - 1));
-        uint32_t* out = row(dst, y + sy);
-        for (int sx = -kRing; sx < w + kRing; ++sx) {
-            out[x + sx] = in[std::clamp(sx, 0, w - 1)];
+        uint32_t* out = row(dst, y + sy) + x;
+        std::memcpy(out, in, static_cast<size_t>(w) * 4);
+        for (int k = 1; k <= kRing; ++k) {
+            out[-k] = in[0];
+            out[w - 1 + k] = in[w - 1];
         }
     }
 }
 
-bool wholeNumber(const nlohmann::json& v) { return v.is_number_integer() || v.is_number_unsigned(); }
+bool wholeNumber(const nlohmann::json& v) {
+    return v.is_number_integer() || v.is_number_unsigned();
+}
 
 } // namespace
 
 struct SpriteAtlas::Loaded {
     std::string name;
-    SurfacePtr surface;
+    /// The picture with its edge ring round it.
+    SurfacePtr framed;
+    int w = 0, h = 0;
     int page = -1;
-    int x = 0, y = 0;
+    int x = 0, y = 0; // the picture's top-left corner in its page
 };
 
 Vec2 SpriteFrame::worldSize() const {
@@ -107,7 +106,9 @@ Vec2 SpriteFrame::worldSize() const {
             static_cast<float>(height) / SpriteAtlas::kPixelsPerUnit};
 }
 
-SpriteAtlas::~SpriteAtlas() { clear(); }
+SpriteAtlas::~SpriteAtlas() {
+    clear();
+}
 
 void SpriteAtlas::clear() {
     for (SDL_Texture* t : pages_) {
@@ -117,6 +118,7 @@ void SpriteAtlas::clear() {
     frames_.clear();
     white_ = {};
     serial_ = 0;
+    missing_.clear();
 }
 
 const SpriteFrame* SpriteAtlas::find(std::string_view name) const {
@@ -133,43 +135,97 @@ const SpriteFrame* SpriteAtlas::resolve(const Sprite& sprite) const {
         const SpriteFrame* f = find(sprite.name());
         sprite.atlasSerial_ = serial_;
         sprite.frame_ = f != nullptr ? static_cast<int>(f - frames_.data()) : -1;
+        if (f == nullptr && missing_.insert(sprite.name()).second) {
+            std::fprintf(stderr, "curbside: no sprite \"%s\"\n", sprite.name().c_str());
+        }
     }
     return sprite.frame_ >= 0 ? &frames_[static_cast<size_t>(sprite.frame_)] : nullptr;
 }
 
-bool SpriteAtlas::load(SDL_Renderer* renderer, const std::string& dir, const std::string& slicesPath,
-                       std::string& error) {
+bool SpriteAtlas::load(SDL_Renderer* renderer, const std::string& dir,
+                       const std::string& slicesPath, std::string& error) {
     clear();
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
         error = "sprite folder " + dir + " does not exist (build the sprites first)";
         return false;
     }
-    std::vector<Loaded> sprites;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().extension() != ".png") {
-            continue;
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file() && it->path().extension() == ".png") {
+            files.push_back(it->path());
         }
-        const std::string path = it->path().string();
-        SDL_Surface* raw = IMG_Load(path.c_str());
-        if (raw == nullptr) {
-            error = "cannot read sprite " + path + ": " + IMG_GetError();
-            return false;
-        }
-        SurfacePtr rgba(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0));
-        SDL_FreeSurface(raw);
-        if (!rgba) {
-            error = "cannot convert sprite " + path + ": " + SDL_GetError();
-            return false;
-        }
-        bleedColour(rgba.get());
-        std::string name = fs::relative(it->path(), dir, ec).replace_extension().generic_string();
-        sprites.push_back({std::move(name), std::move(rgba)});
     }
     if (ec) {
         error = "cannot list sprite folder " + dir + ": " + ec.message();
         return false;
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<Loaded> sprites(files.size());
+    std::vector<std::string> problems(files.size());
+    // Decoding is most of the start-up: spread it over the cores, biggest files first so the
+    // longest single decode starts at once.
+    std::vector<size_t> queue(files.size());
+    std::vector<uintmax_t> bytes(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        queue[i] = i;
+        std::error_code sizeError;
+        bytes[i] = fs::file_size(files[i], sizeError);
+    }
+    std::stable_sort(queue.begin(), queue.end(),
+                     [&](size_t a, size_t b) { return bytes[a] > bytes[b]; });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t q = next++; q < queue.size(); q = next++) {
+            const size_t i = queue[q];
+            const std::string path = files[i].string();
+            SDL_Surface* raw = IMG_Load(path.c_str());
+            if (raw == nullptr) {
+                problems[i] = "cannot read sprite " + path + ": " + IMG_GetError();
+                continue;
+            }
+            SurfacePtr rgba(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0));
+            SDL_FreeSurface(raw);
+            if (!rgba) {
+                problems[i] = "cannot convert sprite " + path + ": " + SDL_GetError();
+                continue;
+            }
+            bleedColour(rgba.get());
+            SurfacePtr framed(SDL_CreateRGBSurfaceWithFormat(
+                0, rgba->w + 2 * kRing, rgba->h + 2 * kRing, 32, SDL_PIXELFORMAT_ABGR8888));
+            if (!framed) {
+                problems[i] = "cannot frame sprite " + path + ": " + SDL_GetError();
+                continue;
+            }
+            blitWithRing(rgba.get(), framed.get(), kRing, kRing);
+            std::error_code rel;
+            sprites[i].name = fs::relative(files[i], dir, rel).replace_extension().generic_string();
+            sprites[i].w = rgba->w;
+            sprites[i].h = rgba->h;
+            sprites[i].framed = std::move(framed);
+        }
+    };
+    std::vector<std::thread> helpers;
+    const unsigned cores = std::thread::hardware_concurrency();
+    const size_t extra =
+        std::min<size_t>(cores > 1 ? cores - 1 : 0, std::min<size_t>(7, files.size() / 8));
+    try {
+        for (size_t i = 0; i < extra; ++i) {
+            helpers.emplace_back(work);
+        }
+    } catch (const std::system_error&) {
+        // No threads here (a browser build without them): the loop below does it all.
+    }
+    work();
+    for (std::thread& t : helpers) {
+        t.join();
+    }
+    for (const std::string& p : problems) {
+        if (!p.empty()) {
+            error = p;
+            return false;
+        }
     }
     if (!pack(renderer, sprites, error)) {
         clear();
@@ -190,31 +246,37 @@ bool SpriteAtlas::load(SDL_Renderer* renderer, const std::string& dir, const std
 bool SpriteAtlas::pack(SDL_Renderer* renderer, std::vector<Loaded>& sprites, std::string& error) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
-    int maxSide = std::max(info.max_texture_width, info.max_texture_height);
+    int maxSide = 16384; // the software renderer states no limit
     if (info.max_texture_width > 0 && info.max_texture_height > 0) {
         maxSide = std::min(info.max_texture_width, info.max_texture_height);
     }
-    if (maxSide <= 0) {
-        maxSide = 16384; // the software renderer states no limit
-    }
     const int page = std::min(pageSize_, maxSide);
 
-    // Tallest first: the skyline stays flat and the pages fill up.
-    std::vector<size_t> order(sprites.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
+    // The plain-fill patch goes first, then the tallest pictures: the skyline stays flat.
+    Loaded white;
+    white.w = white.h = kWhiteSide;
+    white.framed.reset(SDL_CreateRGBSurfaceWithFormat(
+        0, kWhiteSide + 2 * kRing, kWhiteSide + 2 * kRing, 32, SDL_PIXELFORMAT_ABGR8888));
+    if (!white.framed) {
+        error = std::string("cannot make the atlas: ") + SDL_GetError();
+        return false;
     }
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const SDL_Surface* sa = sprites[a].surface.get();
-        const SDL_Surface* sb = sprites[b].surface.get();
-        if (sa->h != sb->h) {
-            return sa->h > sb->h;
+    SDL_FillRect(white.framed.get(), nullptr, 0xffffffffu);
+    std::vector<Loaded*> order;
+    order.reserve(sprites.size() + 1);
+    for (Loaded& s : sprites) {
+        order.push_back(&s);
+    }
+    std::sort(order.begin(), order.end(), [](const Loaded* a, const Loaded* b) {
+        if (a->h != b->h) {
+            return a->h > b->h;
         }
-        if (sa->w != sb->w) {
-            return sa->w > sb->w;
+        if (a->w != b->w) {
+            return a->w > b->w;
         }
-        return sprites[a].name < sprites[b].name;
+        return a->name < b->name;
     });
+    order.insert(order.begin(), &white);
 
     struct Page {
         SkylinePacker packer;
@@ -222,97 +284,80 @@ bool SpriteAtlas::pack(SDL_Renderer* renderer, std::vector<Loaded>& sprites, std
         bool alone;
     };
     std::vector<Page> layout;
-    auto place = [&](int w, int h, int& pageIndex, int& x, int& y) -> bool {
-        const int pw = w + 2 * kRing, ph = h + 2 * kRing;
+    for (Loaded* s : order) {
+        const int pw = s->w + 2 * kRing, ph = s->h + 2 * kRing;
         if (pw > maxSide || ph > maxSide) {
+            error = "sprite " + s->name + " (" + std::to_string(s->w) + "x" + std::to_string(s->h) +
+                    ") is larger than the biggest texture (" + std::to_string(maxSide) + ")";
             return false;
         }
+        std::optional<PackedRect> at;
         if (pw > page || ph > page) {
-            layout.push_back({SkylinePacker(pw, ph), pw, ph, true});
-        }
-        for (size_t p = 0; p < layout.size(); ++p) {
-            if (auto r = layout[p].packer.insert(pw, ph)) {
-                pageIndex = static_cast<int>(p);
-                x = r->x + kRing;
-                y = r->y + kRing;
-                return true;
+            layout.push_back({SkylinePacker(pw, ph), pw, ph, true}); // too big to share a page
+            at = layout.back().packer.insert(pw, ph);
+            s->page = static_cast<int>(layout.size() - 1);
+        } else {
+            for (size_t p = 0; p < layout.size() && !at; ++p) {
+                if (!layout[p].alone && (at = layout[p].packer.insert(pw, ph))) {
+                    s->page = static_cast<int>(p);
+                }
+            }
+            if (!at) {
+                layout.push_back({SkylinePacker(page, page), page, page, false});
+                at = layout.back().packer.insert(pw, ph);
+                s->page = static_cast<int>(layout.size() - 1);
             }
         }
-        layout.push_back({SkylinePacker(page, page), page, page, false});
-        auto r = layout.back().packer.insert(pw, ph);
-        pageIndex = static_cast<int>(layout.size() - 1);
-        x = r->x + kRing;
-        y = r->y + kRing;
-        return true;
-    };
-
-    int whitePage = 0, whiteX = 0, whiteY = 0;
-    place(kWhiteSide, kWhiteSide, whitePage, whiteX, whiteY);
-    for (size_t i : order) {
-        Loaded& s = sprites[i];
-        if (!place(s.surface->w, s.surface->h, s.page, s.x, s.y)) {
-            error = "sprite " + s.name + " (" + std::to_string(s.surface->w) + "x" +
-                    std::to_string(s.surface->h) + ") is larger than the biggest texture (" +
-                    std::to_string(maxSide) + ")";
-            return false;
-        }
+        s->x = at->x + kRing;
+        s->y = at->y + kRing;
     }
 
-    // Pages are cut to the height they use, which keeps the last one small.
-    std::vector<SurfacePtr> surfaces;
+    // Pages are cut to the height they use, which keeps the last one small. Each picture
+    // goes up on its own: no page-sized copy in memory.
     for (Page& p : layout) {
-        const int h = p.alone ? p.height : std::max(1, p.packer.usedHeight());
-        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, p.width, h, 32, SDL_PIXELFORMAT_ABGR8888));
-        if (!s) {
-            error = std::string("cannot make an atlas page: ") + SDL_GetError();
-            return false;
+        if (!p.alone) {
+            p.height = std::max(1, p.packer.usedHeight());
         }
-        SDL_FillRect(s.get(), nullptr, 0);
-        p.height = h;
-        surfaces.push_back(std::move(s));
-    }
-    {
-        SurfacePtr white(SDL_CreateRGBSurfaceWithFormat(0, kWhiteSide, kWhiteSide, 32, SDL_PIXELFORMAT_ABGR8888));
-        SDL_FillRect(white.get(), nullptr, 0xffffffffu);
-        blitWithRing(white.get(), surfaces[static_cast<size_t>(whitePage)].get(), whiteX, whiteY);
-    }
-    for (Loaded& s : sprites) {
-        blitWithRing(s.surface.get(), surfaces[static_cast<size_t>(s.page)].get(), s.x, s.y);
-    }
-    for (size_t p = 0; p < surfaces.size(); ++p) {
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surfaces[p].get());
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888,
+                                           SDL_TEXTUREACCESS_STATIC, p.width, p.height);
         if (t == nullptr) {
-            error = std::string("cannot upload an atlas page: ") + SDL_GetError();
+            error = std::string("cannot make an atlas page: ") + SDL_GetError();
             return false;
         }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         pages_.push_back(t);
     }
+    for (const Loaded* s : order) {
+        const SDL_Rect r{s->x - kRing, s->y - kRing, s->framed->w, s->framed->h};
+        if (SDL_UpdateTexture(pages_[static_cast<size_t>(s->page)], &r, s->framed->pixels,
+                              s->framed->pitch) != 0) {
+            error = "cannot upload sprite " + s->name + ": " + SDL_GetError();
+            return false;
+        }
+    }
 
-    auto frameAt = [&](int pageIndex, int x, int y, int w, int h) {
+    auto frameOf = [&](const Loaded& s) {
         SpriteFrame f;
-        f.page = pageIndex;
-        f.texture = pages_[static_cast<size_t>(pageIndex)];
-        const float pw = static_cast<float>(layout[static_cast<size_t>(pageIndex)].width);
-        const float ph = static_cast<float>(layout[static_cast<size_t>(pageIndex)].height);
-        f.uv0 = {static_cast<float>(x) / pw, static_cast<float>(y) / ph};
-        f.uv1 = {static_cast<float>(x + w) / pw, static_cast<float>(y + h) / ph};
-        f.width = w;
-        f.height = h;
+        f.name = s.name;
+        f.page = s.page;
+        f.texture = pages_[static_cast<size_t>(s.page)];
+        const float pw = static_cast<float>(layout[static_cast<size_t>(s.page)].width);
+        const float ph = static_cast<float>(layout[static_cast<size_t>(s.page)].height);
+        f.uv0 = {static_cast<float>(s.x) / pw, static_cast<float>(s.y) / ph};
+        f.uv1 = {static_cast<float>(s.x + s.w) / pw, static_cast<float>(s.y + s.h) / ph};
+        f.width = s.w;
+        f.height = s.h;
         return f;
     };
-    white_ = frameAt(whitePage, whiteX, whiteY, kWhiteSide, kWhiteSide);
-    white_.name = "";
+    white_ = frameOf(white);
     const Vec2 mid = white_.uvAt({0.5f, 0.5f});
     white_.uv0 = white_.uv1 = mid; // a plain fill samples only the middle
 
     frames_.clear();
     frames_.reserve(sprites.size());
-    for (Loaded& s : sprites) {
-        SpriteFrame f = frameAt(s.page, s.x, s.y, s.surface->w, s.surface->h);
-        f.name = s.name;
-        frames_.push_back(std::move(f));
+    for (const Loaded& s : sprites) {
+        frames_.push_back(frameOf(s));
     }
     std::sort(frames_.begin(), frames_.end(),
               [](const SpriteFrame& a, const SpriteFrame& b) { return a.name < b.name; });
@@ -332,8 +377,9 @@ bool SpriteAtlas::readSlices(const std::string& path, std::string& error) {
     }
     for (const auto& [name, entry] : doc.items()) {
         const std::string where = path + ": \"" + name + "\"";
-        auto it = std::lower_bound(frames_.begin(), frames_.end(), name,
-                                   [](const SpriteFrame& f, const std::string& n) { return f.name < n; });
+        auto it =
+            std::lower_bound(frames_.begin(), frames_.end(), name,
+                             [](const SpriteFrame& f, const std::string& n) { return f.name < n; });
         if (it == frames_.end() || it->name != name) {
             error = where + ": no such sprite";
             return false;
@@ -345,7 +391,8 @@ bool SpriteAtlas::readSlices(const std::string& path, std::string& error) {
         if (entry.contains("slice")) {
             const auto& s = entry["slice"];
             if (!s.is_array() || s.size() != 4 || !std::all_of(s.begin(), s.end(), wholeNumber)) {
-                error = where + ": \"slice\" must be four whole numbers [left, top, right, bottom], got " +
+                error = where +
+                        ": \"slice\" must be four whole numbers [left, top, right, bottom], got " +
                         s.dump();
                 return false;
             }

@@ -4,6 +4,7 @@
 #include "platform/render/Sprite.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,8 @@ public:
     void clear();
 
     const SpriteFrame* find(std::string_view name) const;
-    /// The frame of a sprite, remembered in the sprite for the next call.
+    /// The frame of a sprite, remembered in the sprite for the next call. A name the atlas
+    /// lacks is reported once on stderr (a typo in scene data shows instead of vanishing).
     const SpriteFrame* resolve(const Sprite& sprite) const;
     /// A small opaque white patch (its coordinates sit inside it) for plain colour fills.
     const SpriteFrame& white() const { return white_; }
@@ -79,6 +81,7 @@ private:
     std::vector<SpriteFrame> frames_;
     std::vector<SDL_Texture*> pages_;
     SpriteFrame white_;
+    mutable std::set<std::string> missing_;
 };
 
 } // namespace cs

@@ -30,8 +30,8 @@ int countPngs(const std::string& dir) {
     return n;
 }
 
-void label(Renderer& r, FontCache& fonts, const std::string& text, int px, float x, float y, float maxW,
-           Color color) {
+void label(Renderer& r, FontCache& fonts, const std::string& text, int px, float x, float y,
+           float maxW, Color color) {
     const FontCache::Texture* t = fonts.text(text, px);
     if (t == nullptr) {
         return;
@@ -65,8 +65,8 @@ bool SpriteGallery::render(const std::string& spriteDir, const std::string& slic
     const int columns = std::max(1, o.columns);
     const int rows = (count + columns - 1) / columns;
     const int cellH = o.cell + o.labelHeight;
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> sheet(
-        SDL_CreateRGBSurfaceWithFormat(0, columns * o.cell, rows * cellH, 32, SDL_PIXELFORMAT_ARGB8888));
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> sheet(SDL_CreateRGBSurfaceWithFormat(
+        0, columns * o.cell, rows * cellH, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!sheet) {
         error = std::string("cannot make the sheet: ") + SDL_GetError();
         return false;
@@ -78,7 +78,8 @@ bool SpriteGallery::render(const std::string& spriteDir, const std::string& slic
         FontCache fonts;
         if (!renderer.openSoftware(sheet.get(), error) ||
             !atlas.load(renderer.sdl(), spriteDir, slicesPath, error) ||
-            !fonts.open(renderer.sdl(), o.fontPath.empty() ? FontCache::kDefaultFont : o.fontPath, error)) {
+            !fonts.open(renderer.sdl(), o.fontPath.empty() ? FontCache::kDefaultFont : o.fontPath,
+                        error)) {
             return false;
         }
         fonts.setBeforeRecycle([&renderer] { renderer.flush(); });
@@ -98,7 +99,8 @@ bool SpriteGallery::render(const std::string& spriteDir, const std::string& slic
                 }
             }
             const float room = static_cast<float>(o.cell - 2 * pad - 8);
-            const float k = std::min({2.0f, room / static_cast<float>(f.width), room / static_cast<float>(f.height)});
+            const float k = std::min(
+                {2.0f, room / static_cast<float>(f.width), room / static_cast<float>(f.height)});
             const float w = static_cast<float>(f.width) * k, h = static_cast<float>(f.height) * k;
             const float x0 = static_cast<float>(cx) + (static_cast<float>(o.cell) - w) * 0.5f;
             const float y0 = static_cast<float>(cy) + (static_cast<float>(o.cell) - h) * 0.5f;
@@ -112,8 +114,8 @@ bool SpriteGallery::render(const std::string& spriteDir, const std::string& slic
             if (f.sliced) {
                 size += "  9-slice";
             }
-            label(renderer, fonts, size, 12, static_cast<float>(cx + pad), static_cast<float>(cy + o.cell + 18),
-                  labelW, Color::rgb(0xb8c0cc));
+            label(renderer, fonts, size, 12, static_cast<float>(cx + pad),
+                  static_cast<float>(cy + o.cell + 18), labelW, Color::rgb(0xb8c0cc));
         }
         renderer.flush();
         SDL_RenderFlush(renderer.sdl());

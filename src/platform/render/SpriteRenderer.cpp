@@ -20,7 +20,8 @@ void SpriteRenderer::draw(WorldPainter& p) {
     if (drawMode == DrawMode::Sliced && f->sliced) {
         std::vector<ImageVertex>& v = p.scratch();
         v.clear();
-        ImageGeometry::sliced({min.x, min.y, s.x, s.y}, {static_cast<float>(f->width), static_cast<float>(f->height)},
+        ImageGeometry::sliced({min.x, min.y, s.x, s.y},
+                              {static_cast<float>(f->width), static_cast<float>(f->height)},
                               f->slice, 1.0f / SpriteAtlas::kPixelsPerUnit, v);
         if (flipX || flipY) {
             for (ImageVertex& q : v) {

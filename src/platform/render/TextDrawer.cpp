@@ -57,7 +57,8 @@ void TextDrawer::draw(Renderer& renderer, const TextLayout& layout, int pixels,
                 continue;
             }
             const Vec2 pos[4] = {toOutput.apply({r.x, r.y}), toOutput.apply({r.x + r.w, r.y}),
-                                 toOutput.apply({r.x + r.w, r.y + r.h}), toOutput.apply({r.x, r.y + r.h})};
+                                 toOutput.apply({r.x + r.w, r.y + r.h}),
+                                 toOutput.apply({r.x, r.y + r.h})};
             const Vec2 uv[4] = {f->uv0, {f->uv1.x, f->uv0.y}, f->uv1, {f->uv0.x, f->uv1.y}};
             renderer.quad(f->texture, pos, uv, picture);
             continue;

@@ -64,7 +64,8 @@ void TextLayout::layout(std::string_view text, const TextMetrics& m, const Box& 
     float x = 0.0f;
     auto endLine = [&] {
         // Trailing spaces take no room at a line's end.
-        for (auto it = runs_.rbegin(); it != runs_.rend() && static_cast<int>(it->y) == line; ++it) {
+        for (auto it = runs_.rbegin(); it != runs_.rend() && static_cast<int>(it->y) == line;
+             ++it) {
             if (it->picture) {
                 break;
             }
@@ -158,7 +159,8 @@ void TextLayout::layout(std::string_view text, const TextMetrics& m, const Box& 
     std::erase_if(runs_, [](const TextRun& r) { return !r.picture && r.text.empty(); });
     for (TextRun& r : runs_) {
         const int l = static_cast<int>(r.y);
-        const float lineLeft = (boxW - lineWidths[static_cast<size_t>(l)]) * alignmentX(box.alignment);
+        const float lineLeft =
+            (boxW - lineWidths[static_cast<size_t>(l)]) * alignmentX(box.alignment);
         r.x += lineLeft;
         const float lineTop = top + lineStep * static_cast<float>(l);
         if (r.picture) {

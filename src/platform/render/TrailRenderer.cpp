@@ -16,7 +16,8 @@ void TrailRenderer::draw(WorldPainter& p) {
     while (!points_.empty() && now - points_.front().born >= time) {
         points_.pop_front();
     }
-    if (emitting && (points_.empty() || Vec2::distance(points_.back().position, head) >= minVertexDistance)) {
+    if (emitting &&
+        (points_.empty() || Vec2::distance(points_.back().position, head) >= minVertexDistance)) {
         points_.push_back({head, now});
     }
     // The ribbon runs through the laid points and on to where the object is now.

@@ -6,7 +6,9 @@
 
 namespace cs {
 
-Window::~Window() { close(); }
+Window::~Window() {
+    close();
+}
 
 bool Window::open(const Config& config, std::string& error) {
     close();

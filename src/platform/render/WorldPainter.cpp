@@ -7,7 +7,6 @@
 
 namespace cs {
 
-
 void WorldPainter::begin(const Affine2& outputFromWorld, float pixelsPerUnit, double time) {
     outputFromWorld_ = outputFromWorld;
     pixelsPerUnit_ = pixelsPerUnit;

@@ -47,8 +47,8 @@ public:
     Affine2 toOutput(const GameObject& obj) const { return outputFromWorld_ * worldMatrix(obj); }
 
     /// A frame over the local rectangle [min, max] (y up), flipped as asked.
-    void drawFrame(const SpriteFrame& frame, const Affine2& toOutput, Vec2 min, Vec2 max, Color color,
-                   bool flipX = false, bool flipY = false);
+    void drawFrame(const SpriteFrame& frame, const Affine2& toOutput, Vec2 min, Vec2 max,
+                   Color color, bool flipX = false, bool flipY = false);
     /// Triangles from the image geometry, in a space mapped to the screen by `toOutput`.
     void drawVertices(const SpriteFrame& frame, const Affine2& toOutput,
                       const std::vector<ImageVertex>& vertices, Color color);

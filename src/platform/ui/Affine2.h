@@ -23,8 +23,8 @@ struct Affine2 {
     static Affine2 scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
 
     Affine2 operator*(const Affine2& l) const {
-        return {a * l.a + c * l.b,        b * l.a + d * l.b,        a * l.c + c * l.d,
-                b * l.c + d * l.d,        a * l.tx + c * l.ty + tx, b * l.tx + d * l.ty + ty};
+        return {a * l.a + c * l.b, b * l.a + d * l.b,        a * l.c + c * l.d,
+                b * l.c + d * l.d, a * l.tx + c * l.ty + tx, b * l.tx + d * l.ty + ty};
     }
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Vec2 applyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }

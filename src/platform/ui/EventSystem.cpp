@@ -29,7 +29,9 @@ template <class Marker> GameObject* nearestWith(GameObject* from) {
 
 EventSystem::EventSystem(World& world) : world_(world) {}
 
-EventSystem::~EventSystem() { stopListening(); }
+EventSystem::~EventSystem() {
+    stopListening();
+}
 
 void EventSystem::listenTo(Input& input) {
     stopListening();

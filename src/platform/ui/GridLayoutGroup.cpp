@@ -7,7 +7,8 @@
 
 namespace cs {
 
-void GridLayoutGroup::arrange(const UiRect& rect, const std::vector<RectTransform*>& children) const {
+void GridLayoutGroup::arrange(const UiRect& rect,
+                              const std::vector<RectTransform*>& children) const {
     const int count = static_cast<int>(children.size());
     if (count == 0) {
         return;
@@ -17,8 +18,9 @@ void GridLayoutGroup::arrange(const UiRect& rect, const std::vector<RectTransfor
     const float innerH = rect.h - padding.top - padding.bottom;
     // How many cells fit across and down; at least one either way.
     auto fit = [](float space, float spacingV, float step) {
-        return step > 0.0f ? std::max(1, static_cast<int>(std::floor((space + spacingV + 0.001f) / step)))
-                           : 1;
+        return step > 0.0f
+                   ? std::max(1, static_cast<int>(std::floor((space + spacingV + 0.001f) / step)))
+                   : 1;
     };
     int columns = 1, rows = 1;
     if (constraint == Constraint::FixedColumnCount) {
@@ -47,8 +49,10 @@ void GridLayoutGroup::arrange(const UiRect& rect, const std::vector<RectTransfor
             usedX = (count + rows - 1) / rows;
         }
     }
-    const float needW = static_cast<float>(usedX) * cellSize.x + static_cast<float>(usedX - 1) * spacing.x;
-    const float needH = static_cast<float>(usedY) * cellSize.y + static_cast<float>(usedY - 1) * spacing.y;
+    const float needW =
+        static_cast<float>(usedX) * cellSize.x + static_cast<float>(usedX - 1) * spacing.x;
+    const float needH =
+        static_cast<float>(usedY) * cellSize.y + static_cast<float>(usedY - 1) * spacing.y;
     const float startX = padding.left + (innerW - needW) * alignmentX(childAlignment);
     const float startY = padding.top + (innerH - needH) * alignmentDown(childAlignment);
     const bool fromRight = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;
@@ -75,7 +79,8 @@ void GridLayoutGroup::arrange(const UiRect& rect, const std::vector<RectTransfor
         const float top = startY + stepY * static_cast<float>(cy);
         c->anchorAt({0.0f, 1.0f});
         c->sizeDelta = cellSize;
-        c->anchoredPosition = {left + c->pivot.x * cellSize.x, -(top + (1.0f - c->pivot.y) * cellSize.y)};
+        c->anchoredPosition = {left + c->pivot.x * cellSize.x,
+                               -(top + (1.0f - c->pivot.y) * cellSize.y)};
     }
 }
 

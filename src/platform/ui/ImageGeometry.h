@@ -26,8 +26,8 @@ public:
     /// Nine patches: corners keep their size (`border`, sprite pixels times
     /// `unitsPerPixel`, shrunk together when the rect is too small), edges and centre stretch.
     /// Insets are left, top, right, bottom in sprite pixels.
-    static void sliced(const UiRect& r, Vec2 spritePixels, const float insets[4], float unitsPerPixel,
-                       std::vector<ImageVertex>& out);
+    static void sliced(const UiRect& r, Vec2 spritePixels, const float insets[4],
+                       float unitsPerPixel, std::vector<ImageVertex>& out);
 
     /// The part of the rect swept by a hand turning from `origin` through `amount` of a full
     /// turn (0..1), measured in the image's own square so the sweep matches its picture.

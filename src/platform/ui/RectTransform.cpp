@@ -31,8 +31,10 @@ void RectTransform::place(const UiRect& parentRect, const Affine2& parentCanvas)
     if (laidOut_ && (local.x != written_.x || local.y != written_.y)) {
         anchoredPosition += Vec2{local.x - written_.x, local.y - written_.y};
     }
-    const Vec2 a0{parentRect.x + parentRect.w * anchorMin.x, parentRect.y + parentRect.h * anchorMin.y};
-    const Vec2 a1{parentRect.x + parentRect.w * anchorMax.x, parentRect.y + parentRect.h * anchorMax.y};
+    const Vec2 a0{parentRect.x + parentRect.w * anchorMin.x,
+                  parentRect.y + parentRect.h * anchorMin.y};
+    const Vec2 a1{parentRect.x + parentRect.w * anchorMax.x,
+                  parentRect.y + parentRect.h * anchorMax.y};
     const Vec2 size{a1.x - a0.x + sizeDelta.x, a1.y - a0.y + sizeDelta.y};
     const Vec2 at{a0.x + (a1.x - a0.x) * pivot.x + anchoredPosition.x,
                   a0.y + (a1.y - a0.y) * pivot.y + anchoredPosition.y};

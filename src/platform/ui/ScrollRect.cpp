@@ -25,7 +25,9 @@ UiRect canvasBox(const RectTransform& rt) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-float axisOf(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float axisOf(Vec2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 } // namespace
 
@@ -72,7 +74,8 @@ void ScrollRect::setNormalized(int axis, float v) {
     if (!b.valid || c == nullptr) {
         return;
     }
-    const float hidden = std::max(0.0f, axisOf(b.content.size(), axis) - axisOf(b.view.size(), axis));
+    const float hidden =
+        std::max(0.0f, axisOf(b.content.size(), axis) - axisOf(b.view.size(), axis));
     const float target = axisOf(b.view.min(), axis) - v * hidden;
     const float delta = target - axisOf(b.content.min(), axis);
     if (axis == 0) {
@@ -83,8 +86,12 @@ void ScrollRect::setNormalized(int axis, float v) {
     c->refreshLayout();
 }
 
-float ScrollRect::horizontalNormalizedPosition() { return normalized(0); }
-float ScrollRect::verticalNormalizedPosition() { return normalized(1); }
+float ScrollRect::horizontalNormalizedPosition() {
+    return normalized(0);
+}
+float ScrollRect::verticalNormalizedPosition() {
+    return normalized(1);
+}
 
 void ScrollRect::setHorizontalNormalizedPosition(float v) {
     velocity.x = 0.0f;
@@ -150,7 +157,9 @@ void ScrollRect::onDrag(const PointerEvent& e) {
     }
 }
 
-void ScrollRect::onEndDrag(const PointerEvent& /*e*/) { dragging_ = false; }
+void ScrollRect::onEndDrag(const PointerEvent& /*e*/) {
+    dragging_ = false;
+}
 
 void ScrollRect::onDisable() {
     dragging_ = false;

@@ -26,7 +26,9 @@ public:
     void setHorizontalNormalizedPosition(float v);
     float verticalNormalizedPosition();
     void setVerticalNormalizedPosition(float v);
-    Vec2 normalizedPosition() { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+    Vec2 normalizedPosition() {
+        return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+    }
     /// Places the content at once and stops any glide.
     void setNormalizedPosition(Vec2 v);
     bool dragging() const { return dragging_; }

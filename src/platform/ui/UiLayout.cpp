@@ -104,7 +104,8 @@ void UiLayout::layoutCanvas(GameObject& obj, std::vector<UiDrawItem>* out) {
     // The canvas object itself: the reference area, centred on its own origin.
     if (out != nullptr) {
         for (const auto& c : obj.components()) {
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g != nullptr && g->isActiveAndEnabled()) {
+            if (auto* g = dynamic_cast<Graphic*>(c.get());
+                g != nullptr && g->isActiveAndEnabled()) {
                 out->push_back({g, kCanvasMatrix, kCanvasRect, {}, false});
             }
         }
@@ -134,7 +135,8 @@ void UiLayout::walk(GameObject& obj, const UiRect& parentRect, const Affine2& pa
     }
     if (out != nullptr) {
         for (const auto& c : obj.components()) {
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g != nullptr && g->isActiveAndEnabled()) {
+            if (auto* g = dynamic_cast<Graphic*>(c.get());
+                g != nullptr && g->isActiveAndEnabled()) {
                 out->push_back({g, matrix, rect, clip, clipped});
             }
         }

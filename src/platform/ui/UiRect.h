@@ -14,7 +14,9 @@ struct UiRect {
     constexpr Vec2 max() const { return {x + w, y + h}; }
     constexpr Vec2 size() const { return {w, h}; }
     constexpr Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
-    constexpr bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    constexpr bool contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
+    }
     constexpr bool operator==(const UiRect&) const = default;
 
     static UiRect intersect(const UiRect& p, const UiRect& q) {

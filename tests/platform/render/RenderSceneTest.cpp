@@ -197,7 +197,8 @@ TEST_F(RenderInterfaceTest, CornerButtonSitsInTheViewCornerOfEveryWindowShape) {
         const char* name;
         int w, h;
     };
-    for (const Shape& s : {Shape{"9:16", 540, 960}, Shape{"9:19.5", 540, 1170}, Shape{"3:4", 720, 960}}) {
+    for (const Shape& s :
+         {Shape{"9:16", 540, 960}, Shape{"9:19.5", 540, 1170}, Shape{"3:4", 720, 960}}) {
         SCOPED_TRACE(s.name);
         reopen(s.w, s.h); // the offscreen driver keeps a window's first size: a new one
         ASSERT_EQ(view.renderer.outputWidth(), s.w);
@@ -303,7 +304,8 @@ struct Ink {
 };
 
 Ink inkIn(const OffscreenView& v, const Letterbox& lb, UiRect box, uint32_t mask = 0xffffff) {
-    const Vec2 a = lb.canvasToPixel({box.x, box.y + box.h}), b = lb.canvasToPixel({box.x + box.w, box.y});
+    const Vec2 a = lb.canvasToPixel({box.x, box.y + box.h}),
+               b = lb.canvasToPixel({box.x + box.w, box.y});
     Ink ink;
     double sum = 0;
     for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y) {
@@ -391,7 +393,8 @@ TEST_F(RenderSceneTest, ScreenshotWritesWhatWasDrawn) {
     ASSERT_EQ(s->h, 960);
     int differ = 0;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                            y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             differ += (row[x] & 0xffffff) != view.pixel(x, y) ? 1 : 0;
             EXPECT_EQ(row[x] >> 24, 0xffu);

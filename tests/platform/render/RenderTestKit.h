@@ -43,7 +43,8 @@ private:
 };
 
 /// Writes a w x h PNG whose pixel (x, y from the top) is colour(x, y) as 0xAARRGGBB.
-inline void writePng(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& colour) {
+inline void writePng(const std::string& path, int w, int h,
+                     const std::function<uint32_t(int, int)>& colour) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(s, nullptr);
@@ -96,7 +97,8 @@ struct OffscreenView {
 /// Colours as 0xRRGGBB compare with a tolerance per channel (filtering and blending round).
 inline bool near(uint32_t a, uint32_t b, int tolerance = 6) {
     for (int shift = 0; shift < 24; shift += 8) {
-        const int ca = static_cast<int>((a >> shift) & 0xff), cb = static_cast<int>((b >> shift) & 0xff);
+        const int ca = static_cast<int>((a >> shift) & 0xff),
+                  cb = static_cast<int>((b >> shift) & 0xff);
         if (std::abs(ca - cb) > tolerance) {
             return false;
         }

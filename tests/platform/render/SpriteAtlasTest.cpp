@@ -44,7 +44,8 @@ TEST_F(SpriteAtlasTest, PacksManySpritesIntoPagesWithoutOverlap) {
         const std::string name = "set-" + std::to_string(i % 7) + "/sprite-" + std::to_string(i);
         const int w = side(rng), h = side(rng);
         const uint32_t colour = 0xff000000u | (static_cast<uint32_t>(i * 97 % 256) << 16) |
-                                (static_cast<uint32_t>(i * 31 % 256) << 8) | static_cast<uint32_t>(255 - i % 200);
+                                (static_cast<uint32_t>(i * 31 % 256) << 8) |
+                                static_cast<uint32_t>(255 - i % 200);
         writeSolidPng(dir.file(name + ".png"), w, h, colour);
         made[name] = {w, h, colour};
     }
@@ -65,7 +66,8 @@ TEST_F(SpriteAtlasTest, PacksManySpritesIntoPagesWithoutOverlap) {
     int w = 0, h = 0;
     for (const SpriteFrame& a : atlas.frames()) {
         SDL_QueryTexture(a.texture, nullptr, nullptr, &w, &h);
-        const float ax0 = a.uv0.x * w - 1, ax1 = a.uv1.x * w + 1, ay0 = a.uv0.y * h - 1, ay1 = a.uv1.y * h + 1;
+        const float ax0 = a.uv0.x * w - 1, ax1 = a.uv1.x * w + 1, ay0 = a.uv0.y * h - 1,
+                    ay1 = a.uv1.y * h + 1;
         EXPECT_GE(ax0, -0.01f);
         EXPECT_GE(ay0, -0.01f);
         EXPECT_LE(ax1, static_cast<float>(w) + 0.01f);
@@ -74,8 +76,10 @@ TEST_F(SpriteAtlasTest, PacksManySpritesIntoPagesWithoutOverlap) {
             if (&a == &b || a.texture != b.texture) {
                 continue;
             }
-            const float bx0 = b.uv0.x * w - 1, bx1 = b.uv1.x * w + 1, by0 = b.uv0.y * h - 1, by1 = b.uv1.y * h + 1;
-            ASSERT_FALSE(ax0 < bx1 - 0.01f && bx0 < ax1 - 0.01f && ay0 < by1 - 0.01f && by0 < ay1 - 0.01f)
+            const float bx0 = b.uv0.x * w - 1, bx1 = b.uv1.x * w + 1, by0 = b.uv0.y * h - 1,
+                        by1 = b.uv1.y * h + 1;
+            ASSERT_FALSE(ax0 < bx1 - 0.01f && bx0 < ax1 - 0.01f && ay0 < by1 - 0.01f &&
+                         by0 < ay1 - 0.01f)
                 << a.name << " overlaps " << b.name;
         }
     }
@@ -98,8 +102,9 @@ TEST_F(SpriteAtlasTest, PacksManySpritesIntoPagesWithoutOverlap) {
 TEST_F(SpriteAtlasTest, EdgesOfShapesDoNotDarken) {
     // A red square in a transparent margin, blown up over white: blending must never bring
     // in the black of the transparent pixels.
-    writePng(dir.file("dot.png"), 16, 16,
-             [](int x, int y) { return x >= 4 && x < 12 && y >= 4 && y < 12 ? 0xffff0000u : 0x00000000u; });
+    writePng(dir.file("dot.png"), 16, 16, [](int x, int y) {
+        return x >= 4 && x < 12 && y >= 4 && y < 12 ? 0xffff0000u : 0x00000000u;
+    });
     std::string error;
     ASSERT_TRUE(atlas.load(renderer.sdl(), dir.path(), "", error)) << error;
     renderer.clear(Color::white());
@@ -122,7 +127,8 @@ TEST_F(SpriteAtlasTest, SlicesAndPivotsComeFromTheSlicesFile) {
     const SpriteFrame* panel = atlas.find("ui/panel");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->sliced);
-    EXPECT_EQ(std::vector<float>(panel->slice, panel->slice + 4), (std::vector<float>{10, 12, 14, 16}));
+    EXPECT_EQ(std::vector<float>(panel->slice, panel->slice + 4),
+              (std::vector<float>{10, 12, 14, 16}));
     EXPECT_EQ(atlas.find("car")->pivot, Vec2(0.5f, 0.25f));
     EXPECT_FALSE(atlas.find("car")->sliced);
     EXPECT_EQ(atlas.find("car")->worldSize(), Vec2(0.25f, 0.5f));

@@ -10,7 +10,8 @@ TEST(SpriteGallery, SheetShowsEverySpriteInItsCell) {
     for (int i = 0; i < 10; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "icons/icon-%02d.png", i);
-        writeSolidPng(dir.file(name), 32 + 8 * i, 32, 0xff000000u | (0x10u * static_cast<uint32_t>(i + 1)) << 16);
+        writeSolidPng(dir.file(name), 32 + 8 * i, 32,
+                      0xff000000u | (0x10u * static_cast<uint32_t>(i + 1)) << 16);
     }
     const std::string out = dir.file("gallery.png");
     SpriteGallery::Options o;
@@ -24,11 +25,14 @@ TEST(SpriteGallery, SheetShowsEverySpriteInItsCell) {
     EXPECT_EQ(s->w, 4 * o.cell);
     EXPECT_EQ(s->h, 3 * (o.cell + o.labelHeight));
     auto at = [s](int x, int y) {
-        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x] & 0xffffff;
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                 y * s->pitch)[x] &
+               0xffffff;
     };
     // Sprites in name order, each centred in its cell; a label under it.
     for (int i = 0; i < 10; ++i) {
-        const int cx = (i % 4) * o.cell + o.cell / 2, cy = (i / 4) * (o.cell + o.labelHeight) + o.cell / 2;
+        const int cx = (i % 4) * o.cell + o.cell / 2,
+                  cy = (i / 4) * (o.cell + o.labelHeight) + o.cell / 2;
         EXPECT_EQ(at(cx, cy), (0x10u * static_cast<uint32_t>(i + 1)) << 16) << i;
     }
     int ink = 0;

@@ -62,8 +62,10 @@ TEST(TextLayout, AlignsLinesInTheBox) {
         float x, y;
     };
     // "ABCD" (40 wide, 20 high) in a 100 x 60 box.
-    const Case cases[] = {{Alignment::UpperLeft, 0, 0},      {Alignment::UpperRight, 60, 0},
-                          {Alignment::MiddleCenter, 30, 20}, {Alignment::LowerCenter, 30, 40},
+    const Case cases[] = {{Alignment::UpperLeft, 0, 0},
+                          {Alignment::UpperRight, 60, 0},
+                          {Alignment::MiddleCenter, 30, 20},
+                          {Alignment::LowerCenter, 30, 40},
                           {Alignment::LowerRight, 60, 40}};
     for (const Case& c : cases) {
         TextLayout l;

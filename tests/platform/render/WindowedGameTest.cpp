@@ -21,7 +21,9 @@ EngineConfig deterministic() {
 /// Slides its object right at a unit a second.
 class Slide : public Component {
 protected:
-    void update() override { transform().translate({static_cast<float>(engine().time().deltaTime()), 0, 0}); }
+    void update() override {
+        transform().translate({static_cast<float>(engine().time().deltaTime()), 0, 0});
+    }
 };
 
 class WindowedGameTest : public ::testing::Test {
@@ -47,8 +49,9 @@ protected:
         if (w != nullptr) {
             *w = s->w;
         }
-        const uint32_t p =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x] & 0xffffff;
+        const uint32_t p = reinterpret_cast<const uint32_t*>(
+                               static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x] &
+                           0xffffff;
         SDL_FreeSurface(s);
         return p;
     }

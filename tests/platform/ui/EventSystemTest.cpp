@@ -14,7 +14,8 @@ namespace {
 /// Writes every pointer hook it gets, as a component without a handler mark would.
 class PointerLog : public Component {
 public:
-    explicit PointerLog(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
+    explicit PointerLog(std::vector<std::string>* log, std::string name)
+        : log_(log), name_(std::move(name)) {}
     void onPointerDown(const PointerEvent&) override { note("down"); }
     void onPointerUp(const PointerEvent&) override { note("up"); }
     void onPointerClick(const PointerEvent&) override { note("click"); }
@@ -57,15 +58,16 @@ TEST_F(EventSystemTest, CornerButtonIsHitWhereTheWindowShowsIt) {
         const char* name;
         int w, h;
     };
-    for (const Window& win : {Window{"9:16", 540, 960}, Window{"9:19.5", 1080, 2340}, Window{"3:4", 1536, 2048},
-                              Window{"HiDPI 9:16", 1080, 1920}}) {
+    for (const Window& win : {Window{"9:16", 540, 960}, Window{"9:19.5", 1080, 2340},
+                              Window{"3:4", 1536, 2048}, Window{"HiDPI 9:16", 1080, 1920}}) {
         SCOPED_TRACE(win.name);
         const Letterbox lb(win.w, win.h);
         events.setLetterbox(lb);
         const auto& v = lb.view();
         const float k = static_cast<float>(v.w) / 1080.0f;
         // The button's centre lies (120, 80) canvas pixels in from the view's top-right corner.
-        const Vec2 centre{static_cast<float>(v.x + v.w) - 120.0f * k, static_cast<float>(v.y) + 80.0f * k};
+        const Vec2 centre{static_cast<float>(v.x + v.w) - 120.0f * k,
+                          static_cast<float>(v.y) + 80.0f * k};
         clicks = 0;
         events.pointerDown(centre);
         events.pointerUp(centre);
@@ -119,8 +121,11 @@ TEST_F(EventSystemTest, OverlayCanvasOrderDecidesWhatIsOnTop) {
 TEST_F(EventSystemTest, PressOnALabelReachesItsButton) {
     Button* b = cornerButton(canvas);
     RectTransform* label = makeRect(world(), &b->gameObject(), "Label", {0.5f, 0.5f}, {180, 80});
-    label->gameObject().addComponent<Text>()->text = "GO";
+    auto* text = label->gameObject().addComponent<Text>();
+    text->text = "GO";
+    text->raycastTarget = true; // the label itself is hit; the press climbs to its button
     frames(1);
+    EXPECT_EQ(events.raycast(kButtonCentre), text);
     events.pointerDownCanvas(kButtonCentre);
     EXPECT_TRUE(b->pressed());
     EXPECT_EQ(b->gameObject().getComponent<Image>()->tint, b->pressedTint);
@@ -208,7 +213,8 @@ protected:
         view->gameObject().addComponent<PointerLog>(&log, "strip");
         content = makeRect(world(), &view->gameObject(), "Content", {0, 0.5f}, {5400, 800});
         strip->content = content;
-        RectTransform* page = makeRect(world(), &content->gameObject(), "Page", {0, 0.5f}, {1080, 800});
+        RectTransform* page =
+            makeRect(world(), &content->gameObject(), "Page", {0, 0.5f}, {1080, 800});
         pageButton = cornerButton(&page->gameObject());
         pageButton->gameObject().addComponent<PointerLog>(&log, "button");
         frames(1);
@@ -236,8 +242,8 @@ TEST_F(ScrollStripTest, DragTakesThePressOverAndScrolls) {
     events.pointerMoveCanvas(buttonCentre - Vec2{432, 0});
     events.pointerUpCanvas(buttonCentre - Vec2{432, 0});
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(log, (std::vector<std::string>{"button:down", "button:up", "strip:begin", "strip:drag",
-                                             "strip:drag", "strip:end"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"button:down", "button:up", "strip:begin",
+                                             "strip:drag", "strip:drag", "strip:end"}));
     // The content followed the finger: 432 of 4320 hidden pixels.
     EXPECT_NEAR(strip->horizontalNormalizedPosition(), 0.1f, 1e-4);
 }

@@ -23,21 +23,56 @@ TEST(GridLayoutGroup, PlacesChildrenInCells) {
     using G = GridLayoutGroup;
     // Five 100 x 50 cells, spacing 10 x 5, in a 340 x 200 grid: three fit across, three down.
     const GridCase cases[] = {
-        {"rows from the upper left", G::Corner::UpperLeft, G::Axis::Horizontal, G::Constraint::Flexible, 0,
-         Alignment::UpperLeft, {{0, 0}, {110, 0}, {220, 0}, {0, 55}, {110, 55}}},
-        {"rows from the upper right", G::Corner::UpperRight, G::Axis::Horizontal, G::Constraint::Flexible, 0,
-         Alignment::UpperLeft, {{220, 0}, {110, 0}, {0, 0}, {220, 55}, {110, 55}}},
-        {"rows from the lower left", G::Corner::LowerLeft, G::Axis::Horizontal, G::Constraint::Flexible, 0,
-         Alignment::UpperLeft, {{0, 55}, {110, 55}, {220, 55}, {0, 0}, {110, 0}}},
-        {"columns first", G::Corner::UpperLeft, G::Axis::Vertical, G::Constraint::Flexible, 0,
-         Alignment::UpperLeft, {{0, 0}, {0, 55}, {0, 110}, {110, 0}, {110, 55}}},
-        {"two columns", G::Corner::UpperLeft, G::Axis::Horizontal, G::Constraint::FixedColumnCount, 2,
-         Alignment::UpperLeft, {{0, 0}, {110, 0}, {0, 55}, {110, 55}, {0, 110}}},
-        {"one row", G::Corner::UpperLeft, G::Axis::Horizontal, G::Constraint::FixedRowCount, 1,
-         Alignment::UpperLeft, {{0, 0}, {110, 0}, {220, 0}, {330, 0}, {440, 0}}},
+        {"rows from the upper left",
+         G::Corner::UpperLeft,
+         G::Axis::Horizontal,
+         G::Constraint::Flexible,
+         0,
+         Alignment::UpperLeft,
+         {{0, 0}, {110, 0}, {220, 0}, {0, 55}, {110, 55}}},
+        {"rows from the upper right",
+         G::Corner::UpperRight,
+         G::Axis::Horizontal,
+         G::Constraint::Flexible,
+         0,
+         Alignment::UpperLeft,
+         {{220, 0}, {110, 0}, {0, 0}, {220, 55}, {110, 55}}},
+        {"rows from the lower left",
+         G::Corner::LowerLeft,
+         G::Axis::Horizontal,
+         G::Constraint::Flexible,
+         0,
+         Alignment::UpperLeft,
+         {{0, 55}, {110, 55}, {220, 55}, {0, 0}, {110, 0}}},
+        {"columns first",
+         G::Corner::UpperLeft,
+         G::Axis::Vertical,
+         G::Constraint::Flexible,
+         0,
+         Alignment::UpperLeft,
+         {{0, 0}, {0, 55}, {0, 110}, {110, 0}, {110, 55}}},
+        {"two columns",
+         G::Corner::UpperLeft,
+         G::Axis::Horizontal,
+         G::Constraint::FixedColumnCount,
+         2,
+         Alignment::UpperLeft,
+         {{0, 0}, {110, 0}, {0, 55}, {110, 55}, {0, 110}}},
+        {"one row",
+         G::Corner::UpperLeft,
+         G::Axis::Horizontal,
+         G::Constraint::FixedRowCount,
+         1,
+         Alignment::UpperLeft,
+         {{0, 0}, {110, 0}, {220, 0}, {330, 0}, {440, 0}}},
         // 320 wide used of 340 and 105 high of 200: centred shifts by (10, 47.5).
-        {"centred", G::Corner::UpperLeft, G::Axis::Horizontal, G::Constraint::Flexible, 0,
-         Alignment::MiddleCenter, {{10, 47.5f}, {120, 47.5f}, {230, 47.5f}, {10, 102.5f}, {120, 102.5f}}},
+        {"centred",
+         G::Corner::UpperLeft,
+         G::Axis::Horizontal,
+         G::Constraint::Flexible,
+         0,
+         Alignment::MiddleCenter,
+         {{10, 47.5f}, {120, 47.5f}, {230, 47.5f}, {10, 102.5f}, {120, 102.5f}}},
     };
     for (const GridCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,7 +95,9 @@ TEST(GridLayoutGroup, PlacesChildrenInCells) {
             kids.push_back(k);
         }
         // An inactive child takes no cell.
-        makeRect(w, &gridRect->gameObject(), "Hidden", {0.5f, 0.5f}, {1, 1})->gameObject().setActive(false);
+        makeRect(w, &gridRect->gameObject(), "Hidden", {0.5f, 0.5f}, {1, 1})
+            ->gameObject()
+            .setActive(false);
         engine.tick(1.0 / 60);
         UiLayout layout;
         layout.build(w, {});

@@ -7,14 +7,16 @@
 namespace cs {
 namespace {
 
-float cross(Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+float cross(Vec2 a, Vec2 b, Vec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 bool covers(const std::vector<ImageVertex>& tris, Vec2 p) {
     for (size_t i = 0; i + 2 < tris.size(); i += 3) {
         const float d1 = cross(tris[i].pos, tris[i + 1].pos, p);
         const float d2 = cross(tris[i + 1].pos, tris[i + 2].pos, p);
         const float d3 = cross(tris[i + 2].pos, tris[i].pos, p);
-        const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
         if (!(neg && pos)) {
             return true;
         }
@@ -43,13 +45,43 @@ struct RadialCase {
 
 TEST(ImageGeometry, RadialFillSweepsFromItsOriginInItsDirection) {
     const RadialCase cases[] = {
-        {"quarter from top, clockwise: upper right", 0.25f, FillOrigin::Top, true, {75, 90}, {25, 90}},
-        {"quarter from top, clockwise stops at 3 o'clock", 0.25f, FillOrigin::Top, true, {95, 55}, {95, 45}},
-        {"quarter from top, counter-clockwise: upper left", 0.25f, FillOrigin::Top, false, {25, 90}, {75, 90}},
+        {"quarter from top, clockwise: upper right",
+         0.25f,
+         FillOrigin::Top,
+         true,
+         {75, 90},
+         {25, 90}},
+        {"quarter from top, clockwise stops at 3 o'clock",
+         0.25f,
+         FillOrigin::Top,
+         true,
+         {95, 55},
+         {95, 45}},
+        {"quarter from top, counter-clockwise: upper left",
+         0.25f,
+         FillOrigin::Top,
+         false,
+         {25, 90},
+         {75, 90}},
         {"half from top, clockwise: right half", 0.5f, FillOrigin::Top, true, {90, 10}, {10, 50}},
-        {"three quarters from right, clockwise", 0.75f, FillOrigin::Right, true, {25, 90}, {75, 90}},
-        {"eighth from bottom, clockwise: lower left", 0.125f, FillOrigin::Bottom, true, {40, 5}, {60, 5}},
-        {"sliver from left, clockwise, just above", 0.02f, FillOrigin::Left, true, {2, 51}, {2, 49}},
+        {"three quarters from right, clockwise",
+         0.75f,
+         FillOrigin::Right,
+         true,
+         {25, 90},
+         {75, 90}},
+        {"eighth from bottom, clockwise: lower left",
+         0.125f,
+         FillOrigin::Bottom,
+         true,
+         {40, 5},
+         {60, 5}},
+        {"sliver from left, clockwise, just above",
+         0.02f,
+         FillOrigin::Left,
+         true,
+         {2, 51},
+         {2, 49}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +105,8 @@ TEST(ImageGeometry, RadialFillAreaGrowsWithTheAmountAndMatchesAtEighths) {
     // Each eighth of a turn from the top sweeps one of the square's eight equal triangles.
     for (int k = 0; k <= 8; ++k) {
         std::vector<ImageVertex> v;
-        ImageGeometry::radial360({10, 20, 60, 60}, static_cast<float>(k) / 8.0f, FillOrigin::Top, true, v);
+        ImageGeometry::radial360({10, 20, 60, 60}, static_cast<float>(k) / 8.0f, FillOrigin::Top,
+                                 true, v);
         EXPECT_NEAR(area(v), 3600.0f * static_cast<float>(k) / 8.0f, 0.5f) << k << "/8";
     }
 }

@@ -33,12 +33,36 @@ TEST_F(UiLayoutTest, AnchorsPivotAndOffsetsPlaceRectsOnTheCanvas) {
         UiRect want;
     };
     const Case cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {490, 910, 100, 100}},
-        {"top-right corner, inset", {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100}, {860, 1790, 200, 100}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 100},
+         {490, 910, 100, 100}},
+        {"top-right corner, inset",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-20, -30},
+         {200, 100},
+         {860, 1790, 200, 100}},
         {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 100}, {10, 20, 100, 100}},
-        {"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, {20, 20, 1040, 1880}},
+        {"stretched with a margin",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -40},
+         {20, 20, 1040, 1880}},
         {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150}, {0, 1770, 1080, 150}},
-        {"centre pivot at a corner anchor", {0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {-50, 1895, 100, 50}},
+        {"centre pivot at a corner anchor",
+         {0, 1},
+         {0, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {-50, 1895, 100, 50}},
     };
     GameObject* canvas = makeCanvas(world());
     std::vector<RectTransform*> rects;
@@ -61,7 +85,8 @@ TEST_F(UiLayoutTest, AnchorsPivotAndOffsetsPlaceRectsOnTheCanvas) {
 TEST_F(UiLayoutTest, ChildrenFollowTheirParentsScaleAndRotation) {
     GameObject* canvas = makeCanvas(world());
     RectTransform* panel = makeRect(world(), canvas, "Panel", {0.5f, 0.5f}, {400, 400});
-    RectTransform* child = makeRect(world(), &panel->gameObject(), "Child", {0.5f, 0.5f}, {20, 20}, {50, 0});
+    RectTransform* child =
+        makeRect(world(), &panel->gameObject(), "Child", {0.5f, 0.5f}, {20, 20}, {50, 0});
     panel->transform().setLocalScale({2, 2, 1});
     build();
     EXPECT_NEAR(child->canvasCenter().x, 540 + 100, 1e-3);
@@ -80,7 +105,8 @@ TEST_F(UiLayoutTest, ChildrenFollowTheirParentsScaleAndRotation) {
 TEST_F(UiLayoutTest, ChildRectsComeFromTheParentRect) {
     GameObject* canvas = makeCanvas(world());
     RectTransform* panel = makeRect(world(), canvas, "Panel", {0, 0}, {600, 300}, {100, 100});
-    auto* inner = world().createObject("Inner", &panel->gameObject())->addComponent<RectTransform>();
+    auto* inner =
+        world().createObject("Inner", &panel->gameObject())->addComponent<RectTransform>();
     inner->anchorMin = {0.5f, 0};
     inner->anchorMax = {1, 1};
     inner->sizeDelta = {-20, -20};
@@ -141,6 +167,8 @@ TEST_F(UiLayoutTest, DrawOrderIsHierarchyOrderThenCanvasOrder) {
         order.push_back(item.graphic);
     }
     EXPECT_EQ(order, (std::vector<Graphic*>{il, ia, ia1, tb}));
+    EXPECT_EQ(layout.raycast({540, 960}), ia1); // labels let presses through by default
+    tb->raycastTarget = true;
     EXPECT_EQ(layout.raycast({540, 960}), tb);
 }
 

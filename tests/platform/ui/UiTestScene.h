@@ -17,8 +17,8 @@ inline GameObject* makeCanvas(World& w, int sortingOrder = 0, const std::string&
 }
 
 /// A child with a RectTransform anchored at `anchor` (0..1), pivot at the same point.
-inline RectTransform* makeRect(World& w, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 size,
-                               Vec2 position = {}) {
+inline RectTransform* makeRect(World& w, GameObject* parent, const std::string& name, Vec2 anchor,
+                               Vec2 size, Vec2 position = {}) {
     GameObject* o = w.createObject(name, parent);
     auto* rt = o->addComponent<RectTransform>();
     rt->anchorAt(anchor);
