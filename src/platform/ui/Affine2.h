@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/Vec2.h"
+#include "platform/ui/UiRect.h"
 
 #include <cmath>
 
@@ -29,6 +30,19 @@ struct Affine2 {
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Vec2 applyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     float determinant() const { return a * d - b * c; }
+    /// The axis-aligned box around the mapped corners of `r`.
+    UiRect bounds(const UiRect& r) const {
+        const Vec2 p[4] = {apply(r.min()), apply({r.x + r.w, r.y}), apply(r.max()),
+                           apply({r.x, r.y + r.h})};
+        float x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
+        for (const Vec2& q : p) {
+            x0 = std::min(x0, q.x);
+            y0 = std::min(y0, q.y);
+            x1 = std::max(x1, q.x);
+            y1 = std::max(y1, q.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
     bool invertible() const { return std::fabs(determinant()) > 1e-12f; }
     /// The inverse; a degenerate map (zero scale) inverts to a translation only.
     Affine2 inverse() const {

@@ -11,18 +11,7 @@ namespace cs {
 namespace {
 
 UiRect canvasBox(const RectTransform& rt) {
-    const UiRect& r = rt.rect();
-    const Affine2& m = rt.canvasMatrix();
-    const Vec2 p[4] = {m.apply(r.min()), m.apply({r.x + r.w, r.y}), m.apply(r.max()),
-                       m.apply({r.x, r.y + r.h})};
-    float x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
-    for (const Vec2& q : p) {
-        x0 = std::min(x0, q.x);
-        y0 = std::min(y0, q.y);
-        x1 = std::max(x1, q.x);
-        y1 = std::max(y1, q.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return rt.canvasMatrix().bounds(rt.rect());
 }
 
 float axisOf(Vec2 v, int axis) {

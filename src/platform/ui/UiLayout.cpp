@@ -28,19 +28,6 @@ template <class T> T* enabledComponent(const GameObject& obj) {
     return nullptr;
 }
 
-UiRect canvasBox(const UiRect& r, const Affine2& m) {
-    const Vec2 p[4] = {m.apply(r.min()), m.apply({r.x + r.w, r.y}), m.apply(r.max()),
-                       m.apply({r.x, r.y + r.h})};
-    float x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
-    for (const Vec2& q : p) {
-        x0 = std::min(x0, q.x);
-        y0 = std::min(y0, q.y);
-        x1 = std::max(x1, q.x);
-        y1 = std::max(y1, q.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 } // namespace
 
 bool UiLayout::isRootCanvas(const Canvas& c) {
@@ -154,7 +141,7 @@ void UiLayout::walk(GameObject& obj, const UiRect& parentRect, const Affine2& pa
         grid->arrange(rect, gridScratch_);
     }
     if (enabledComponent<RectClip>(obj) != nullptr) {
-        const UiRect box = canvasBox(rect, matrix);
+        const UiRect box = matrix.bounds(rect);
         clip = clipped ? UiRect::intersect(clip, box) : box;
         clipped = true;
     }
