@@ -1,5 +1,6 @@
 #include "content/GameSceneContent.h"
 
+#include "content/DestinationTemplates.h"
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
 #include "driving/ManSpawner.h"
@@ -88,12 +89,8 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     manager->templates.locationGenerator = templates.find("Location Generator");
     const TemplateId destination = templates.find("Last Destination");
     manager->templates.lastDestination =
-        destination ? destination : templates.add("Last Destination", [](World& world) {
-            GameObject* o = world.createObject("Last Destination");
-            o->setTag("LastDestination");
-            o->addComponent<LastDestinationControl>();
-            return o;
-        });
+        destination ? destination
+                    : templates.add("Last Destination", DestinationTemplates::buildLastDestination);
     if (data != nullptr) {
         // Filled once the set-up has made the destination, before the level is laid.
         manager->configure = [hud, data](GameManager& m) {

@@ -1,11 +1,11 @@
 #include "content/RoadTemplates.h"
 
+#include "content/DestinationTemplates.h"
 #include "content/RoadShapes.h"
 #include "content/RoadsideTemplates.h"
 #include "platform/core/World.h"
 #include "road/FollowPath.h"
 #include "road/GenerateRoad.h"
-#include "road/LocationControl.h"
 #include "road/NodePath.h"
 #include "road/PathPoints.h"
 #include "road/RoadPainter.h"
@@ -102,14 +102,6 @@ GameObject* buildPiece(World& w, int kind) {
     return root;
 }
 
-GameObject* buildLocationPoint(World& w) {
-    GameObject* root = w.createObject("LocationPoint");
-    auto* plate = root->addComponent<LocationControl>();
-    plate->LocationIndiator = w.createObject("LocationIndiator", root);
-    w.createObject("locationText", root);
-    return root;
-}
-
 GameObject* buildLine(World& w, const char* name, const char* tag, Vec3 at) {
     GameObject* root = w.createObject(name);
     root->setTag(tag);
@@ -162,7 +154,8 @@ RoadTemplates::Set RoadTemplates::registerAll(TemplateRegistry& registry) {
             return RoadsideTemplates::buildDecoration(w, i);
         }));
     }
-    set.locationPoint = addOnce(registry, "LocationPoint", buildLocationPoint);
+    set.locationPoint =
+        addOnce(registry, "LocationPoint", DestinationTemplates::buildLocationPoint);
     set.startLine = addOnce(registry, "StartLine", [](World& w) {
         return buildLine(w, "StartLine", "Start", kStartLineAt);
     });
