@@ -4,8 +4,11 @@
 #include "app/LevelMap.h"
 #include "app/RoadDump.h"
 #include "app/WindowedGame.h"
+#include "game/GameManager.h"
+#include "platform/core/Engine.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/ui/EventSystem.h"
+#include "road/GenerateRoad.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,16 @@
 #include <string>
 
 namespace cs {
+
+namespace {
+constexpr int kFramesToLevel = 10;
+
+bool levelLaid() {
+    const GameManager* manager = GameManager::Instance;
+    const GenerateRoad* roads = manager != nullptr ? manager->RG.get() : nullptr;
+    return roads != nullptr && !roads->gameObject().children().empty();
+}
+} // namespace
 
 int HeadlessRunner::run() {
     GameSession session(options_);
@@ -25,7 +38,18 @@ int HeadlessRunner::run() {
         if (options_.level > 0) {
             session.store().setInt("CurrentLevel", options_.level);
         }
-        if (!RoadDump::write(session.engine(), &session.sceneData(), options_.dumpRoad, error)) {
+        // The game scene lays the road as it starts, a frame or two in.
+        session.start();
+        Engine& engine = session.engine();
+        for (int frame = 0; frame < kFramesToLevel && !levelLaid(); ++frame) {
+            engine.tick();
+        }
+        const GameManager* manager = GameManager::Instance;
+        if (manager == nullptr) {
+            std::fprintf(stderr, "curbside: the game scene did not start\n");
+            return 1;
+        }
+        if (!RoadDump::write(*manager, options_.dumpRoad, error)) {
             std::fprintf(stderr, "curbside: %s\n", error.c_str());
             return 1;
         }

@@ -1,10 +1,7 @@
 #include "app/RoadDump.h"
 
-#include "content/GameSceneContent.h"
-
-#include "content/RoadTemplates.h"
-#include "content/SceneData.h"
 #include "driving/ManSpawner.h"
+#include "game/GameManager.h"
 #include "game/LevelGenerator.h"
 #include "game/ProgressKeys.h"
 #include "hud/GameCanvasControl.h"
@@ -73,33 +70,17 @@ template <class Line> json lines(const GenerateRoad& roads, const ObjectRef& con
 
 } // namespace
 
-RoadDump::Level RoadDump::makeLevel(Engine& engine, const SceneData* data) {
-    World& w = engine.world();
-    const RoadTemplates::Set set = RoadTemplates::registerAll(engine.templates());
+RoadDump::Level RoadDump::levelOf(const GameManager& manager) {
     Level level;
-    w.beginBuild();
-    GameObject* hudObject = w.createObject("Game Canvas");
-    level.hud = hudObject->addComponent<GameCanvasControl>();
-    level.catalogue = w.createObject("Level Generator")->addComponent<LevelGenerator>();
-    level.roads = w.createObject("Roads")->addComponent<GenerateRoad>();
-    level.spawner = w.createObject("Man Spawner")->addComponent<ManSpawner>();
-    GameObject* destination = w.createObject("Last Destination");
-    destination->setTag("LastDestination");
-    level.destination = destination->addComponent<LastDestinationControl>();
-    level.locations = w.createObject("Location Generator")->addComponent<LocationGenerator>();
-    if (data != nullptr) {
-        GameSceneContent::configureDestinations(*level.destination, *level.hud, *data);
-    }
-    RoadTemplates::configure(*level.roads, set);
-    level.catalogue->GR = level.roads;
-    level.roads->LG = level.catalogue;
-    level.roads->GCC = level.hud;
-    level.roads->MS = level.spawner;
-    level.roads->LDC = level.destination;
-    level.roads->LoGe = level.locations;
-    w.endBuild();
-    level.startLine = engine.templates().spawn(set.startLine);
-    level.finishLine = engine.templates().spawn(set.finishLine);
+    level.catalogue = manager.LG.get();
+    level.roads = manager.RG.get();
+    level.destination = manager.LDC.get();
+    level.locations = manager.LoGe.get();
+    level.hud = manager.GCC.get();
+    level.spawner = manager.MS.get();
+    World& w = manager.world();
+    level.startLine = w.findWithTag("Start");
+    level.finishLine = w.findWithTag("Finish");
     return level;
 }
 
@@ -159,7 +140,7 @@ json RoadDump::describe(const Level& level) {
             markers.push_back({{"x", p.x},
                                {"y", p.y},
                                {"align", plate ? static_cast<int>(plate->textAllignMent) : 0},
-                               {"text", plate ? plate->locationText : std::string()}});
+                               {"text", plate ? plate->text() : std::string()}});
         }
     }
     j["markers"] = markers;
@@ -180,10 +161,12 @@ json RoadDump::describe(const Level& level) {
     return j;
 }
 
-bool RoadDump::write(Engine& engine, const SceneData* data, const std::string& target,
-                     std::string& error) {
-    const Level level = makeLevel(engine, data);
-    level.catalogue->generateRoadMap();
+bool RoadDump::write(const GameManager& manager, const std::string& target, std::string& error) {
+    const Level level = levelOf(manager);
+    if (level.roads == nullptr) {
+        error = "the game scene has no road to describe";
+        return false;
+    }
     const std::string text = describe(level).dump() + "\n";
     if (target == "-") {
         std::cout << text << std::flush;

@@ -4,12 +4,10 @@
 
 #include <string>
 
-class SceneData;
-
 namespace cs {
 
-class Engine;
 class GameCanvasControl;
+class GameManager;
 class GameObject;
 class GenerateRoad;
 class LastDestinationControl;
@@ -21,7 +19,7 @@ class ManSpawner;
 /// layout outside the game.
 class RoadDump {
 public:
-    /// The objects a road is laid with, as the game scene's set-up makes them.
+    /// The objects a road is laid with.
     struct Level {
         LevelGenerator* catalogue = nullptr;
         GenerateRoad* roads = nullptr;
@@ -33,16 +31,13 @@ public:
         GameObject* finishLine = nullptr;
     };
 
-    /// Makes and wires the level objects in the engine's world, registering the road
-    /// templates when they are not there yet. Scene data, when given, supplies the kinds of
-    /// final stretch and the destinations' names and places.
-    static Level makeLevel(Engine& engine, const SceneData* data);
+    /// The level objects of a game scene, as its coordinator made them.
+    static Level levelOf(const GameManager& manager);
     /// The level laid by `level.roads`, described as one JSON object.
     static nlohmann::json describe(const Level& level);
-    /// Lays the stored level ("CurrentLevel") and writes it to `target`, or to standard
-    /// output for "-". False with a message when the file cannot be written.
-    static bool write(Engine& engine, const SceneData* data, const std::string& target,
-                      std::string& error);
+    /// Writes the level the game scene has laid to `target`, or to standard output for
+    /// "-". False with a message when the file cannot be written.
+    static bool write(const GameManager& manager, const std::string& target, std::string& error);
 };
 
 } // namespace cs

@@ -1,15 +1,24 @@
 #pragma once
 
+#include "platform/core/Templates.h"
+
+#include <vector>
+
 namespace cs {
 
 class GameObject;
 class World;
 
-/// The objects that name places: the roadside name plate and the level's destination.
+/// The objects that name places: the roadside name plate, the level's destination with its
+/// picture and plate, and the fireworks that go up over a landmark.
 class DestinationTemplates {
 public:
+    static constexpr int kFireworks = 3;
+
     static GameObject* buildLocationPoint(World& w);
     static GameObject* buildLastDestination(World& w);
+    /// Registers the firework bursts once; their handles in picture order.
+    static std::vector<TemplateId> registerFireworks(TemplateRegistry& registry);
 };
 
 } // namespace cs

@@ -3,17 +3,53 @@
 #include "content/DestinationTemplates.h"
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
+#include "driving/Cam.h"
 #include "driving/ManSpawner.h"
+#include "driving/TargetWalker.h"
 #include "game/GameManager.h"
 #include "game/LevelGenerator.h"
+#include "hud/AudioManager.h"
 #include "hud/GameCanvasControl.h"
+#include "menus/DeviceSupport.h"
+#include "menus/GarageControl.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "road/GenerateRoad.h"
 #include "road/LastDestinationControl.h"
 #include "road/LocationGenerator.h"
 
 namespace cs {
+
+namespace {
+
+Vec3 vec(SceneData::Vec2 v) {
+    return {v.x, v.y, 0.0f};
+}
+
+// Cars drive above the road, its lines and the plates.
+constexpr int kCarOrder = 20;
+// The car waits on the first initial road, below the start line.
+constexpr Vec3 kCarStartsAt{0.0f, 0.2f, 0.0f};
+
+GameObject* buildCar(World& w) {
+    GameObject* o = w.createObject("Car");
+    o->setTag("Car");
+    o->transform().setPosition(kCarStartsAt);
+    o->addComponent<TargetWalker>();
+    auto* body = o->addComponent<SpriteRenderer>();
+    body->sprite = Sprite("cars/normal-0");
+    body->sortingOrder = kCarOrder;
+    return o;
+}
+
+TemplateId addOnce(TemplateRegistry& registry, const char* name,
+                   TemplateRegistry::Builder builder) {
+    const TemplateId existing = registry.find(name);
+    return existing ? existing : registry.add(name, std::move(builder));
+}
+
+} // namespace
 
 void GameSceneContent::configureDestinations(LastDestinationControl& d, GameCanvasControl& hud,
                                              const SceneData& data) {
@@ -22,18 +58,41 @@ void GameSceneContent::configureDestinations(LastDestinationControl& d, GameCanv
         d.PlacementType.push_back(c.placementType);
     }
     d.locationGap.clear();
+    d.monumentScale.clear();
+    d.monumentSprite.clear();
+    d.ParticlePadding.clear();
     hud.lastLocation.clear();
     for (const SceneData::Landmark& l : data.landmarks) {
-        d.locationGap.push_back({l.locationGap.x, l.locationGap.y});
+        d.locationGap.push_back(vec(l.locationGap));
+        d.monumentScale.push_back(l.scale);
+        d.monumentSprite.emplace_back(l.sprite);
+        d.ParticlePadding.push_back(vec(l.particlePadding));
         hud.lastLocation.push_back(l.name);
     }
     d.NormalPlacementType.clear();
     d.NormalLocationGap.clear();
     d.NormalMonumentName.clear();
+    d.NormalMonumentScale.clear();
+    d.NormalMonumentSprite.clear();
+    d.NormalLocatioinGeneralTypes.clear();
     for (const SceneData::Destination& n : data.destinations) {
         d.NormalPlacementType.push_back(n.placementType);
-        d.NormalLocationGap.push_back({n.locationGap.x, n.locationGap.y});
+        d.NormalLocationGap.push_back(vec(n.locationGap));
         d.NormalMonumentName.push_back(n.name);
+        d.NormalMonumentScale.push_back(n.scale);
+        d.NormalMonumentSprite.emplace_back(n.sprite);
+        d.NormalLocatioinGeneralTypes.push_back(n.generalType);
+    }
+    hud.InspirationTexts = data.feedback.inspiration;
+}
+
+void GameSceneContent::configureLocations(LocationGenerator& generator, const SceneData& data) {
+    generator.locationSprite.assign(data.markerIcons.begin(), data.markerIcons.end());
+    generator.Location_Index = data.placeIcons;
+    for (const SceneData::City& c : data.cities) {
+        if (std::vector<std::string>* list = generator.locationsOf(c.index)) {
+            *list = c.places;
+        }
     }
 }
 
@@ -57,11 +116,6 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
             o->addComponent<ManSpawner>();
             return o;
         });
-        templates.add("Location Generator", [](World& w) {
-            GameObject* o = w.createObject("Location Generator");
-            o->addComponent<LocationGenerator>();
-            return o;
-        });
         templates.add("Start Line", [start = set.startLine, &templates](World&) {
             return templates.spawn(start);
         });
@@ -69,36 +123,63 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
             return templates.spawn(finish);
         });
     }
-    // The destination's configured lists come from the scene data, so it is built per scene.
+    const TemplateId car = addOnce(templates, "Car", buildCar);
+    const TemplateId destination =
+        addOnce(templates, "Last Destination", DestinationTemplates::buildLastDestination);
+    const TemplateId locations = addOnce(templates, "Location Generator", [](World& w) {
+        GameObject* o = w.createObject("Location Generator");
+        o->addComponent<LocationGenerator>();
+        return o;
+    });
+    const std::vector<TemplateId> fireworks = DestinationTemplates::registerFireworks(templates);
+
     World& w = engine.world();
-    // The camera looks at the start of the road until the car's camera takes over.
+    // First, so the run's device fitting is there when the coordinator wakes; a copy from a
+    // later load removes itself.
+    w.createObject("Device Support")->addComponent<DeviceSupport>();
+
+    // The camera looks at the start of the road until it follows the car.
     GameObject* camera = w.createObject("Main Camera");
     camera->setTag("MainCamera");
     camera->transform().setPosition({0.0f, 6.0f, -10.0f});
     camera->addComponent<Camera2D>()->orthographicSize = 8.0f;
+    auto* cameraControl = camera->addComponent<Cam>();
 
     GameObject* hudObject = w.createObject("Game Canvas");
     auto* hud = hudObject->addComponent<GameCanvasControl>();
+    auto* sound = w.createObject("Audio Manager")->addComponent<AudioManager>();
+    GameObject* garageObject = w.createObject("Garage Screen");
+    auto* garage = garageObject->addComponent<GarageControl>();
+    garageObject->setActive(false);
 
     GameObject* managerObject = w.createObject("Game Manager");
     auto* manager = managerObject->addComponent<GameManager>();
     manager->GCC = hud;
+    manager->MC = cameraControl;
+    manager->GaC = garage;
+    manager->AM = sound;
+    manager->templates.car = car;
     manager->templates.levelGenerator = templates.find("Level Generator");
     manager->templates.roads = templates.find("Roads");
     manager->templates.manSpawner = templates.find("Man Spawner");
-    manager->templates.locationGenerator = templates.find("Location Generator");
-    const TemplateId destination = templates.find("Last Destination");
-    manager->templates.lastDestination =
-        destination ? destination
-                    : templates.add("Last Destination", DestinationTemplates::buildLastDestination);
-    if (data != nullptr) {
-        // Filled once the set-up has made the destination, before the level is laid.
-        manager->configure = [hud, data](GameManager& m) {
-            if (LastDestinationControl* d = m.LDC.get()) {
-                configureDestinations(*d, *hud, *data);
-            }
-        };
-    }
+    manager->templates.locationGenerator = locations;
+    manager->templates.lastDestination = destination;
+    // Filled once the set-up has made the working objects, before the level is laid.
+    manager->configure = [hud, data, fireworks](GameManager& m) {
+        LastDestinationControl* d = m.LDC.get();
+        if (d != nullptr) {
+            d->MonumentParticle = fireworks;
+        }
+        if (data == nullptr) {
+            return;
+        }
+        if (d != nullptr) {
+            configureDestinations(*d, *hud, *data);
+        }
+        if (LocationGenerator* generator = m.LoGe.get()) {
+            configureLocations(*generator, *data);
+        }
+    };
     templates.spawn(templates.find("Start Line"));
     templates.spawn(templates.find("Finish Line"));
 }

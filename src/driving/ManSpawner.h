@@ -8,13 +8,19 @@
 namespace cs {
 
 class DropLineControl;
+class GameCanvasControl;
+class LastDestinationControl;
 class PickUpLineControl;
+class TargetWalker;
 
 /// Creates the level's passengers, one per pick-up line, each paired with the drop line
 /// of the same number. So far it keeps the lines the road builder hands it.
 class ManSpawner : public Component {
 public:
     static inline ManSpawner* Inst = nullptr;
+    Ref<GameCanvasControl> GCC;
+    Ref<TargetWalker> Car;
+    Ref<LastDestinationControl> LDC;
     /// In road order; filled by the road builder.
     std::vector<Ref<PickUpLineControl>> PickUpPoints;
     /// Entry i is the drop line of pick-up line i.

@@ -1,9 +1,14 @@
 #include "game/GameManager.h"
 
+#include "driving/Cam.h"
 #include "driving/ManSpawner.h"
+#include "driving/TargetWalker.h"
 #include "game/LevelGenerator.h"
 #include "game/ProgressKeys.h"
+#include "hud/AudioManager.h"
 #include "hud/GameCanvasControl.h"
+#include "menus/DeviceSupport.h"
+#include "menus/GarageControl.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Application.h"
 #include "platform/services/Clock.h"
@@ -32,7 +37,7 @@ void GameManager::awake() {
     if (configure) {
         configure(*this);
     }
-    if (GameObject* garage = GarageScreen.get()) {
+    if (GarageControl* garage = GaC.get()) {
         garage->transform().setLocalScale({1.25f, 1.25f, 1.25f});
     }
 }
@@ -53,18 +58,29 @@ void GameManager::applyFirstStartDefaults() {
         }
         const Clock* clock = engine().services().clock;
         store->setString(ProgressKeys::SysString,
-                         EncodeGiftStamp(clock != nullptr ? clock->nowSeconds() : 0));
+                         DeviceSupport::encodeStamp(clock != nullptr ? clock->nowSeconds() : 0));
     }
 }
 
 void GameManager::createWorkingObjects() {
     Engine& e = engine();
+    Car = spawnAs<TargetWalker>(e, templates.car, "Car");
     LG = spawnAs<LevelGenerator>(e, templates.levelGenerator, "Level Generator");
     RG = spawnAs<GenerateRoad>(e, templates.roads, "Roads");
     MS = spawnAs<ManSpawner>(e, templates.manSpawner, "Man Spawner");
     LDC = spawnAs<LastDestinationControl>(e, templates.lastDestination, "Last Destination");
     LoGe = spawnAs<LocationGenerator>(e, templates.locationGenerator, "Location Generator");
+    wire();
+}
 
+void GameManager::wire() {
+    TargetWalker* car = Car.get();
+    if (GameCanvasControl* hud = GCC.get()) {
+        hud->Car = car;
+    }
+    if (car != nullptr && RG) {
+        car->Roads = &RG->gameObject();
+    }
     if (LevelGenerator* lg = LG.get()) {
         lg->GR = RG.get();
     }
@@ -73,13 +89,32 @@ void GameManager::createWorkingObjects() {
         rg->GCC = GCC.get();
         rg->MS = MS.get();
         rg->LDC = LDC.get();
+        rg->Car = car;
         rg->LoGe = LoGe.get();
+    }
+    if (ManSpawner* ms = MS.get()) {
+        ms->GCC = GCC.get();
+        ms->Car = car;
+        ms->LDC = LDC.get();
+    }
+    if (Cam* camera = MC.get()) {
+        camera->Car = car;
+    }
+    if (LastDestinationControl* ldc = LDC.get()) {
+        ldc->Car = car;
+    }
+    if (AudioManager* sound = AM.get()) {
+        sound->Car = car;
     }
 }
 
 void GameManager::start() {
     if (Application* app = engine().services().application) {
         app->setKeepAwake(true);
+    }
+    if (DeviceSupport* device = DeviceSupport::Instance) {
+        device->GCC = GCC.get();
+        device->setUpDeviceSupport();
     }
     if (LevelGenerator* lg = LG.get()) {
         lg->generateRoadMap();

@@ -10,13 +10,17 @@
 
 namespace cs {
 
+class AudioManager;
+class Cam;
 class CrossingControl;
 class GameCanvasControl;
+class GarageControl;
 class GenerateRoad;
 class LastDestinationControl;
 class LevelGenerator;
 class LocationGenerator;
 class ManSpawner;
+class TargetWalker;
 
 /// The game scene's coordinator: makes the scene's working objects from their templates,
 /// names and wires them, applies the first-start defaults of the progress store, and has
@@ -30,6 +34,7 @@ public:
         TemplateId manSpawner;
         TemplateId lastDestination;
         TemplateId locationGenerator;
+        TemplateId car;
     };
 
     static inline GameManager* Instance = nullptr;
@@ -42,20 +47,20 @@ public:
     Ref<GameCanvasControl> GCC;
     Ref<ManSpawner> MS;
     Ref<LastDestinationControl> LDC;
+    Ref<TargetWalker> Car;
     Ref<LocationGenerator> LoGe;
+    Ref<Cam> MC;
     /// The crossing whose traffic first hit the car in this run.
     Ref<CrossingControl> DeadCrossing;
-    /// The garage screen's object, scaled at set-up.
-    ObjectRef GarageScreen;
+    /// The garage screen, scaled at set-up.
+    Ref<GarageControl> GaC;
+    Ref<AudioManager> AM;
     ObjectRef VIPGiftPanel;
 
     /// Called once the working objects exist, before anything starts (the scene's data).
     std::function<void(GameManager&)> configure;
 
     void ActivateVIPGiftPanel();
-
-    /// The gift-cycle start written at the first start: decimal seconds since 1970.
-    static std::string EncodeGiftStamp(long long seconds) { return std::to_string(seconds); }
 
 protected:
     void awake() override;
@@ -65,6 +70,7 @@ protected:
 private:
     void applyFirstStartDefaults();
     void createWorkingObjects();
+    void wire();
 };
 
 } // namespace cs

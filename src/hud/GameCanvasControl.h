@@ -1,14 +1,18 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 #include <string>
 #include <vector>
 
 namespace cs {
 
-/// The play screen's display. So far it keeps what the road builder and the destination
-/// share with it: the level's city and the names of the final destinations.
+class TargetWalker;
+
+/// The play screen's display. So far it keeps what the road builder, the destination and
+/// the device fitting share with it: the level's city, the names of the final destinations,
+/// the praise texts and the order panel.
 class GameCanvasControl : public Component {
 public:
     enum CityName {
@@ -34,6 +38,15 @@ public:
     int cityInfoIndex = 0;
     /// Final destination name per city index; entry 13 is the first city's second one.
     std::vector<std::string> lastLocation = std::vector<std::string>(10);
+    /// Praise shown at drop-offs, in the run's shuffled order.
+    std::vector<std::string> InspirationTexts;
+    /// The order panel (moved down on long screens).
+    ObjectRef PickUpPanel;
+    Ref<TargetWalker> Car;
+
+    /// Readies the display for a new level once its passengers exist. So far it takes the
+    /// level's city, which the name plates are filled from.
+    void ActivateGameCanvas() { City = cityInfoIndex; }
 
 protected:
     void awake() override { Instance = this; }

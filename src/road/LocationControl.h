@@ -2,31 +2,34 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 
 #include <string>
 
 namespace cs {
 
-/// One roadside name plate: an icon and a place name.
+/// One roadside name plate: an icon and a place name, laid out to the side its text runs.
 class LocationControl : public Component {
 public:
     enum TextAllignMent { Left = 0, Middle = 1, Right = 2 };
 
     /// The most recently created plate.
     static inline LocationControl* Inst = nullptr;
-    ObjectRef LocationIndiator;
-    std::string locationText;
+    Ref<SpriteRenderer> LocationIndiator;
+    Ref<TextMesh> locationText;
     TextAllignMent textAllignMent = Left;
 
-    void setLoationName(const std::string& name) { locationText = name; }
+    /// Puts the icon and the name on the plate and lays both out by `textAllignMent`.
+    void setSpriteAndName(const Sprite& sprite, const std::string& name);
+    void setLoationName(const std::string& name);
+    /// The name on the plate (empty until one is given).
+    const std::string& text() const;
 
 protected:
     void awake() override { Inst = this; }
-    void onDestroy() override {
-        if (Inst == this) {
-            Inst = nullptr;
-        }
-    }
+    void onDestroy() override;
 };
 
 } // namespace cs

@@ -1,12 +1,19 @@
 #include "../platform/core/EngineFixture.h"
 
 #include "content/GameScenes.h"
+#include "driving/Cam.h"
+#include "driving/ManSpawner.h"
+#include "driving/TargetWalker.h"
 #include "game/GameManager.h"
 #include "game/LevelGenerator.h"
+#include "hud/AudioManager.h"
+#include "hud/GameCanvasControl.h"
+#include "menus/GarageControl.h"
 #include "platform/services/Clock.h"
 #include "platform/store/SqliteStore.h"
 #include "road/GenerateRoad.h"
 #include "road/LastDestinationControl.h"
+#include "road/LocationGenerator.h"
 
 namespace cs::test {
 namespace {
@@ -70,6 +77,25 @@ TEST_F(GameManagerTest, WorkingObjectsAreNamedAndWired) {
     EXPECT_EQ(gm->RG->LG.get(), gm->LG.get());
     EXPECT_EQ(gm->RG->LDC.get(), gm->LDC.get());
     EXPECT_EQ(world().find("Last Destination")->tag(), "LastDestination");
+    ASSERT_TRUE(gm->Car);
+    EXPECT_EQ(gm->Car->gameObject().name(), "Car");
+    EXPECT_EQ(gm->Car->gameObject().tag(), "Car");
+    EXPECT_EQ(gm->Car->Roads.get(), &gm->RG->gameObject());
+    EXPECT_EQ(gm->GCC->Car.get(), gm->Car.get());
+    EXPECT_EQ(gm->RG->Car.get(), gm->Car.get());
+    EXPECT_EQ(gm->RG->GCC.get(), gm->GCC.get());
+    EXPECT_EQ(gm->RG->MS.get(), gm->MS.get());
+    EXPECT_EQ(gm->RG->LoGe.get(), gm->LoGe.get());
+    EXPECT_EQ(gm->MS->Car.get(), gm->Car.get());
+    EXPECT_EQ(gm->MS->GCC.get(), gm->GCC.get());
+    EXPECT_EQ(gm->MS->LDC.get(), gm->LDC.get());
+    EXPECT_EQ(gm->MC->Car.get(), gm->Car.get());
+    EXPECT_EQ(gm->LDC->Car.get(), gm->Car.get());
+    EXPECT_EQ(gm->AM->Car.get(), gm->Car.get());
+    EXPECT_FLOAT_EQ(gm->GaC->transform().localScale().x, 1.25f);
+    for (GameObject* o : {&gm->Car->gameObject(), &gm->RG->gameObject(), &gm->LDC->gameObject()}) {
+        EXPECT_EQ(o->parent(), nullptr) << o->name();
+    }
     EXPECT_GT(world().find("Roads")->childCount(), 6); // the level's pieces
 
     // A reload builds a fresh set.

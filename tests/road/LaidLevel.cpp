@@ -1,10 +1,15 @@
 #include "LaidLevel.h"
 
+#include "content/DestinationTemplates.h"
+#include "content/RoadTemplates.h"
+#include "driving/ManSpawner.h"
 #include "game/LevelGenerator.h"
 #include "game/ProgressKeys.h"
+#include "hud/GameCanvasControl.h"
 #include "road/FollowPath.h"
 #include "road/GenerateRoad.h"
 #include "road/LastDestinationControl.h"
+#include "road/LocationGenerator.h"
 #include "road/PathPoints.h"
 #include "road/RoadSurface.h"
 
@@ -14,6 +19,33 @@
 namespace cs::test {
 
 namespace {
+
+// The road's objects wired as the game scene wires them, without the rest of the scene, so
+// a test can change them before anything is laid.
+RoadDump::Level makeLevel(Engine& engine) {
+    World& w = engine.world();
+    const RoadTemplates::Set set = RoadTemplates::registerAll(engine.templates());
+    RoadDump::Level level;
+    w.beginBuild();
+    level.hud = w.createObject("Game Canvas")->addComponent<GameCanvasControl>();
+    level.catalogue = w.createObject("Level Generator")->addComponent<LevelGenerator>();
+    level.roads = w.createObject("Roads")->addComponent<GenerateRoad>();
+    level.spawner = w.createObject("Man Spawner")->addComponent<ManSpawner>();
+    level.destination =
+        DestinationTemplates::buildLastDestination(w)->getComponent<LastDestinationControl>();
+    level.locations = w.createObject("Location Generator")->addComponent<LocationGenerator>();
+    RoadTemplates::configure(*level.roads, set);
+    level.catalogue->GR = level.roads;
+    level.roads->LG = level.catalogue;
+    level.roads->GCC = level.hud;
+    level.roads->MS = level.spawner;
+    level.roads->LDC = level.destination;
+    level.roads->LoGe = level.locations;
+    w.endBuild();
+    level.startLine = engine.templates().spawn(set.startLine);
+    level.finishLine = engine.templates().spawn(set.finishLine);
+    return level;
+}
 
 EngineConfig config(uint64_t seed) {
     EngineConfig c;
@@ -34,7 +66,7 @@ LaidLevel::LaidLevel(Unlaid, int storedLevel, uint64_t seed)
     if (storedLevel != 0) {
         store_.setInt(ProgressKeys::CurrentLevel, storedLevel);
     }
-    level = RoadDump::makeLevel(*engine_, nullptr);
+    level = makeLevel(*engine_);
 }
 
 LaidLevel::LaidLevel(int storedLevel, int placement, uint64_t seed, const Setup& setup)

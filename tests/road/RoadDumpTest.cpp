@@ -1,9 +1,12 @@
 #include "LaidLevel.h"
 
 #include "app/RoadDump.h"
+#include "content/GameScenes.h"
+#include "game/GameManager.h"
 #include "game/ProgressKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/store/SqliteStore.h"
+#include "road/GenerateRoad.h"
 #include "road/LocationGenerator.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +71,7 @@ TEST(RoadDump, DescribesLevelOneAsLaid) {
     EXPECT_EQ(d["destination"]["entry"], 0);
 }
 
-TEST(RoadDump, WritesTheStoredLevelToAFile) {
+TEST(RoadDump, WritesTheLevelTheGameSceneLaidToAFile) {
     SqliteStore store;
     std::string error;
     ASSERT_TRUE(store.open(":memory:", error)) << error;
@@ -77,18 +80,24 @@ TEST(RoadDump, WritesTheStoredLevelToAFile) {
     config.deterministic = true;
     Engine engine(config);
     engine.services().store = &store;
+    GameScenes::registerAll(engine);
+    engine.start(GameScenes::kGame);
+    engine.tick();
+    ASSERT_NE(GameManager::Instance, nullptr);
+    const GameManager& manager = *GameManager::Instance;
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / "curbside-road-dump-test.json";
-    ASSERT_TRUE(RoadDump::write(engine, nullptr, file.string(), error)) << error;
+    ASSERT_TRUE(RoadDump::write(manager, file.string(), error)) << error;
     std::ifstream in(file);
     const json d = json::parse(in);
     std::filesystem::remove(file);
     EXPECT_EQ(d["stored_level"], 81);
     EXPECT_EQ(d["catalogue_level"], 41);
     EXPECT_EQ(d["city"], 9);
+    EXPECT_EQ(d["pieces"].size(), manager.RG->gameObject().children().size());
     EXPECT_EQ(d["pickups"].size(), d["drops"].size());
 
-    EXPECT_FALSE(RoadDump::write(engine, nullptr, "/nonexistent-dir/road.json", error));
+    EXPECT_FALSE(RoadDump::write(manager, "/nonexistent-dir/road.json", error));
     EXPECT_NE(error.find("/nonexistent-dir/road.json"), std::string::npos);
 }
 

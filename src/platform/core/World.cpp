@@ -68,6 +68,8 @@ void World::activateComponent(Component& c) {
             pendingAwake_.push_back(&c);
             return;
         }
+        // Keep its place in the start order: what its awake spawns starts after it.
+        reserveStart(c);
         c.awoken_ = true;
         c.awake();
         if (c.destroyed_ || !obj.activeInHierarchy_) {
@@ -77,10 +79,7 @@ void World::activateComponent(Component& c) {
     if (c.enabled_ && !c.enabledCalled_) {
         c.enabledCalled_ = true;
         addActive(c);
-        if (!c.started_ && c.startIndex_ < 0) {
-            c.startIndex_ = static_cast<int>(pendingStart_.size());
-            pendingStart_.push_back(&c);
-        }
+        reserveStart(c);
         c.onEnable();
     }
 }
@@ -167,7 +166,8 @@ void World::runStarts() {
     // Start hooks may enable further components; they join the end of the list.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
-        if (c == nullptr || c->started_ || !c->isActiveAndEnabled()) {
+        // An object already on its way out (a second copy of a keep-one object) never starts.
+        if (c == nullptr || c->started_ || !c->isActiveAndEnabled() || c->owner_->destroyPending_) {
             continue;
         }
         c->started_ = true;
@@ -297,9 +297,15 @@ void World::flushDestroyed(double scaledTime) {
     }
     destroyQueue_.clear();
 
-
     if (activeHoles_ > 0) {
         compactActive();
+    }
+}
+
+void World::reserveStart(Component& c) {
+    if (c.enabled_ && !c.started_ && c.startIndex_ < 0) {
+        c.startIndex_ = static_cast<int>(pendingStart_.size());
+        pendingStart_.push_back(&c);
     }
 }
 

@@ -110,6 +110,7 @@ private:
     void teardown(GameObject& obj);
     void release(GameObject& obj);
     void compactActive();
+    void reserveStart(Component& c);
     void forgetStart(Component& c);
     void removeRoot(GameObject* obj);
     static GameObject* findIn(GameObject* o, std::string_view name);

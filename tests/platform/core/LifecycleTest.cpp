@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include <algorithm>
+
 #include "platform/core/Ref.h"
 
 #include <functional>
@@ -88,6 +90,47 @@ TEST_F(EngineTest, BuildDefersAwakeUntilTheTreeIsComplete) {
     j.clear();
     hidden->setActive(true); // the inactive part wakes when first activated
     EXPECT_EQ(j, (Journal{"hidden:awake", "hidden:enable"}));
+}
+
+namespace {
+// Makes another object while it wakes, as a scene's coordinator makes its working objects.
+class WakingMaker : public Recorder {
+public:
+    using Recorder::Recorder;
+    Journal* journal = nullptr;
+
+protected:
+    void awake() override {
+        Recorder::awake();
+        world().createObject("Made")->addComponent<Recorder>(journal, "made");
+    }
+};
+} // namespace
+
+TEST_F(EngineTest, WhatAnAwakeMakesStartsAfterItsMaker) {
+    Journal& j = journal;
+    world().beginBuild();
+    GameObject* maker = world().createObject("Maker");
+    maker->addComponent<WakingMaker>(&j, "maker")->journal = &j;
+    world().endBuild();
+    engine.tick();
+    std::vector<std::string> starts;
+    for (const std::string& e : j) {
+        if (e.find(":start") != std::string::npos) {
+            starts.push_back(e);
+        }
+    }
+    EXPECT_EQ(starts, (Journal{"maker:start", "made:start"}));
+}
+
+TEST_F(EngineTest, AnObjectDestroyedBeforeItStartsNeverStarts) {
+    Journal& j = journal;
+    GameObject* o = world().createObject("Doomed");
+    o->addComponent<Recorder>(&j, "doomed");
+    world().destroy(o);
+    engine.tick();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "doomed:start"), 0);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "doomed:destroy"), 1);
 }
 
 TEST_F(EngineTest, DeactivatingAParentDisablesTheSubtreeAndReactivatingEnablesIt) {

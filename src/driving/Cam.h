@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace cs {
+
+class TargetWalker;
+
+/// The game camera's controller. So far it keeps the car it is to follow.
+class Cam : public Component {
+public:
+    Ref<TargetWalker> Car;
+    bool followCamera = true;
+};
+
+} // namespace cs

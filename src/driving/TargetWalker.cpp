@@ -1,0 +1,11 @@
+#include "driving/TargetWalker.h"
+
+namespace cs {
+
+void TargetWalker::onDestroy() {
+    if (Inst == this) {
+        Inst = nullptr;
+    }
+}
+
+} // namespace cs

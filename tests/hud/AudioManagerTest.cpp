@@ -1,0 +1,58 @@
+#include "../game/GameSceneFixture.h"
+
+#include "driving/TargetWalker.h"
+#include "game/GameManager.h"
+#include "game/ProgressKeys.h"
+#include "hud/AudioManager.h"
+
+namespace cs::test {
+namespace {
+
+class AudioManagerTest : public GameSceneTest {
+protected:
+    AudioManager& sound() { return *GameManager::Instance->AM.get(); }
+    TargetWalker& car() { return *GameManager::Instance->Car.get(); }
+};
+
+TEST_F(AudioManagerTest, EffectsPlayByTheirExactNames) {
+    startGame();
+    EXPECT_EQ(audio.music(), "Music");
+    EXPECT_FLOAT_EQ(audio.musicVolume(), AudioManager::kMusicVolume);
+    for (const char* name : {"Button", "button", "BUTTON", "Music", "TrainHorn", ""}) {
+        sound().playSFX(name, 0.5f);
+    }
+    ASSERT_EQ(audio.played.size(), 1u);
+    EXPECT_EQ(audio.played[0].name, "Button");
+    EXPECT_FLOAT_EQ(audio.played[0].volume, 0.5f);
+
+    sound().PlayAfterDelay(0.5f, "Money", 0.25f);
+    frames(20);
+    EXPECT_EQ(played("Money"), 0);
+    frames(15);
+    EXPECT_EQ(played("Money"), 1);
+}
+
+TEST_F(AudioManagerTest, MusicFallsSilentAtACrashOrTheFinishAndWithSoundOff) {
+    startGame();
+    struct Case {
+        int audioKey;
+        bool gameOver, levelComplete;
+        float volume;
+    };
+    for (const Case c :
+         {Case{0, false, false, AudioManager::kMusicVolume}, Case{0, true, false, 0.0f},
+          Case{0, false, true, 0.0f}, Case{1, false, false, 0.0f}}) {
+        store.setInt(ProgressKeys::Audio, c.audioKey);
+        car().GameOver = c.gameOver;
+        car().LevelComplete = c.levelComplete;
+        sound().BGMusicActivity();
+        EXPECT_FLOAT_EQ(audio.musicVolume(), c.volume);
+        EXPECT_EQ(audio.music(), "Music") << "the tune keeps playing at volume 0";
+    }
+    // Sound off: no effect plays at all.
+    sound().playSFX("Finish", 0.5f);
+    EXPECT_TRUE(audio.played.empty());
+}
+
+} // namespace
+} // namespace cs::test
