@@ -2,6 +2,7 @@
 
 namespace cs::bench {
 bool engineBenchmarks();
+bool levelBenchmarks();
 bool physicsBenchmarks();
 bool renderBenchmarks();
 bool startupBenchmarks();
@@ -10,6 +11,7 @@ bool startupBenchmarks();
 int main() {
     std::printf("Per-frame costs, each against a 16.7 ms frame\n");
     bool ok = cs::bench::engineBenchmarks();
+    ok = cs::bench::levelBenchmarks() && ok;
     ok = cs::bench::physicsBenchmarks() && ok;
     ok = cs::bench::renderBenchmarks() && ok;
     ok = cs::bench::startupBenchmarks() && ok;
