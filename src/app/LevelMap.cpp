@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera2D.h"
 #include "platform/services/DesktopServices.h"
+#include "road/LastDestinationControl.h"
 #include "road/RoadSurface.h"
 
 #include <algorithm>
@@ -12,6 +13,10 @@
 #include <limits>
 
 namespace cs {
+
+namespace {
+constexpr float kDestinationReach = 3.0f;
+} // namespace
 
 bool LevelMap::render(GameSession& session, const std::string& file, std::string& error) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -43,6 +48,14 @@ bool LevelMap::render(GameSession& session, const std::string& file, std::string
             maxX = std::max(maxX, b.maxX);
             maxY = std::max(maxY, b.maxY);
         }
+    }
+    // The destination stands off the road's end: keep it in the picture with its name.
+    if (const LastDestinationControl* destination = LastDestinationControl::Inst) {
+        const Vec3 p = destination->transform().position();
+        minX = std::min(minX, p.x - kDestinationReach);
+        maxX = std::max(maxX, p.x + kDestinationReach);
+        minY = std::min(minY, p.y - kDestinationReach);
+        maxY = std::max(maxY, p.y + kDestinationReach);
     }
     GameObject* cameraObject = engine.world().find("Main Camera");
     Camera2D* camera = cameraObject ? cameraObject->getComponent<Camera2D>() : nullptr;
