@@ -62,6 +62,7 @@ const std::array<KindRow, RoadShapes::kKindCount> kRows = {{
     {20, U, D, Form::UTurn, kLanes, -1},
     {21, D, R, Form::Quarter, kQuarter},
     {22, L, R, Form::UTurn, kNarrowLanes, -1, 2.08f},
+    // Turns via the bottom: levels 42 and 56 head down soon after it.
     {23, R, L, Form::UTurn, kLanes, 1, 2.08f},
     {24, D, U, Form::UTurn, kLanes, 1},
     {25, U, D, Form::UTurn, kLanes, 1},

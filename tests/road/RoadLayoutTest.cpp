@@ -189,14 +189,6 @@ TEST_P(EveryLevel, PathsJoinEndToEndFromTheStart) {
     }
 }
 
-// Stored level 50's kind-23 bend turns the road back across its own earlier stretch: the
-// catalogue asks for that bend to turn one way there and the other way in levels 42 and 56,
-// and one template cannot do both. It is the catalogue's only place where the road meets
-// itself; every other pair of pieces that do not join stays apart.
-bool knownCrossingOfItself(int level, int a, int b) {
-    return level == 50 && a == 38 && b == 44;
-}
-
 TEST_P(EveryLevel, PiecesDoNotOverlapExceptWhereTheyJoin) {
     std::vector<std::vector<Box2>> surfaces;
     for (const char* name : {"Initial Road 2", "Initial Road 1"}) {
@@ -221,10 +213,6 @@ TEST_P(EveryLevel, PiecesDoNotOverlapExceptWhereTheyJoin) {
             // Children are numbered after the two initial roads.
             const int ca = static_cast<int>(a) - 2;
             const int cb = static_cast<int>(b) - 2;
-            if (knownCrossingOfItself(GetParam().level, ca, cb)) {
-                EXPECT_GT(overlap, 0.0f);
-                continue;
-            }
             EXPECT_LT(overlap, 1e-4f) << "pieces " << ca << " and " << cb;
         }
     }
