@@ -27,8 +27,8 @@ Vec3 vec(SceneData::Vec2 v) {
     return {v.x, v.y, 0.0f};
 }
 
-// Cars drive above the road, its lines and the plates.
-constexpr int kCarOrder = 20;
+// The car drives over the road, its lines and the plates, and under a fly-over.
+constexpr int kCarOrder = 7;
 // The car waits on the first initial road, below the start line.
 constexpr Vec3 kCarStartsAt{0.0f, 0.2f, 0.0f};
 

@@ -1,9 +1,13 @@
 #include "content/RoadTemplates.h"
 
 #include "content/DestinationTemplates.h"
+#include "content/PieceScenery.h"
+#include "content/RoadPictures.h"
 #include "content/RoadShapes.h"
+#include "road/RoadsideClearance.h"
 #include "content/RoadsideTemplates.h"
 #include "platform/core/World.h"
+#include "platform/render/TextMesh.h"
 #include "road/FollowPath.h"
 #include "road/GenerateRoad.h"
 #include "road/NodePath.h"
@@ -11,6 +15,7 @@
 #include "road/RoadPainter.h"
 #include "road/RoadSurface.h"
 
+#include <cstdint>
 #include <string>
 
 namespace cs {
@@ -61,7 +66,7 @@ GameObject* buildPiece(World& w, int kind) {
     surface->centreLine = shape.centreLine(shape.segmentsPerCurve == 1 ? 1 : kSurfaceSamples);
     GameObject* asphalt = w.createObject("Asphalt", root);
     asphalt->setTag("RoadForColor");
-    asphalt->addComponent<RoadPainter>()->sortingOrder = -10;
+    asphalt->addComponent<RoadPainter>()->sortingOrder = RoadPictures::kRoad;
 
     GameObject* pathObject = w.createObject("Path", root);
     auto* path = pathObject->addComponent<FollowPath>();
@@ -96,19 +101,42 @@ GameObject* buildPiece(World& w, int kind) {
             pp->FixedPointTypeIndex.push_back(offset.x < -0.5f ? 1 : 0);
         }
     }
+    // Pieces of one kind look different from one another: the world's size at the spawn
+    // tells them apart without touching the game's random numbers.
+    PieceScenery::plant(w, root, kind, static_cast<uint32_t>(w.objectCount()));
     if (ownCrossing) {
         RoadsideTemplates::dressOwnCrossing(w, root);
     }
     return root;
 }
 
-GameObject* buildLine(World& w, const char* name, const char* tag, Vec3 at) {
+GameObject* buildLine(World& w, const char* name, const char* tag, Vec3 at, const char* sprite,
+                      const char* word) {
     GameObject* root = w.createObject(name);
     root->setTag(tag);
     root->transform().setPosition(at);
-    // The text comes first: the line fades it with itself.
-    w.createObject(std::string(name) + " Text", root);
-    w.createObject(std::string(name) + " Fade", root);
+    RoadPictures::dress(root, sprite, {RoadShapes::kRoadWidth, 0.75f}, RoadPictures::kPaint);
+    // The text comes first: the line fades it with itself. It is painted on the road just
+    // past the line, where the waiting car does not cover it.
+    GameObject* textObject = w.createObject(std::string(name) + " Text", root);
+    textObject->transform().setLocalPosition({0.0f, 0.85f, 0.0f});
+    auto* text = textObject->addComponent<TextMesh>();
+    text->text = word;
+    text->fontSize = 0.5f;
+    text->color = Color::rgb(0xf4f4ee);
+    text->sortingOrder = RoadPictures::kPaint;
+    // The flag posts either side of the road fade with it.
+    GameObject* fade = w.createObject(std::string(name) + " Fade", root);
+    RoadPictures::dress(fade, "road/line-gate", {4.75f, 0.75f}, RoadPictures::kSign);
+    // Clears the kerbside where the posts stand, wherever the builder moves the line.
+    auto* clearance = root->addComponent<RoadsideClearance>();
+    clearance->areas = {{{}, {2.9f, 0.7f}}};
+    if (std::string(tag) == "Start") {
+        // The start line, made once per scene, also keeps the place names clear of trees:
+        // an icon with its name under it.
+        clearance->aroundChildrenOf = "Location Generator";
+        clearance->childRadius = 0.9f;
+    }
     return root;
 }
 
@@ -157,10 +185,11 @@ RoadTemplates::Set RoadTemplates::registerAll(TemplateRegistry& registry) {
     set.locationPoint =
         addOnce(registry, "LocationPoint", DestinationTemplates::buildLocationPoint);
     set.startLine = addOnce(registry, "StartLine", [](World& w) {
-        return buildLine(w, "StartLine", "Start", kStartLineAt);
+        return buildLine(w, "StartLine", "Start", kStartLineAt, "road/start-line", "START");
     });
-    set.finishLine = addOnce(registry, "FinishLine",
-                             [](World& w) { return buildLine(w, "FinishLine", "Finish", Vec3{}); });
+    set.finishLine = addOnce(registry, "FinishLine", [](World& w) {
+        return buildLine(w, "FinishLine", "Finish", Vec3{}, "road/finish-line", "FINISH");
+    });
     return set;
 }
 

@@ -11,7 +11,7 @@ class GenerateRoad;
 
 /// The road's object templates: road pieces of kinds 0 to 48, crossings 0 to 42, pick-up
 /// lines 0 to 4, drop lines 0 to 4, decorations 0 to 4, the name plate and the start and
-/// finish lines. Geometry only: pictures hang off the placeholder children later.
+/// finish lines, with their pictures and the trees and houses along the pieces.
 class RoadTemplates {
 public:
     static constexpr int kRoadKinds = 49;

@@ -1,14 +1,21 @@
 #include "content/RoadsideTemplates.h"
 
+#include "content/RoadPictures.h"
 #include "content/RoadShapes.h"
+#include "road/RoadsideClearance.h"
 #include "platform/core/World.h"
+#include "platform/render/TextMesh.h"
 #include "road/CrossingControl.h"
 #include "road/DropLineControl.h"
 #include "road/IndexControl.h"
 #include "road/PickUpLineControl.h"
+#include "road/RoadSurface.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace cs {
 
@@ -52,6 +59,8 @@ Traffic trafficOf(int index) {
 
 constexpr float kOffScreen = 13.0f; // spawners and destroyers sit outside the view
 constexpr float kLane = 0.8f;
+constexpr float kKerbEdge = RoadPictures::kRoadEdge;
+constexpr float kTile = RoadShapes::kStraightLength;
 
 GameObject* part(World& w, GameObject* parent, const std::string& name, Vec3 at,
                  const char* tag = nullptr, float rotation = 0.0f) {
@@ -72,12 +81,161 @@ void carLane(World& w, GameObject* root, const char* spawner, float fromX, float
          "EnemyCarDestroyer");
 }
 
+// The piece kinds a crossing is laid on in the catalogue; its layout follows the first.
+struct Hosts {
+    std::vector<int> kinds;
+    /// How far the builder may move the crossing off the piece's position.
+    float shift = 0.0f;
+};
+
+Hosts hostsOfCrossing(int index) {
+    switch (index) {
+    case 0:
+    case 1:
+        return {{0, 1}};
+    case 2:
+    case 3:
+        return {{2, 3, 10}};
+    case 4:
+        return {{12, 13}, 0.7f}; // code 5 moves its crossing 0.7 off the apex
+    default:
+        return {{RoadsideTemplates::crossingHostKind(index)}};
+    }
+}
+
+// How far a point given in a crossing's axes is from the asphalt of the pieces it may be
+// laid on (negative: on it). The crossing keeps the turn of the piece it is laid out for.
+float roomOnHosts(const Hosts& hosts, Vec2 p) {
+    const float layout = RoadShapes::shape(hosts.kinds.front()).headingAtOrigin();
+    float room = 1e9f;
+    for (const int kind : hosts.kinds) {
+        const PieceShape& host = RoadShapes::shape(kind);
+        const float turn = (layout - host.rotation()) * 3.14159265f / 180.0f;
+        const Vec2 q{p.x * std::cos(turn) - p.y * std::sin(turn),
+                     p.x * std::sin(turn) + p.y * std::cos(turn)};
+        room = std::min(room, RoadPictures::roomBeside(host.centreLine(16), q) - hosts.shift);
+    }
+    return room;
+}
+
+// The cross road: a whole tile of side road over the junction and half tiles either way
+// (all tinted with the road), and a plain patch where it meets the main road so neither
+// road's kerb or dashes run through the junction. The half tiles give way where another
+// crossing's side road runs (RoadsideClearance).
+void layCrossRoad(World& w, GameObject* root, GameObject* crossRoad, bool junction,
+                  RoadsideClearance& clearance) {
+    const float across = kKerbEdge * 2.0f;
+    // Tiles overlap a hair so no seam shows between them.
+    constexpr float seam = 0.04f;
+    RoadPictures::dress(crossRoad, "road/cross-road", {kTile + seam, across},
+                        RoadPictures::kSideRoad);
+    for (const float x : {0.75f, 1.25f}) {
+        for (const float side : {-1.0f, 1.0f}) {
+            GameObject* t = RoadPictures::add(
+                w, crossRoad, "Cross Road Tile", "road/cross-road-half", {side * x * kTile, 0.0f},
+                {kTile * 0.5f + seam, across}, RoadPictures::kSideRoad);
+            t->setTag("RoadForColor");
+            clearance.outerTiles.emplace_back(t);
+        }
+    }
+    if (junction) {
+        GameObject* patch = RoadPictures::add(w, root, "Junction", "road/junction", {},
+                                              {across, across}, RoadPictures::kJunction);
+        patch->setTag("RoadForColor");
+    }
+}
+
+Vec2 rotated(Vec2 v, float degrees) {
+    const float r = degrees * 3.14159265f / 180.0f;
+    return {v.x * std::cos(r) - v.y * std::sin(r), v.x * std::sin(r) + v.y * std::cos(r)};
+}
+
+// The sign pivots on the crossing's middle. The road builder turns crossings 0 to 3 by a
+// quarter either way (`builderTurn` on the piece they are laid out for, the opposite on a
+// road running the other way), which swings the sign to the driver's right before the
+// crossing and turns it to face the driver. Where a bend runs through that spot, the sign
+// stands at the first free corner of the crossing instead.
+void dressSign(World& w, GameObject* sign, bool rail, const Hosts& hosts, float builderTurn,
+               RoadsideClearance& clearance) {
+    constexpr Vec2 approach{2.6f, -3.2f};
+    // Beyond a U-turn's apex is free whichever way the U opens.
+    const std::array<Vec2, 6> spots = {approach,
+                                       Vec2{-approach.x, approach.y},
+                                       Vec2{approach.x, -approach.y},
+                                       approach * -1.0f,
+                                       Vec2{0.0f, -6.0f},
+                                       Vec2{0.0f, 6.0f}};
+    Vec2 spot = approach;
+    float best = -1e9f;
+    for (const Vec2& c : spots) {
+        const float room = roomOnHosts(hosts, c);
+        if (room > best + 0.01f) {
+            best = room;
+            spot = c;
+        }
+        if (room > 0.6f) {
+            break;
+        }
+    }
+    const Vec2 offset = rotated(spot, -builderTurn);
+    RoadPictures::add(w, sign, "Sign Picture",
+                      rail ? "scenery/sign-railway" : "scenery/sign-crossing", {offset.x, offset.y},
+                      {0.94f, 1.0f}, RoadPictures::kSign, -builderTurn);
+    const Vec2 room{0.5f, 0.55f};
+    clearance.areas.push_back({spot, room});
+    if (builderTurn != 0.0f) {
+        clearance.areas.push_back({spot * -1.0f, room});
+    }
+}
+
+// An open barrier lies beside the road, hinged next to the rails: along the kerb away from
+// the rails, or along the rails away from the road. On a bend it takes the first corner
+// where it is clear of the asphalt, or stays out of the picture.
+void barrier(World& w, GameObject* root, Vec2 at, const Hosts& hosts, std::vector<Vec2>& taken,
+             RoadsideClearance& clearance) {
+    GameObject* b = part(w, root, "Barrier", {at.x, at.y});
+    constexpr float length = 2.0f;
+    // The hinge is 24 px into the 448 px arm.
+    const float centre = length * (0.5f - 24.0f / 448.0f);
+    const std::array<Vec2, 4> hinges = {at, Vec2{-at.x, at.y}, Vec2{at.x, -at.y}, at * -1.0f};
+    for (const Vec2& hinge : hinges) {
+        if (std::find(taken.begin(), taken.end(), hinge) != taken.end()) {
+            continue;
+        }
+        for (const Vec2 way : {Vec2{0.0f, hinge.y < 0.0f ? -1.0f : 1.0f},
+                               Vec2{hinge.x < 0.0f ? -1.0f : 1.0f, 0.0f}}) {
+            bool clear = true;
+            for (float along = 0.0f; along <= length; along += 0.25f) {
+                clear = clear && roomOnHosts(hosts, hinge + way * along) > 0.25f;
+            }
+            if (!clear) {
+                continue;
+            }
+            const Vec2 mid = hinge + way * centre;
+            RoadPictures::add(w, b, "Arm", "scenery/barrier", {mid.x - at.x, mid.y - at.y},
+                              {length, 0.22f}, RoadPictures::kSign,
+                              std::atan2(way.y, way.x) * 180.0f / 3.14159265f);
+            clearance.areas.push_back({mid,
+                                       {std::fabs(way.x) * length * 0.5f + 0.2f,
+                                        std::fabs(way.y) * length * 0.5f + 0.2f}});
+            taken.push_back(hinge);
+            return;
+        }
+    }
+}
+
 // Lays a crossing in the root's axes: the main road along y, the cross road along x.
-void dress(World& w, GameObject* root, Traffic traffic) {
+void dress(World& w, GameObject* root, Traffic traffic, const Hosts& hosts, float signTurn = 0.0f) {
     auto* control = root->addComponent<CrossingControl>();
-    part(w, root, "Cross Road", {}, "RoadForColor");
-    // Beside the main road, before the crossing.
-    control->Sign = part(w, root, "Sign", {2.6f, -3.2f});
+    auto* clearance = root->addComponent<RoadsideClearance>();
+    GameObject* crossRoad = part(w, root, "Cross Road", {}, "RoadForColor");
+    if (traffic != Traffic::Rail) {
+        // A fly-over's deck hides the meeting, so it needs no patch.
+        layCrossRoad(w, root, crossRoad, traffic != Traffic::Bridge, *clearance);
+        clearance->areas.push_back({{}, {kTile * 0.5f, kKerbEdge + 0.1f}});
+    }
+    control->Sign = part(w, root, "Sign", {});
+    dressSign(w, control->Sign.get(), traffic == Traffic::Rail, hosts, signTurn, *clearance);
     switch (traffic) {
     case Traffic::FromRight:
         carLane(w, root, "Car Spawner", kOffScreen, 0.0f);
@@ -92,25 +250,32 @@ void dress(World& w, GameObject* root, Traffic traffic) {
         control->multiSpawner = true;
         control->consecutiveSpawner = traffic == Traffic::Consecutive;
         break;
-    case Traffic::Bridge:
+    case Traffic::Bridge: {
         // Cross traffic runs over a fly-over above the road and never meets the car.
-        part(w, root, "Bridge", {});
+        GameObject* bridge = part(w, root, "Bridge", {});
+        RoadPictures::dress(bridge, "road/bridge", {6.5f, 3.6f}, RoadPictures::kBridge);
+        clearance->areas.push_back({{}, {3.25f, 1.8f}});
         carLane(w, root, "Car Spawner", -kOffScreen, -kLane);
         carLane(w, root, "Car Spawner", kOffScreen, kLane);
         control->multiSpawner = true;
         break;
+    }
     case Traffic::Truck:
         carLane(w, root, "Truck Spawner", kOffScreen, -kLane);
         break;
-    case Traffic::Rail:
-        part(w, root, "Rails", {});
+    case Traffic::Rail: {
+        GameObject* rails = part(w, root, "Rails", {});
+        RoadPictures::dress(rails, "road/rail", {16.0f, 1.5f}, RoadPictures::kJunction);
+        clearance->areas.push_back({{}, {8.0f, 0.85f}});
         part(w, root, "Train Spawner", {-kOffScreen, 0.0f}, nullptr, -90.0f);
-        part(w, root, "Barrier", {2.4f, -2.4f});
-        part(w, root, "Barrier", {-2.4f, 2.4f});
+        std::vector<Vec2> taken;
+        barrier(w, root, {2.4f, -2.4f}, hosts, taken, *clearance);
+        barrier(w, root, {-2.4f, 2.4f}, hosts, taken, *clearance);
         part(w, root, "Train Collision Enabler", {-6.0f, 0.0f}, "TrainCollisionEnabler");
         part(w, root, "Train Collision Disabler", {6.0f, 0.0f}, "TrainCollisionDisabler");
         part(w, root, "Train Destroyer", {kOffScreen + 1.0f, 0.0f}, "EnemyCarDestroyer");
         break;
+    }
     }
 }
 
@@ -146,6 +311,18 @@ template <size_t N> const LineLayout& layoutAt(const std::array<LineLayout, N>& 
 // The car brakes on the first area and stops on the second, just past the line's middle.
 constexpr float kBrakeAt = -2.0f;
 constexpr float kStopAt = 1.0f;
+const Color kLabelColour = Color::rgb(0x2b3347);
+
+// Street furniture turns its front (the bottom of its picture) to the road on its side.
+float facingRoad(float side) {
+    return -90.0f * side;
+}
+
+// The line painted across the road where the car stops.
+void paintLine(World& w, GameObject* root, const char* sprite) {
+    RoadPictures::add(w, root, "Line", sprite, {0.0f, kStopAt + 0.3f},
+                      {RoadShapes::kRoadWidth, 0.75f}, RoadPictures::kPaint);
+}
 
 } // namespace
 
@@ -169,95 +346,183 @@ const char* RoadsideTemplates::decorationName(int entry) {
 
 GameObject* RoadsideTemplates::buildCrossing(World& w, int index) {
     GameObject* root = w.createObject("Crossing " + std::to_string(index));
+    const int host = crossingHostKind(index);
     // Across the host piece at its position, whatever way the road runs there.
-    root->transform().setRotation(RoadShapes::shape(crossingHostKind(index)).headingAtOrigin());
-    dress(w, root, trafficOf(index));
+    root->transform().setRotation(RoadShapes::shape(host).headingAtOrigin());
+    // The turn the road builder gives the sign of crossings 0 to 3 on their host kinds.
+    const float signTurn = index >= 0 && index <= 3 ? (index % 2 == 0 ? -90.0f : 90.0f) : 0.0f;
+    dress(w, root, trafficOf(index), hostsOfCrossing(index), signTurn);
     return root;
 }
 
 void RoadsideTemplates::dressOwnCrossing(World& w, GameObject* piece) {
-    dress(w, piece, Traffic::TwoWay);
+    const RoadSurface* surface = piece->getComponent<RoadSurface>();
+    dress(w, piece, Traffic::TwoWay, Hosts{{surface != nullptr ? surface->kind : 48}});
 }
 
 GameObject* RoadsideTemplates::buildPickUpLine(World& w, int entry) {
     const LineLayout& l = layoutAt(kPickUps, entry);
+    const float s = l.side;
     GameObject* root = w.createObject(l.name);
     root->transform().setRotation(RoadShapes::headingRotation(l.heading));
     auto* line = root->addComponent<PickUpLineControl>();
     part(w, root, "PickUpArea", {0.0f, kBrakeAt}, "PickUp");
     part(w, root, "StopArea", {0.0f, kStopAt}, "Stop");
-    GameObject* marker = part(w, root, "IndexMarker", {l.side * 2.4f, kStopAt});
+    paintLine(w, root, "road/pickup-line");
+    // The passenger waits on a paved strip along the kerb, the bench behind it.
+    RoadPictures::add(w, root, "Pavement", "scenery/footpath", {s * 2.3f, kStopAt}, {0.8f, 2.8f},
+                      RoadPictures::kGround);
+    GameObject* marker = part(w, root, "IndexMarker", {s * 2.4f, kStopAt});
     auto* index = marker->addComponent<IndexControl>();
-    index->right = l.side > 0.0f;
+    index->right = s > 0.0f;
     line->IC = index;
-    line->Banch = part(w, root, "Bench", {l.side * 3.2f, kStopAt});
-    for (int j = 0; j < 8; ++j) {
-        const float out = 4.2f + static_cast<float>(j % 2) * 1.2f;
-        GameObject* tree = part(w, root, "Tree", {l.side * out, -3.0f + static_cast<float>(j)});
+    // Tinted with the passenger's colour when the line starts.
+    line->Banch = part(w, root, "Bench", {s * 3.2f, kStopAt}, nullptr, facingRoad(s));
+    RoadPictures::dress(line->Banch.get(), "scenery/bench", {1.25f, 0.5f}, RoadPictures::kStreet);
+    // Three of these grow when the line starts: one of the first four (behind the stop),
+    // one of the next two (beside the bench) and one of the last two (ahead).
+    struct TreeSpot {
+        float x, y, size;
+    };
+    constexpr std::array<TreeSpot, 8> trees = {{{3.3f, -1.4f, 1.3f},
+                                                {2.9f, -2.4f, 1.2f},
+                                                {3.5f, -2.9f, 1.3f},
+                                                {3.0f, -0.6f, 1.1f},
+                                                {3.8f, -0.1f, 0.95f},
+                                                {3.8f, 2.1f, 0.95f},
+                                                {3.2f, 3.1f, 1.3f},
+                                                {2.8f, 2.9f, 1.1f}}};
+    for (size_t j = 0; j < trees.size(); ++j) {
+        const TreeSpot& t = trees[j];
+        // Picture 2 is a bush cluster, wider than deep.
+        const float depth = j % 4 == 2 ? t.size * 160.0f / 224.0f : t.size;
+        GameObject* tree =
+            RoadPictures::add(w, root, "Tree", "scenery/tree-" + std::to_string(j % 4),
+                              {s * t.x, t.y}, {t.size, depth}, RoadPictures::kTree);
         tree->setActive(false);
         line->Treeassets.emplace_back(tree);
     }
+    root->addComponent<RoadsideClearance>()->areas = {{{s * 2.95f, 0.1f}, {1.25f, 3.4f}}};
     return root;
 }
 
 GameObject* RoadsideTemplates::buildDropLine(World& w, int entry) {
     const LineLayout& l = layoutAt(kDrops, entry);
+    const float s = l.side;
     GameObject* root = w.createObject(l.name);
     root->transform().setRotation(RoadShapes::headingRotation(l.heading));
     auto* line = root->addComponent<DropLineControl>();
     part(w, root, "DropArea", {0.0f, kBrakeAt}, "Drop");
     part(w, root, "StopArea", {0.0f, kStopAt}, "Stop");
-    line->joiningPath = part(w, root, "JoiningPath", {l.side * 1.9f, kStopAt});
-    line->Platfrom = part(w, root, "Platform", {l.side * 2.4f, kStopAt});
-    line->Shade = part(w, root, "Shade", {l.side * 3.4f, kStopAt});
-    line->DropPoint = part(w, root, "DropPoint", {l.side * 3.0f, kStopAt});
-    part(w, root, "ManDropDetector", {l.side * 2.6f, kStopAt}, "ManDropDetector");
-    part(w, root, "ManDropPoint", {l.side * 3.0f, kStopAt}, "ManDropPoint");
-    GameObject* marker = part(w, root, "IndexMarker", {l.side * 3.0f, kStopAt});
+    paintLine(w, root, "road/drop-line");
+    // A paved strip along the kerb, long enough to reach the platform on either end.
+    line->joiningPath = part(w, root, "JoiningPath", {s * 1.9f, kStopAt});
+    RoadPictures::dress(line->joiningPath.get(), "scenery/footpath", {0.4f, 3.6f},
+                        RoadPictures::kGround);
+    // The platform runs along the road, its yellow edge (the top of its picture) to the
+    // kerb; the line moves it a little ahead or back.
+    line->Platfrom = part(w, root, "Platform", {s * 2.4f, kStopAt}, nullptr, -facingRoad(s));
+    RoadPictures::dress(line->Platfrom.get(), "scenery/platform", {2.5f, 0.875f},
+                        RoadPictures::kGround);
+    // Its picture is chosen and tinted when the line is made.
+    line->Shade = part(w, root, "Shade", {s * 3.4f, kStopAt}, nullptr, facingRoad(s));
+    RoadPictures::dress(line->Shade.get(), "scenery/shelter-0", {2.0f, 1.25f},
+                        RoadPictures::kStreet);
+    line->DropPoint = part(w, root, "DropPoint", {s * 3.0f, kStopAt});
+    part(w, root, "ManDropDetector", {s * 2.6f, kStopAt}, "ManDropDetector");
+    part(w, root, "ManDropPoint", {s * 3.0f, kStopAt}, "ManDropPoint");
+    GameObject* marker = part(w, root, "IndexMarker", {s * 3.0f, kStopAt});
     auto* index = marker->addComponent<IndexControl>();
-    index->right = l.side > 0.0f;
+    index->right = s > 0.0f;
     line->IG = index;
-    GameObject* monument = part(w, root, "LastMonument", {l.side * 4.5f, kStopAt});
+    // The final destination's picture and its name under it, both set while the level runs
+    // and shown only on the final line. The picture stands upright whichever way the road
+    // runs; the name hangs under it, so it hides and moves with it.
+    GameObject* monument = part(w, root, "LastMonument", {s * 4.5f, kStopAt}, nullptr,
+                                -RoadShapes::headingRotation(l.heading));
+    RoadPictures::dress(monument, "", {}, RoadPictures::kMonument);
     monument->setActive(false);
     line->LastMonumentSprite = monument;
-    line->Ltext = part(w, root, "LocationText", {l.side * 4.5f, kStopAt - 1.5f});
+    // Under a picture four units tall, at the scale the final line gives it (0.5 to 1.1).
+    line->Ltext = part(w, monument, "LocationText", {0.0f, -2.5f});
+    auto* label = line->Ltext->addComponent<TextMesh>();
+    label->fontSize = 0.8f;
+    label->color = kLabelColour;
+    label->alignment = Alignment::UpperCenter;
+    label->sortingOrder = RoadPictures::kText;
+    // Garden 0 grows ahead of a platform moved back, garden 1 behind one moved ahead.
     for (int g = 0; g < 2; ++g) {
-        // Garden 0 goes with a platform on the negative side, garden 1 with the positive.
-        const float side = g == 0 ? -1.0f : 1.0f;
-        GameObject* garden = part(w, root, "Garden " + std::to_string(g), {side * 4.0f, 2.6f});
+        const float y = g == 0 ? kStopAt + 1.9f : kStopAt - 2.3f;
+        GameObject* garden = RoadPictures::add(
+            w, root, "Garden " + std::to_string(g), "scenery/garden-" + std::to_string(g),
+            {s * 2.75f, y}, {1.6f, 1.0f}, RoadPictures::kGround, facingRoad(s));
         garden->setActive(false);
         line->GardenList.emplace_back(garden);
     }
+    auto* clearance = root->addComponent<RoadsideClearance>();
+    clearance->areas = {{{s * 2.95f, kStopAt - 0.15f}, {1.25f, 3.1f}}};
+    clearance->extra = monument;
+    clearance->extraRadius = 2.4f;
     return root;
 }
 
 GameObject* RoadsideTemplates::buildDecoration(World& w, int entry) {
     GameObject* root = w.createObject(decorationName(entry));
+    // Laid out on the right of a road heading up; the builder turns it to either side.
+    const float front = facingRoad(1.0f);
     switch (entry) {
     case 0:
-        part(w, root, "Lawn", {5.5f, 0.0f});
-        part(w, root, "Tree", {4.6f, -2.5f});
-        part(w, root, "Tree", {4.6f, 2.5f});
-        part(w, root, "Bench", {3.6f, 0.0f});
+        RoadPictures::add(w, root, "Lawn", "scenery/lawn", {3.0f, 0.0f}, {2.1f, 2.8f},
+                          RoadPictures::kGround);
+        RoadPictures::add(w, root, "Pond", "scenery/deco-2", {3.15f, 0.35f}, {1.7f, 1.2f},
+                          RoadPictures::kStreet, 90.0f);
+        RoadPictures::add(w, root, "Tree", "scenery/tree-0", {3.2f, -2.5f}, {1.3f, 1.3f},
+                          RoadPictures::kTree);
+        RoadPictures::add(w, root, "Tree", "scenery/tree-3", {3.3f, 2.55f}, {1.3f, 1.3f},
+                          RoadPictures::kTree);
+        RoadPictures::add(w, root, "Bench", "scenery/bench", {2.2f, -1.0f}, {1.0f, 0.4f},
+                          RoadPictures::kStreet, -front);
         break;
     case 1:
-        part(w, root, "Shop Front", {5.8f, 0.0f});
-        part(w, root, "Awning", {4.2f, 0.0f});
+        RoadPictures::add(w, root, "Shop", "scenery/shop-0", {3.0f, -1.25f}, {2.25f, 2.0f},
+                          RoadPictures::kStreet, front);
+        RoadPictures::add(w, root, "Cafe", "scenery/shop-1", {3.0f, 1.25f}, {2.25f, 2.0f},
+                          RoadPictures::kStreet, front);
+        RoadPictures::add(w, root, "Tree", "scenery/tree-1", {3.4f, 3.1f}, {1.1f, 1.1f},
+                          RoadPictures::kTree);
         break;
     case 2:
-        part(w, root, "Fountain", {5.0f, 0.0f});
-        part(w, root, "Hedge", {3.4f, 0.0f});
+        RoadPictures::add(w, root, "Plaza", "scenery/footpath", {2.95f, 0.0f}, {2.2f, 3.0f},
+                          RoadPictures::kGround);
+        RoadPictures::add(w, root, "Fountain", "scenery/deco-0", {3.0f, 0.0f}, {1.8f, 1.8f},
+                          RoadPictures::kStreet);
+        for (const float y : {-1.85f, 1.85f}) {
+            RoadPictures::add(w, root, "Hedge", "scenery/hedge", {3.0f, y}, {0.45f, 2.2f},
+                              RoadPictures::kStreet, 90.0f);
+        }
+        RoadPictures::add(w, root, "Flower Bed", "scenery/deco-1", {3.0f, -2.75f}, {1.6f, 1.0f},
+                          RoadPictures::kStreet);
         break;
     case 3:
-        part(w, root, "Playground", {5.2f, 0.0f});
-        part(w, root, "Fence", {3.3f, 0.0f});
+        RoadPictures::add(w, root, "Playground", "scenery/deco-4", {3.05f, 0.6f}, {2.0f, 2.0f},
+                          RoadPictures::kGround);
+        RoadPictures::add(w, root, "Fence", "scenery/fence", {1.95f, 0.6f}, {0.3f, 2.4f},
+                          RoadPictures::kStreet);
+        RoadPictures::add(w, root, "Picnic", "scenery/deco-3", {3.0f, -1.7f}, {1.4f, 1.4f},
+                          RoadPictures::kStreet);
+        RoadPictures::add(w, root, "Tree", "scenery/tree-2", {3.2f, 2.75f}, {1.3f, 0.93f},
+                          RoadPictures::kTree);
         break;
-    default:
+    default: {
         // A side street with traffic of its own crossing the road.
-        dress(w, root, Traffic::FromRight);
-        part(w, root, "Corner Shop", {5.5f, 3.0f});
-        break;
+        dress(w, root, Traffic::FromRight, Hosts{{0, 1}});
+        RoadPictures::add(w, root, "Corner Shop", "scenery/shop-1", {3.05f, 2.9f}, {2.0f, 1.8f},
+                          RoadPictures::kStreet, front);
+        root->getComponent<RoadsideClearance>()->areas.push_back({{3.05f, 2.9f}, {1.0f, 1.0f}});
+        return root;
     }
+    }
+    root->addComponent<RoadsideClearance>()->areas = {{{2.95f, 0.0f}, {1.25f, 3.2f}}};
     return root;
 }
 

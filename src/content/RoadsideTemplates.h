@@ -6,8 +6,9 @@ class GameObject;
 class World;
 
 /// Builders of what the road carries: crossings, pick-up and drop lines and roadside
-/// decorations. Trigger areas and pictures are placeholder children named and tagged as
-/// the car, the passengers and the traffic expect them.
+/// decorations. Trigger areas are children named and tagged as the car, the passengers and
+/// the traffic expect them; pictures hang on those children or beside them, and each
+/// template clears the piece scenery out of its way (RoadsideClearance).
 class RoadsideTemplates {
 public:
     static GameObject* buildCrossing(World& w, int index);

@@ -1,7 +1,11 @@
 #include "road/DropLineControl.h"
 
 #include "platform/core/Engine.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "road/IndexControl.h"
+#include "road/LastDestinationControl.h"
+#include "road/LocationControl.h"
 
 namespace cs {
 
@@ -11,7 +15,33 @@ void DropLineControl::setIndex() {
     }
 }
 
+void DropLineControl::update() {
+    const LastDestinationControl* destination = LastDestinationControl::Inst;
+    if (destination == nullptr) {
+        return;
+    }
+    const GameObject* monument = LastMonumentSprite.get();
+    auto* picture = monument != nullptr ? monument->getComponent<SpriteRenderer>() : nullptr;
+    if (const SpriteRenderer* source = destination->Monument.get(); picture && source) {
+        picture->sprite = source->sprite;
+    }
+    const GameObject* label = Ltext.get();
+    auto* text = label != nullptr ? label->getComponent<TextMesh>() : nullptr;
+    if (const LocationControl* plate = destination->LocationName.get(); text && plate) {
+        text->text = plate->text();
+    }
+}
+
 void DropLineControl::SpawnLastPosition() {
+    // The shelter would show the destination too, were it not put away with the rest.
+    if (GameObject* shade = Shade.get()) {
+        auto* shadePicture = shade->getComponent<SpriteRenderer>();
+        const LastDestinationControl* destination = LastDestinationControl::Inst;
+        const SpriteRenderer* source = destination ? destination->Monument.get() : nullptr;
+        if (shadePicture != nullptr && source != nullptr) {
+            shadePicture->sprite = source->sprite;
+        }
+    }
     for (const ObjectRef* part : {&Shade, &Platfrom, &joiningPath}) {
         if (GameObject* o = part->get()) {
             o->setActive(false);

@@ -30,6 +30,10 @@ public:
     /// Makes this the level's final drop line: the shelter gives way to the destination's
     /// picture, and the destination itself is only shown through this line.
     void SpawnLastPosition();
+
+protected:
+    /// Shows the destination's current picture and name, whatever dressed it last.
+    void update() override;
 };
 
 } // namespace cs

@@ -1,5 +1,11 @@
 #include "content/RoadTemplates.h"
+#include "content/PieceScenery.h"
+#include "content/RoadPictures.h"
+#include "content/RoadShapes.h"
+#include "road/RoadsideClearance.h"
 #include "platform/core/Engine.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "road/CrossingControl.h"
 #include "road/DropLineControl.h"
 #include "road/FollowPath.h"
@@ -7,13 +13,16 @@
 #include "road/LocationControl.h"
 #include "road/PathPoints.h"
 #include "road/PickUpLineControl.h"
+#include "road/RoadPainter.h"
 #include "road/RoadSurface.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +100,30 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    // Every template spawned once (pieces a few times, as their looks vary).
+    std::vector<GameObject*> spawnAll() {
+        std::vector<GameObject*> out;
+        for (int round = 0; round < 3; ++round) {
+            for (TemplateId t : set.roads) {
+                out.push_back(spawn(t));
+            }
+        }
+        for (const auto* list : {&set.crossings, &set.pickUpLines, &set.dropLines, &set.decos}) {
+            for (TemplateId t : *list) {
+                out.push_back(spawn(t));
+            }
+        }
+        out.push_back(spawn(set.startLine));
+        out.push_back(spawn(set.finishLine));
+        return out;
+    }
+
+    static std::vector<SpriteRenderer*> picturesOf(const GameObject* root) {
+        std::vector<SpriteRenderer*> out;
+        root->getComponentsInChildren<SpriteRenderer>(out, true);
+        return out;
     }
 
     Engine engine;
@@ -320,6 +353,26 @@ TEST_F(RoadTemplatesTest, DropLinesAreNamedAndLaidOutForTheirRoads) {
     EXPECT_GT(platform(4).y, 0.0f); // and above the road heading left
 }
 
+// Every drop line is told the destination's name, but only the final one may show it: the
+// name hangs under the destination's picture, upright whichever way the road runs.
+TEST_F(RoadTemplatesTest, OnlyTheFinalDropLineShowsTheDestination) {
+    for (int i = 0; i < RoadTemplates::kStopLines; ++i) {
+        SCOPED_TRACE(i);
+        GameObject* line = spawn(set.dropLines[static_cast<size_t>(i)]);
+        auto* c = line->getComponent<DropLineControl>();
+        ASSERT_NE(c->Ltext->getComponent<TextMesh>(), nullptr);
+        ASSERT_NE(c->LastMonumentSprite->getComponent<SpriteRenderer>(), nullptr);
+        EXPECT_FALSE(c->Ltext->activeInHierarchy());
+        EXPECT_TRUE(c->Shade->activeInHierarchy());
+        c->SpawnLastPosition();
+        EXPECT_TRUE(c->Ltext->activeInHierarchy());
+        EXPECT_FALSE(c->Shade->activeInHierarchy());
+        EXPECT_GT(c->LastMonumentSprite->transform().up().dot(kUp), 0.999f);
+        EXPECT_LT(c->Ltext->transform().position().y,
+                  c->LastMonumentSprite->transform().position().y);
+    }
+}
+
 TEST_F(RoadTemplatesTest, DecorationsPlateAndLines) {
     for (int i = 0; i < RoadTemplates::kDecorations; ++i) {
         const GameObject* deco = spawn(set.decos[static_cast<size_t>(i)]);
@@ -339,6 +392,158 @@ TEST_F(RoadTemplatesTest, DecorationsPlateAndLines) {
     // On the first initial road (centred at the origin, 8.32 long), below its top.
     EXPECT_EQ(start->transform().position().x, 0.0f);
     EXPECT_LT(std::fabs(start->transform().position().y), 4.16f);
+}
+
+TEST_F(RoadTemplatesTest, EveryPictureTheTemplatesDrawIsShipped) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(CURBSIDE_SOURCE_DIR) / "assets" / "sprites";
+    std::set<std::string> names;
+    for (const GameObject* root : spawnAll()) {
+        for (const SpriteRenderer* r : picturesOf(root)) {
+            // The final destination's picture slot is filled while the level runs.
+            if (r->gameObject().name() == "LastMonument") {
+                EXPECT_TRUE(r->sprite.empty());
+                continue;
+            }
+            ASSERT_FALSE(r->sprite.empty()) << r->gameObject().name();
+            names.insert(r->sprite.name());
+        }
+    }
+    for (const std::string& name : names) {
+        EXPECT_TRUE(fs::is_regular_file(folder / (name + ".svg"))) << name;
+    }
+    // The set is a real mix: road furniture, trees, houses, blocks and street furniture.
+    for (const char* expected :
+         {"road/pickup-line", "road/drop-line", "road/start-line", "road/finish-line", "road/rail",
+          "road/cross-road", "road/bridge", "scenery/bench", "scenery/platform", "scenery/footpath",
+          "scenery/garden-0", "scenery/garden-1", "scenery/sign-crossing", "scenery/sign-railway",
+          "scenery/barrier", "scenery/tree-0", "scenery/house-0", "scenery/block-0",
+          "scenery/shelter-0"}) {
+        EXPECT_TRUE(names.count(expected)) << expected;
+    }
+}
+
+// Road below the lines, lines below what stands beside the road; piece scenery under the
+// side roads and rails, so a side road runs over any tree in its way rather than under it.
+TEST_F(RoadTemplatesTest, DrawingOrderStacksRoadLinesAndScenery) {
+    const auto* painter = spawn(set.roads[0])->findChild("Asphalt")->getComponent<RoadPainter>();
+    ASSERT_NE(painter, nullptr);
+    int lowestWay = 1000, highestWay = -1000, lowestLine = 1000, highestLine = -1000;
+    int lowestBeside = 1000, highestPieceScenery = -1000;
+    for (const GameObject* root : spawnAll()) {
+        for (const SpriteRenderer* r : picturesOf(root)) {
+            const std::string& n = r->sprite.name();
+            const int o = r->sortingOrder;
+            if (n.rfind("road/cross-road", 0) == 0 || n == "road/junction" || n == "road/rail") {
+                lowestWay = std::min(lowestWay, o);
+                highestWay = std::max(highestWay, o);
+            } else if (n == "road/pickup-line" || n == "road/drop-line" || n == "road/start-line" ||
+                       n == "road/finish-line") {
+                lowestLine = std::min(lowestLine, o);
+                highestLine = std::max(highestLine, o);
+            } else if (r->gameObject().compareTag(RoadsideClearance::kSceneryTag)) {
+                highestPieceScenery = std::max(highestPieceScenery, o);
+            } else if (n != "road/bridge" && r->gameObject().name() != "LastMonument") {
+                lowestBeside = std::min(lowestBeside, o);
+            }
+        }
+    }
+    EXPECT_LT(painter->sortingOrder, highestPieceScenery);
+    EXPECT_LT(highestPieceScenery, lowestWay);
+    EXPECT_LT(highestWay, lowestLine);
+    EXPECT_LT(highestLine, lowestBeside);
+    // A fly-over's deck covers the car passing under it and lies below its own traffic,
+    // which is drawn at 11 and 12.
+    const GameObject* flyOver = nullptr;
+    for (TemplateId t : set.crossings) {
+        const GameObject* c = spawn(t);
+        if (c->findChild("Bridge") != nullptr) {
+            flyOver = c;
+        }
+    }
+    ASSERT_NE(flyOver, nullptr);
+    const int deck = flyOver->findChild("Bridge")->getComponent<SpriteRenderer>()->sortingOrder;
+    EXPECT_GT(deck, lowestBeside);
+    EXPECT_LT(deck, 11);
+}
+
+// Crossings 0 to 3 are turned by the road builder by a quarter, one way on a road heading
+// up (or right), the other on a road heading down (or left); either way the sign must end
+// up beside the road on the driver's right before the crossing, facing the driver.
+TEST_F(RoadTemplatesTest, BuilderTurnPutsTheSignBeforeTheCrossingOnTheRight) {
+    struct Case {
+        int crossing;
+        Vec2 heading;
+        float builderAngle; // as the road builder sets it for that crossing and heading
+    };
+    const Case cases[] = {{0, kUp, -90.0f},   {0, kDown, 90.0f},   {1, kUp, 90.0f},
+                          {1, kDown, -90.0f}, {2, kRight, -90.0f}, {2, kLeft, 90.0f},
+                          {3, kRight, 90.0f}, {3, kLeft, -90.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "crossing " << c.crossing << " heading (" << c.heading.x
+                                        << ", " << c.heading.y << ")");
+        GameObject* crossing = spawn(set.crossings[static_cast<size_t>(c.crossing)]);
+        auto* control = crossing->getComponent<CrossingControl>();
+        control->setRotationAndPosition(c.builderAngle);
+        const GameObject* picture = control->Sign->findChild("Sign Picture");
+        ASSERT_NE(picture, nullptr);
+        const Vec2 d = (picture->transform().position() - crossing->transform().position()).xy();
+        const Vec2 right{c.heading.y, -c.heading.x};
+        EXPECT_GT(d.dot(right), RoadShapes::kRoadWidth * 0.5f + 0.5f);
+        EXPECT_LT(d.dot(c.heading), -RoadShapes::kRoadWidth * 0.5f);
+        EXPECT_GT(picture->transform().up().dot(c.heading), 0.99f);
+    }
+}
+
+TEST_F(RoadTemplatesTest, PieceSceneryStaysOnItsOwnGround) {
+    const float kerb = RoadShapes::kRoadWidth * 0.5f + 0.22f;
+    for (int k = 0; k < RoadTemplates::kRoadKinds; ++k) {
+        SCOPED_TRACE(k);
+        const PieceShape& shape = RoadShapes::shape(k);
+        const std::vector<Vec3> line = shape.centreLine(32);
+        Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const Vec3& p : line) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        std::set<std::string> looks;
+        for (int round = 0; round < 8; ++round) {
+            GameObject* piece = spawn(set.roads[static_cast<size_t>(k)]);
+            std::string look;
+            const GameObject* scenery = piece->findChild("Scenery");
+            ASSERT_NE(scenery, nullptr);
+            for (const SpriteRenderer* r : picturesOf(scenery)) {
+                const GameObject& o = r->gameObject();
+                ASSERT_TRUE(o.compareTag(RoadsideClearance::kSceneryTag)) << o.name();
+                look += r->sprite.name() + ";";
+                // Its square in the piece's own axes.
+                const Vec3 at = piece->transform().inverseTransformPoint(o.transform().position());
+                const float half = std::max(r->size.x, r->size.y) * 0.5f;
+                float nearest = 1e9f;
+                for (size_t i = 0; i + 1 < line.size(); ++i) {
+                    const Vec2 a = line[i].xy(), ab = line[i + 1].xy() - a;
+                    const float t = std::clamp((at.xy() - a).dot(ab) / ab.dot(ab), 0.0f, 1.0f);
+                    nearest = std::min(nearest, Vec2::distance(at.xy(), a + ab * t));
+                }
+                EXPECT_GT(nearest - half, kerb) << r->sprite.name() << " on the asphalt";
+                if (shape.enter == shape.leave) {
+                    EXPECT_LE(std::fabs(at.x) + half, PieceScenery::kStraightReach + 0.01f);
+                    EXPECT_LE(std::fabs(at.y) + half, hi.y + 0.01f);
+                } else {
+                    EXPECT_GE(at.x - half, lo.x - 0.02f);
+                    EXPECT_LE(at.x + half, hi.x + 0.02f);
+                    EXPECT_GE(at.y - half, lo.y - 0.02f);
+                    EXPECT_LE(at.y + half, hi.y + 0.02f);
+                }
+            }
+            looks.insert(look);
+        }
+        if (shape.enter == shape.leave && !shape.connector) {
+            // Pieces of one kind in a row do not all look alike.
+            EXPECT_GT(looks.size(), 2u);
+            EXPECT_FALSE(looks.count(""));
+        }
+    }
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "../game/GameSceneFixture.h"
 
+#include "driving/ManSpawner.h"
 #include "driving/TargetWalker.h"
 #include "game/GameManager.h"
 #include "game/ProgressKeys.h"
+#include "road/DropLineControl.h"
 #include "road/LastDestinationControl.h"
 #include "road/LocationControl.h"
 #include "road/LocationGenerator.h"
@@ -59,6 +61,30 @@ TEST_F(DestinationTest, TheDestinationIsDressedForItsEntry) {
             EXPECT_EQ(d.savedCityIndex, c.entry);
         }
     }
+}
+
+TEST_F(DestinationTest, TheLastDropLineShowsTheDestinationsCurrentPictureAndName) {
+    store.setInt(ProgressKeys::CurrentLevel, 12);
+    startGame();
+    engine.tick();
+    LastDestinationControl& d = destination();
+    EXPECT_EQ(d.transform().localScale(), (Vec3{0.0f, 0.0f, 0.0f}));
+    const DropLineControl* last = nullptr;
+    for (const Ref<DropLineControl>& line : GameManager::Instance->MS->DropOffPoints) {
+        last = line.get();
+    }
+    ASSERT_NE(last, nullptr);
+    const GameObject* picture = last->LastMonumentSprite.get();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->activeSelf());
+    EXPECT_EQ(picture->getComponent<SpriteRenderer>()->sprite.name(), "cities/landmark-01");
+    EXPECT_EQ(last->Ltext->getComponent<TextMesh>()->text, data.landmarks[1].name);
+    // Re-dressed later, the line follows within a frame.
+    d.Monument->sprite = Sprite("cities/landmark-05");
+    d.LocationName->setLoationName("Elsewhere");
+    engine.tick();
+    EXPECT_EQ(picture->getComponent<SpriteRenderer>()->sprite.name(), "cities/landmark-05");
+    EXPECT_EQ(last->Ltext->getComponent<TextMesh>()->text, "Elsewhere");
 }
 
 TEST_F(DestinationTest, TheLastRequestFollowsTheDestinationsGeneralType) {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vec2.h"
+
+#include <string>
+#include <vector>
+
+namespace cs {
+
+/// Clears room for a line, a crossing or a decoration among the trees and houses the road
+/// pieces bring along: at the end of its first frame, when the level has been laid, every
+/// piece scenery object (tagged "RTree") whose footprint reaches into one of the areas is
+/// removed. The road is laid in a start hook, so the clearing waits for all of them.
+class RoadsideClearance : public Component {
+public:
+    static constexpr const char* kSceneryTag = "RTree";
+
+    /// A rectangle in the owner's own axes.
+    struct Area {
+        Vec2 centre;
+        Vec2 halfSize;
+    };
+    std::vector<Area> areas;
+    /// Cleared around as well while it is shown (a final destination's monument).
+    ObjectRef extra;
+    float extraRadius = 0.0f;
+    /// Side road tiles away from the junction, nearest first on each side: hidden, with
+    /// those beyond them, where they run into another crossing's side road.
+    std::vector<ObjectRef> outerTiles;
+    /// Clears around every shown child of the scene object of this name too (the place name
+    /// plates, so their names stay readable): a circle of `childRadius` about each of the
+    /// child's own parts (a plate's icon and its name), or about the child itself.
+    std::string aroundChildrenOf;
+    float childRadius = 0.0f;
+
+    /// Whether a scenery object reaching `radius` around `world` touches the areas.
+    bool covers(Vec3 world, float radius) const;
+
+    void lateUpdate() override;
+
+private:
+    void trimTiles();
+    std::vector<Vec2> childSpots_;
+};
+
+} // namespace cs

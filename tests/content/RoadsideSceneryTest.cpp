@@ -1,0 +1,172 @@
+#include "../road/LaidLevel.h"
+#include "content/RoadPictures.h"
+#include "road/RoadsideClearance.h"
+#include "platform/render/SpriteRenderer.h"
+#include "road/GenerateRoad.h"
+#include "road/RoadSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace cs {
+namespace {
+
+constexpr float kKerb = 0.22f;
+// Rounded corners and soft shadows may graze the kerb; the body of a picture may not.
+constexpr float kBody = 0.8f;
+
+struct Segment {
+    Vec2 a;
+    Vec2 b;
+    Box2 box;
+};
+
+// Every piece's asphalt (with its kerbs), as world segments.
+std::vector<Segment> asphaltOf(World& w) {
+    std::vector<RoadSurface*> surfaces;
+    for (GameObject* root : w.roots()) {
+        root->getComponentsInChildren<RoadSurface>(surfaces);
+    }
+    std::vector<Segment> out;
+    for (const RoadSurface* s : surfaces) {
+        const std::vector<Vec3> line = s->worldCentreLine();
+        const float reach = s->width * 0.5f + kKerb;
+        for (size_t i = 0; i + 1 < line.size(); ++i) {
+            const Vec2 a = line[i].xy(), b = line[i + 1].xy();
+            out.push_back({a,
+                           b,
+                           {std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
+                            std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach}});
+        }
+    }
+    return out;
+}
+
+float distanceTo(const Segment& s, Vec2 p) {
+    const Vec2 ab = s.b - s.a;
+    const float t = std::clamp((p - s.a).dot(ab) / std::max(ab.dot(ab), 1e-6f), 0.0f, 1.0f);
+    return Vec2::distance(p, s.a + ab * t);
+}
+
+bool onAsphalt(const std::vector<Segment>& road, Vec2 p) {
+    const float reach = 1.5f + kKerb;
+    return std::any_of(road.begin(), road.end(), [&](const Segment& s) {
+        return p.x >= s.box.minX && p.x <= s.box.maxX && p.y >= s.box.minY && p.y <= s.box.maxY &&
+               distanceTo(s, p) < reach;
+    });
+}
+
+// The centre and the edges of a picture's body, in world positions.
+std::vector<Vec2> bodyOf(const SpriteRenderer& r) {
+    const Transform& t = r.gameObject().transform();
+    const Vec2 h = r.size * (0.5f * kBody);
+    std::vector<Vec2> out;
+    for (const Vec2 local : {Vec2{0.0f, 0.0f}, Vec2{h.x, 0.0f}, Vec2{-h.x, 0.0f}, Vec2{0.0f, h.y},
+                             Vec2{0.0f, -h.y}, h, h * -1.0f, Vec2{h.x, -h.y}, Vec2{-h.x, h.y}}) {
+        out.push_back(t.transformPoint({local.x, local.y, 0.0f}).xy());
+    }
+    return out;
+}
+
+// What stands beside the road; road furniture ("road/...") belongs on it.
+bool isScenery(const SpriteRenderer& r) {
+    if (r.sprite.name().rfind("road/", 0) == 0) {
+        return false;
+    }
+    const int o = r.sortingOrder;
+    return o == RoadPictures::kPieceScenery ||
+           (o >= RoadPictures::kGround && o <= RoadPictures::kSign);
+}
+
+// Roads drawn as pictures: side roads and rails, where traffic and trains run.
+bool isTrafficWay(const SpriteRenderer& r) {
+    return r.sprite.name().rfind("road/cross-road", 0) == 0 || r.sprite.name() == "road/rail";
+}
+
+bool inside(const SpriteRenderer& way, Vec2 p) {
+    const Vec3 local = way.gameObject().transform().inverseTransformPoint({p.x, p.y, 0.0f});
+    return std::fabs(local.x) < way.size.x * 0.5f && std::fabs(local.y) < way.size.y * 0.5f;
+}
+
+std::string describe(const SpriteRenderer& r) {
+    std::ostringstream s;
+    const Vec3 at = r.gameObject().transform().position();
+    s << r.sprite.name() << " of '";
+    const GameObject* top = &r.gameObject();
+    while (top->parent() != nullptr && top->parent()->parent() != nullptr) {
+        top = top->parent();
+    }
+    s << top->name() << "'";
+    s << " at (" << at.x << ", " << at.y << ")";
+    return s.str();
+}
+
+class RoadsideScenery : public ::testing::TestWithParam<int> {};
+
+// Laid and run for a frame, so every line, crossing and decoration has cleared its room:
+// nothing beside the road stands on any piece's asphalt, and nothing stands on a side road
+// or a railway.
+TEST_P(RoadsideScenery, StaysOffEveryRoadOfTheLevel) {
+    // Different draws, and each way the final stretch may turn.
+    struct Run {
+        uint64_t seed;
+        int placement;
+    };
+    for (const Run run : {Run{7, 0}, Run{11, 2}, Run{13, 3}}) {
+        const uint64_t seed = run.seed;
+        test::LaidLevel level(GetParam(), run.placement, seed);
+        level.engine().tick();
+        level.engine().tick();
+        World& w = level.engine().world();
+        const std::vector<Segment> road = asphaltOf(w);
+        std::vector<SpriteRenderer*> pictures;
+        for (GameObject* root : w.roots()) {
+            root->getComponentsInChildren<SpriteRenderer>(pictures);
+        }
+        std::vector<const SpriteRenderer*> ways;
+        for (const SpriteRenderer* r : pictures) {
+            if (isTrafficWay(*r) && r->gameObject().activeInHierarchy()) {
+                ways.push_back(r);
+            }
+        }
+        ASSERT_FALSE(ways.empty());
+        int scenery = 0;
+        std::vector<std::string> problems;
+        for (const SpriteRenderer* r : pictures) {
+            if (!isScenery(*r) || !r->gameObject().activeInHierarchy() ||
+                r->gameObject().destroyed()) {
+                continue;
+            }
+            ++scenery;
+            const std::vector<Vec2> body = bodyOf(*r);
+            if (std::any_of(body.begin(), body.end(), [&](Vec2 p) { return onAsphalt(road, p); })) {
+                problems.push_back(describe(*r) + " on the asphalt");
+            }
+            for (const SpriteRenderer* way : ways) {
+                if (std::any_of(body.begin(), body.end(),
+                                [&](Vec2 p) { return inside(*way, p); })) {
+                    problems.push_back(describe(*r) + " on " + describe(*way));
+                }
+            }
+        }
+        std::string listed;
+        for (size_t i = 0; i < problems.size() && i < 12; ++i) {
+            listed += "\n  " + problems[i];
+        }
+        EXPECT_TRUE(problems.empty())
+            << "seed " << seed << ", " << problems.size() << " pictures in the way:" << listed;
+        // A level is lined with scenery, not bare grass.
+        EXPECT_GT(scenery, static_cast<int>(level.pieces().size()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, RoadsideScenery, ::testing::Range(1, 61));
+
+} // namespace
+} // namespace cs
