@@ -26,7 +26,7 @@ constexpr float kPlateAcross = 6.8f; // a name plate's anchor beside a vertical 
 constexpr float kPlateAbove = 3.0f;  // ... above a horizontal road
 constexpr float kPlateBelow = -2.4f; // ... below it
 constexpr float kPlateAlong = 2.8f;  // moved along the road when the piece carries something
-constexpr int kSurfaceSamples = 8;
+constexpr int kSurfaceSamples = 16;
 
 // Side offsets of name plates by the heading the piece is entered in. "Left" is the left
 // of the screen beside vertical roads and above horizontal ones, so plate texts always

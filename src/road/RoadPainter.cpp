@@ -15,6 +15,18 @@ Vec2 normalOf(Vec2 a, Vec2 b) {
     const Vec2 d = (b - a).normalized();
     return {-d.y, d.x};
 }
+// Pieces meet on the grid's headings; a sampled curve's end chord is a few degrees off, so
+// its end is squared to the heading and no wedge of grass shows at the joint.
+Vec2 squared(Vec2 n) {
+    constexpr float kNearlyAxis = 0.98f; // within about 11 degrees
+    if (std::fabs(n.x) > kNearlyAxis) {
+        return {n.x > 0.0f ? 1.0f : -1.0f, 0.0f};
+    }
+    if (std::fabs(n.y) > kNearlyAxis) {
+        return {0.0f, n.y > 0.0f ? 1.0f : -1.0f};
+    }
+    return n;
+}
 void quad(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Vec2 uv, std::vector<ImageVertex>& out) {
     out.push_back({p0, uv});
     out.push_back({p1, uv});
@@ -39,8 +51,13 @@ void RoadPainter::band(const std::vector<Vec2>& line, float halfWidth, Vec2 uv,
     // Normals averaged at the joints keep the band closed around bends.
     std::vector<Vec2> normals(n);
     for (size_t i = 0; i < n; ++i) {
-        const Vec2 before = i > 0 ? normalOf(line[i - 1], line[i]) : normalOf(line[0], line[1]);
-        const Vec2 after = i + 1 < n ? normalOf(line[i], line[i + 1]) : before;
+        if (i == 0 || i + 1 == n) {
+            normals[i] =
+                squared(i == 0 ? normalOf(line[0], line[1]) : normalOf(line[n - 2], line[n - 1]));
+            continue;
+        }
+        const Vec2 before = normalOf(line[i - 1], line[i]);
+        const Vec2 after = normalOf(line[i], line[i + 1]);
         Vec2 m = (before + after).normalized();
         const float c = m.dot(after);
         normals[i] = c > 0.3f ? m * (1.0f / c) : after;

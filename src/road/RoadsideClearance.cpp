@@ -15,6 +15,8 @@ namespace {
 
 // The kerb beside the asphalt, as the road painter draws it.
 constexpr float kKerb = 0.22f;
+// How far a piece's own scenery stands from its centre line, with its footprint.
+constexpr float kSceneryReach = 7.0f;
 
 // How far a scenery picture reaches from its middle: its square's corners count, though
 // not its soft shadow's edge.
@@ -73,20 +75,40 @@ const GameObject* templateRoot(const GameObject* o) {
     return o;
 }
 
-bool overlaps(const GameObject& a, const SpriteRenderer& b) {
-    const SpriteRenderer* picture = a.getComponent<SpriteRenderer>();
+// Points over a tile's picture, in the world: a grid along the tile and across it.
+std::vector<Vec2> gridOver(const GameObject& tile, float stepAlong, float along, float across) {
+    std::vector<Vec2> out;
+    const SpriteRenderer* picture = tile.getComponent<SpriteRenderer>();
     if (picture == nullptr) {
+        return out;
+    }
+    for (float u = -along; u <= along + 0.01f; u += stepAlong) {
+        for (float v = -across; v <= across + 0.01f; v += across) {
+            out.push_back(tile.transform()
+                              .transformPoint({u * picture->size.x, v * picture->size.y, 0.0f})
+                              .xy());
+        }
+    }
+    return out;
+}
+
+// Another crossing's side road tile, with a circle around it to pass over far ones quickly.
+struct OtherTile {
+    const SpriteRenderer* picture;
+    Vec2 centre;
+    float radius;
+};
+
+bool overlaps(const std::vector<Vec2>& points, Vec2 centre, float radius, const OtherTile& b) {
+    if (Vec2::distance(centre, b.centre) > radius + b.radius) {
         return false;
     }
-    // A grid over a's picture against b's rectangle.
-    for (float u = -0.45f; u <= 0.46f; u += 0.15f) {
-        for (float v = -0.4f; v <= 0.41f; v += 0.4f) {
-            const Vec3 p =
-                a.transform().transformPoint({u * picture->size.x, v * picture->size.y, 0.0f});
-            const Vec3 q = b.gameObject().transform().inverseTransformPoint(p);
-            if (std::fabs(q.x) < b.size.x * 0.5f && std::fabs(q.y) < b.size.y * 0.5f) {
-                return true;
-            }
+    const Transform& t = b.picture->transform();
+    for (const Vec2& p : points) {
+        const Vec3 q = t.inverseTransformPoint({p.x, p.y, 0.0f});
+        if (std::fabs(q.x) < b.picture->size.x * 0.5f &&
+            std::fabs(q.y) < b.picture->size.y * 0.5f) {
+            return true;
         }
     }
     return false;
@@ -107,21 +129,16 @@ float distanceToLine(const std::vector<Vec3>& line, Vec2 p) {
 
 struct Road {
     std::vector<Vec3> line;
-    float reach; // half the asphalt with its kerb
+    float reach;   // half the asphalt with its kerb
+    Vec2 min, max; // the asphalt's bounds
 };
 
-bool onRoad(const GameObject& tile, const Road& road) {
-    const SpriteRenderer* picture = tile.getComponent<SpriteRenderer>();
-    if (picture == nullptr) {
-        return false;
-    }
-    for (float u = -0.5f; u <= 0.51f; u += 0.25f) {
-        for (float v = -0.5f; v <= 0.51f; v += 0.5f) {
-            const Vec3 p =
-                tile.transform().transformPoint({u * picture->size.x, v * picture->size.y, 0.0f});
-            if (distanceToLine(road.line, p.xy()) < road.reach) {
-                return true;
-            }
+bool onRoad(const std::vector<Vec2>& points, const Road& road) {
+    for (const Vec2& p : points) {
+        const bool near =
+            p.x > road.min.x && p.x < road.max.x && p.y > road.min.y && p.y < road.max.y;
+        if (near && distanceToLine(road.line, p) < road.reach) {
+            return true;
         }
     }
     return false;
@@ -135,7 +152,14 @@ std::vector<Road> otherRoads(const World& world, Vec3 junction) {
     }
     std::vector<Road> out;
     for (const RoadSurface* s : surfaces) {
-        Road road{s->worldCentreLine(), s->width * 0.5f + kKerb};
+        Road road{s->worldCentreLine(), s->width * 0.5f + kKerb, {}, {}};
+        road.min = road.max = road.line.empty() ? Vec2{} : road.line.front().xy();
+        for (const Vec3& p : road.line) {
+            road.min = {std::min(road.min.x, p.x - road.reach),
+                        std::min(road.min.y, p.y - road.reach)};
+            road.max = {std::max(road.max.x, p.x + road.reach),
+                        std::max(road.max.y, p.y + road.reach)};
+        }
         if (distanceToLine(road.line, junction.xy()) > road.reach) {
             out.push_back(std::move(road));
         }
@@ -146,33 +170,40 @@ std::vector<Road> otherRoads(const World& world, Vec3 junction) {
 } // namespace
 
 void RoadsideClearance::trimTiles() {
-    std::vector<const SpriteRenderer*> others;
+    if (outerTiles.empty()) {
+        return;
+    }
+    std::vector<OtherTile> others;
     for (const GameObject* o : world().findAllWithTag("RoadForColor")) {
         const SpriteRenderer* r = o->getComponent<SpriteRenderer>();
         if (r != nullptr && o->activeInHierarchy() &&
             r->sprite.name().rfind("road/cross-road", 0) == 0 &&
             templateRoot(o) != templateRoot(&gameObject())) {
-            others.push_back(r);
+            others.push_back({r, o->transform().position().xy(), r->size.length() * 0.5f});
         }
     }
-    // Tiles come nearest first on each side; once one is hidden, so is the rest of its side.
     // A side road ends short of another piece's road rather than run over it.
+    const std::vector<Road> roads = otherRoads(world(), transform().position());
+    // Tiles come nearest first on each side; once one is hidden, so is the rest of its side.
     std::array<bool, 2> hidden = {false, false};
-    std::vector<Road> roads;
     for (const ObjectRef& ref : outerTiles) {
         GameObject* tile = ref.get();
-        if (tile == nullptr) {
+        const SpriteRenderer* picture = tile ? tile->getComponent<SpriteRenderer>() : nullptr;
+        if (picture == nullptr) {
             continue;
         }
-        if (roads.empty()) {
-            roads = otherRoads(world(), transform().position());
-        }
         bool& side = hidden[tile->transform().localPosition().x < 0.0f ? 0 : 1];
-        side = side ||
-               std::any_of(others.begin(), others.end(),
-                           [&](const SpriteRenderer* o) { return overlaps(*tile, *o); }) ||
-               std::any_of(roads.begin(), roads.end(),
-                           [&](const Road& r) { return onRoad(*tile, r); });
+        if (!side) {
+            const Vec2 centre = tile->transform().position().xy();
+            const float radius = picture->size.length() * 0.5f;
+            const std::vector<Vec2> inner = gridOver(*tile, 0.15f, 0.45f, 0.4f);
+            const std::vector<Vec2> whole = gridOver(*tile, 0.25f, 0.5f, 0.5f);
+            side = std::any_of(
+                       others.begin(), others.end(),
+                       [&](const OtherTile& o) { return overlaps(inner, centre, radius, o); }) ||
+                   std::any_of(roads.begin(), roads.end(),
+                               [&](const Road& r) { return onRoad(whole, r); });
+        }
         if (side) {
             tile->setActive(false);
         }
@@ -198,10 +229,70 @@ void RoadsideClearance::lateUpdate() {
             }
         }
     }
-    for (GameObject* o : world().findAllWithTag(kSceneryTag)) {
-        if (!o->destroyed() && covers(o->transform().position(), footprintOf(*o))) {
-            world().destroy(o);
+    const std::vector<Circle> reach = reachCircles();
+    std::vector<GameObject*> doomed;
+    for (GameObject* root : world().roots()) {
+        collect(*root, reach, doomed);
+    }
+    for (GameObject* o : doomed) {
+        world().destroy(o);
+    }
+}
+
+std::vector<RoadsideClearance::Circle> RoadsideClearance::reachCircles() const {
+    std::vector<Circle> out;
+    const Transform& t = transform();
+    for (const Area& a : areas) {
+        const Vec2 c = t.transformPoint({a.centre.x, a.centre.y, 0.0f}).xy();
+        const Vec2 h = a.halfSize;
+        const float r = std::max(
+            Vec2::distance(c, t.transformPoint({a.centre.x + h.x, a.centre.y + h.y, 0.0f}).xy()),
+            Vec2::distance(c, t.transformPoint({a.centre.x + h.x, a.centre.y - h.y, 0.0f}).xy()));
+        out.push_back({c, r});
+    }
+    if (const GameObject* e = extra.get(); e != nullptr && e->activeInHierarchy()) {
+        out.push_back({e->transform().position().xy(), extraRadius});
+    }
+    for (const ObjectRef& ref : outerTiles) {
+        const GameObject* tile = ref.get();
+        const SpriteRenderer* r = tile != nullptr ? tile->getComponent<SpriteRenderer>() : nullptr;
+        if (r != nullptr && tile->activeInHierarchy()) {
+            out.push_back({tile->transform().position().xy(), r->size.length() * 0.5f + 0.1f});
         }
+    }
+    for (const Vec2& spot : childSpots_) {
+        out.push_back({spot, childRadius});
+    }
+    return out;
+}
+
+// Road pieces far from every spot this clears are passed over whole: a level has hundreds of
+// trees and houses, and every line and crossing clears only its own corner.
+void RoadsideClearance::collect(GameObject& o, const std::vector<Circle>& reach,
+                                std::vector<GameObject*>& doomed) const {
+    if (!o.activeSelf()) {
+        return; // as the tag search saw it: shown scenery only
+    }
+    if (const RoadSurface* piece = o.getComponent<RoadSurface>()) {
+        float extent = 0.0f;
+        for (const Vec3& p : piece->centreLine) {
+            extent = std::max(extent, p.xy().length());
+        }
+        const Vec2 at = o.transform().position().xy();
+        const float pieceReach = extent + kSceneryReach;
+        const bool near = std::any_of(reach.begin(), reach.end(), [&](const Circle& c) {
+            return Vec2::distance(c.centre, at) < c.radius + pieceReach;
+        });
+        if (!near) {
+            return;
+        }
+    }
+    if (o.tag() == kSceneryTag && !o.destroyed() &&
+        covers(o.transform().position(), footprintOf(o))) {
+        doomed.push_back(&o);
+    }
+    for (GameObject* child : o.children()) {
+        collect(*child, reach, doomed);
     }
 }
 

@@ -41,7 +41,15 @@ public:
     void lateUpdate() override;
 
 private:
+    struct Circle {
+        Vec2 centre;
+        float radius;
+    };
     void trimTiles();
+    /// Every spot this clears, as circles in the world.
+    std::vector<Circle> reachCircles() const;
+    void collect(GameObject& o, const std::vector<Circle>& reach,
+                 std::vector<GameObject*>& doomed) const;
     std::vector<Vec2> childSpots_;
 };
 

@@ -1,9 +1,9 @@
 #include "../road/LaidLevel.h"
 #include "content/RoadPictures.h"
-#include "road/RoadsideClearance.h"
 #include "platform/render/SpriteRenderer.h"
 #include "road/GenerateRoad.h"
 #include "road/RoadSurface.h"
+#include "road/RoadsideClearance.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +164,60 @@ TEST_P(RoadsideScenery, StaysOffEveryRoadOfTheLevel) {
         // A level is lined with scenery, not bare grass.
         EXPECT_GT(scenery, static_cast<int>(level.pieces().size()));
     }
+}
+
+// A side road's outer tiles end short of any other piece's road: two roads never run over
+// each other without a junction.
+TEST_P(RoadsideScenery, SideRoadsStopShortOfOtherRoads) {
+    test::LaidLevel level(GetParam());
+    level.engine().tick();
+    World& w = level.engine().world();
+    std::vector<RoadSurface*> surfaces;
+    for (GameObject* root : w.roots()) {
+        root->getComponentsInChildren<RoadSurface>(surfaces);
+    }
+    std::vector<std::string> problems;
+    for (GameObject* root : w.roots()) {
+        std::vector<SpriteRenderer*> pictures;
+        root->getComponentsInChildren<SpriteRenderer>(pictures);
+        for (const SpriteRenderer* tile : pictures) {
+            if (tile->sprite.name() != "road/cross-road-half" ||
+                !tile->gameObject().activeInHierarchy()) {
+                continue;
+            }
+            // The junction: the crossing the tile belongs to.
+            const GameObject* crossing = &tile->gameObject();
+            while (crossing->getComponent<RoadsideClearance>() == nullptr) {
+                crossing = crossing->parent();
+            }
+            const Vec2 junction = crossing->transform().position().xy();
+            const Transform& t = tile->gameObject().transform();
+            for (const RoadSurface* s : surfaces) {
+                std::vector<Segment> road;
+                const std::vector<Vec3> line = s->worldCentreLine();
+                for (size_t i = 0; i + 1 < line.size(); ++i) {
+                    const Vec2 a = line[i].xy(), b = line[i + 1].xy();
+                    road.push_back({a,
+                                    b,
+                                    {std::min(a.x, b.x) - 2.0f, std::min(a.y, b.y) - 2.0f,
+                                     std::max(a.x, b.x) + 2.0f, std::max(a.y, b.y) + 2.0f}});
+                }
+                if (onAsphalt(road, junction)) {
+                    continue; // the road the crossing sits on
+                }
+                // The tile's middle, well inside its ends, on the other road.
+                for (const float u : {-0.3f, 0.0f, 0.3f}) {
+                    const Vec2 p = t.transformPoint({u * tile->size.x, 0.0f, 0.0f}).xy();
+                    if (onAsphalt(road, p)) {
+                        problems.push_back(describe(*tile));
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << problems.size() << " side road tiles on another road, first "
+                                  << (problems.empty() ? "" : problems.front());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, RoadsideScenery, ::testing::Range(1, 61));
