@@ -5,13 +5,14 @@
 #include "content/SoundBank.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteAtlas.h"
+#include "platform/render/Window.h"
 #include "platform/services/DesktopServices.h"
 
-#include <SDL.h>
-
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace cs::bench {
 
@@ -54,26 +55,38 @@ bool startupBenchmarks() {
         firstFrameMs = msSince(t0);
     }
 
-    // The asset part of it, measured on its own.
+    // The asset part of it, measured on its own: the same calls the start-up makes.
     const auto t1 = std::chrono::steady_clock::now();
     size_t samples = 0;
-    for (const std::string& name : SoundBank::names()) {
-        samples += SoundBank::render(name).size();
+    for (const std::vector<std::int16_t>& clip : SoundBank::renderAll()) {
+        samples += clip.size();
     }
     const double soundMs = msSince(t1);
 
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    std::filesystem::remove_all(dataDir);
+
+    // The sprites go to the same kind of renderer the game draws with.
+    Window window;
+    Window::Config wc;
+    wc.hidden = true;
     Renderer renderer;
     std::string error;
-    renderer.openSoftware(target, error);
+    if (!window.open(wc, error) || !renderer.open(window, false, error)) {
+        std::printf("start-up: %s\n", error.c_str());
+        return false;
+    }
     SpriteAtlas atlas;
     const auto t2 = std::chrono::steady_clock::now();
-    atlas.load(renderer.sdl(), WindowedGame::defaultSpriteDir(), WindowedGame::defaultSlicesPath(),
-               error);
+    const bool loaded = atlas.load(renderer.sdl(), WindowedGame::defaultSpriteDir(),
+                                   WindowedGame::defaultSlicesPath(), error);
     const double spriteMs = msSince(t2);
+    atlas.clear();
     renderer.close();
-    SDL_FreeSurface(target);
-    std::filesystem::remove_all(dataDir);
+    window.close();
+    if (!loaded) {
+        std::printf("start-up: %s\n", error.c_str());
+        return false;
+    }
 
     std::printf("%-58s %8.1f ms\n", "time to the first frame of the windowed game", firstFrameMs);
     std::printf("%-58s %8.1f ms (%zu samples)\n", "synthesising the sound bank", soundMs, samples);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev zlib1g-dev
   libbox2d-dev libsqlite3-dev sqlite3
   nlohmann-json3-dev libcli11-dev
   librsvg2-bin fonts-dejavu-core

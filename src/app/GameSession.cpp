@@ -98,13 +98,16 @@ void GameSession::registerSounds() {
     AudioSystem& audio = services_->audio();
     // A silent run only needs the names; synthesis is skipped.
     const bool samples = audio.needsSamples();
-    for (const std::string& name : SoundBank::names()) {
-        if (samples) {
-            const auto pcm = SoundBank::render(name);
-            audio.addClip(name, pcm, SoundBank::sampleRate());
-        } else {
+    const std::vector<std::string>& names = SoundBank::names();
+    if (!samples) {
+        for (const std::string& name : names) {
             audio.declareClip(name);
         }
+        return;
+    }
+    const std::vector<std::vector<std::int16_t>> pcm = SoundBank::renderAll();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        audio.addClip(names[i], pcm[i], SoundBank::sampleRate());
     }
 }
 

@@ -496,6 +496,14 @@ std::vector<std::int16_t> SoundBank::render(const std::string& name) {
     return Synth::toPcm16(Synth::render(entry->clip));
 }
 
+std::vector<std::vector<std::int16_t>> SoundBank::renderAll() {
+    std::vector<const Synth::Clip*> clips;
+    for (const Entry& entry : table()) {
+        clips.push_back(&entry.clip);
+    }
+    return Synth::renderAllPcm16(clips);
+}
+
 bool SoundBank::loops(const std::string& name) {
     const Entry* entry = find(name);
     return entry != nullptr && entry->clip.loop > 0.0f;

@@ -18,6 +18,10 @@ public:
     /// Names are compared exactly.
     static std::vector<std::int16_t> render(const std::string& name);
 
+    /// Every clip, in names() order, synthesised together over the cores: what the game
+    /// loads at start-up. Each is exactly what render() gives for its name.
+    static std::vector<std::vector<std::int16_t>> renderAll();
+
     /// Whether the clip is meant to repeat (it then joins end to start without a seam).
     static bool loops(const std::string& name);
 

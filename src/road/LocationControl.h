@@ -13,7 +13,8 @@ namespace cs {
 /// One roadside name plate: an icon and a place name, laid out to the side its text runs.
 class LocationControl : public Component {
 public:
-    enum TextAllignMent { Left = 0, Middle = 1, Right = 2 };
+    // Any stored number is a layout; unknown ones leave the plate as it is.
+    enum TextAllignMent : int { Left = 0, Middle = 1, Right = 2 };
 
     /// The most recently created plate.
     static inline LocationControl* Inst = nullptr;

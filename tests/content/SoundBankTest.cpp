@@ -120,6 +120,17 @@ TEST(SoundBank, RendersAreIdenticalEveryTime) {
     }
 }
 
+TEST(SoundBank, TheStartUpBatchIsExactlyTheClipsOneByOne) {
+    // The game loads the batch; the sound export and everything else render by name.
+    const std::vector<std::vector<std::int16_t>> all = SoundBank::renderAll();
+    const std::vector<std::string>& names = SoundBank::names();
+    ASSERT_EQ(all.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(all[i], SoundBank::render(names[i]));
+    }
+}
+
 TEST(SoundBank, UnknownNamesGiveNothing) {
     for (const char* name : {"", "button", "Firework", "Music ", " Beep", "Engine"}) {
         SCOPED_TRACE(name);

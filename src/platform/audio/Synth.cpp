@@ -1,5 +1,7 @@
 #include "platform/audio/Synth.h"
 
+#include "platform/audio/ClipRenderer.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -15,16 +17,52 @@ constexpr double kTwoPi = 6.283185307179586;
 // target so a note never ends on a step.
 constexpr float kFallCurve = 5.0f;
 
+// Where the raw curve e^(-kFallCurve x) stands at x = 1; the curve is lifted by this.
+const float kFallFloor = std::exp(-kFallCurve);
+
 float fall(float x) {
-    const float floor = std::exp(-kFallCurve);
-    return (std::exp(-kFallCurve * x) - floor) / (1.0f - floor);
+    return (std::exp(-kFallCurve * x) - kFallFloor) / (1.0f - kFallFloor);
 }
 
-// Moving cutoffs are recomputed this often (samples): cheap, and far finer than any sweep.
-constexpr int kFilterUpdate = 8;
+// Level while the gate is open, `u` seconds into the note.
+float heldLevel(const Synth::Envelope& env, float u) {
+    if (u < env.attack) {
+        return u / env.attack;
+    }
+    u -= env.attack;
+    if (u < env.decay) {
+        return env.sustain + (1.0f - env.sustain) * fall(u / env.decay);
+    }
+    return env.sustain;
+}
 
-// The last moment of a one-shot is faded over this long so it can never end on a step.
-constexpr float kEndFade = 0.004f;
+// Fills out[k] for k in [from, to) with `lift + scale * fall((k - k0) / (sr * stage))` where
+// the sample k0 starts the stage; the raw curve is stepped by one factor a sample.
+void fillFall(float* out, int from, int to, double k0, float stage, float lift, float scale) {
+    if (from >= to) {
+        return;
+    }
+    const double sr = Synth::kSampleRate;
+    const double rate = kFallCurve / (static_cast<double>(stage) * sr);
+    const double step = std::exp(-rate);
+    const double floor = kFallFloor;
+    const double norm = scale / (1.0 - floor);
+    double curve = std::exp(-rate * (from - k0));
+    for (int k = from; k < to; ++k) {
+        out[k] = static_cast<float>(lift + norm * (curve - floor));
+        curve *= step;
+    }
+}
+
+// floor() for the modest values phases and exponents take, without the library call the
+// compiler makes for std::floor on a plain x86-64 target.
+double floorOf(double v) {
+    if (!(std::abs(v) < 1e15)) {
+        return std::floor(v);
+    }
+    const double whole = static_cast<double>(static_cast<long long>(v));
+    return whole > v ? whole - 1.0 : whole;
+}
 
 } // namespace
 
@@ -59,41 +97,97 @@ float Synth::Noise::next() {
 Synth::Oscillator::Oscillator(Wave wave, float duty)
     : wave_(wave), duty_(std::clamp(duty, 0.05f, 0.95f)) {}
 
-float Synth::Oscillator::next(float hz, int sampleRate) {
-    const double dt = std::clamp(static_cast<double>(hz) / sampleRate, 0.0, 0.49);
-    const double p = phase_;
-    float value = 0.0f;
-    switch (wave_) {
-    case Wave::Sine:
-        value = static_cast<float>(std::sin(kTwoPi * p));
-        break;
-    case Wave::Triangle:
-        // Harmonics fall off with the square of their number: aliasing stays inaudible.
-        value = static_cast<float>(1.0 - 4.0 * std::abs(p - 0.5));
-        break;
-    case Wave::Saw:
-        value = static_cast<float>(2.0 * p - 1.0) - polyBlep(p, dt);
-        break;
-    case Wave::Square: {
-        value = p < duty_ ? 1.0f : -1.0f;
-        value += polyBlep(p, dt);
-        double fallingEdge = p - duty_;
+namespace {
+
+// One sample of each periodic wave at phase p, advancing dt a sample.
+struct SineShape {
+    float operator()(double p, double) const { return static_cast<float>(Synth::sine(p)); }
+};
+
+struct TriangleShape {
+    // Harmonics fall off with the square of their number: aliasing stays inaudible.
+    float operator()(double p, double) const {
+        return static_cast<float>(1.0 - 4.0 * std::abs(p - 0.5));
+    }
+};
+
+struct SawShape {
+    float operator()(double p, double dt) const {
+        return static_cast<float>(2.0 * p - 1.0) - Synth::polyBlep(p, dt);
+    }
+};
+
+struct SquareShape {
+    double duty;
+    float operator()(double p, double dt) const {
+        float value = p < duty ? 1.0f : -1.0f;
+        value += Synth::polyBlep(p, dt);
+        double fallingEdge = p - duty;
         if (fallingEdge < 0.0) {
             fallingEdge += 1.0;
         }
-        value -= polyBlep(fallingEdge, dt);
-        break;
+        return value - Synth::polyBlep(fallingEdge, dt);
     }
+};
+
+template <class Shape> float step(const Shape& shape, double& phase, float hz, int sampleRate) {
+    const double dt = std::clamp(static_cast<double>(hz) / sampleRate, 0.0, 0.49);
+    const float value = shape(phase, dt);
+    phase += dt;
+    if (phase >= 1.0) {
+        phase -= 1.0;
+    }
+    return value;
+}
+
+template <class Shape>
+void run(const Shape& shape, double& phase, std::span<float> buffer, int sampleRate) {
+    for (float& s : buffer) {
+        s = step(shape, phase, s, sampleRate);
+    }
+}
+
+} // namespace
+
+float Synth::Oscillator::next(float hz, int sampleRate) {
+    switch (wave_) {
+    case Wave::Sine:
+        return step(SineShape{}, phase_, hz, sampleRate);
+    case Wave::Triangle:
+        return step(TriangleShape{}, phase_, hz, sampleRate);
+    case Wave::Saw:
+        return step(SawShape{}, phase_, hz, sampleRate);
+    case Wave::Square:
+        return step(SquareShape{duty_}, phase_, hz, sampleRate);
     case Wave::Noise:
     case Wave::Dust:
         // Not periodic: the layer renderer draws these from a Noise source.
         break;
     }
-    phase_ += dt;
-    if (phase_ >= 1.0) {
-        phase_ -= 1.0;
+    return step([](double, double) { return 0.0f; }, phase_, hz, sampleRate);
+}
+
+void Synth::Oscillator::run(std::span<float> buffer, int sampleRate) {
+    switch (wave_) {
+    case Wave::Sine:
+        cs::run(SineShape{}, phase_, buffer, sampleRate);
+        return;
+    case Wave::Triangle:
+        cs::run(TriangleShape{}, phase_, buffer, sampleRate);
+        return;
+    case Wave::Saw:
+        cs::run(SawShape{}, phase_, buffer, sampleRate);
+        return;
+    case Wave::Square:
+        cs::run(SquareShape{duty_}, phase_, buffer, sampleRate);
+        return;
+    case Wave::Noise:
+    case Wave::Dust:
+        break;
     }
-    return value;
+    for (float& s : buffer) {
+        s = next(s, sampleRate);
+    }
 }
 
 float Synth::polyBlep(double phase, double dt) {
@@ -146,6 +240,38 @@ float Synth::Svf::process(float x) {
     return x;
 }
 
+void Synth::Svf::process(std::span<float> samples) {
+    // The state lives in locals for the block: through the members every sample would wait
+    // on a store and a reload.
+    const float a1 = a1_, a2 = a2_, a3 = a3_, k = k_;
+    float ic1 = ic1_, ic2 = ic2_;
+    const auto run = [&](auto output) {
+        for (float& x : samples) {
+            const float v3 = x - ic2;
+            const float v1 = a1 * ic1 + a2 * v3;
+            const float v2 = ic2 + a2 * ic1 + a3 * v3;
+            ic1 = 2.0f * v1 - ic1;
+            ic2 = 2.0f * v2 - ic2;
+            x = output(x, v1, v2);
+        }
+    };
+    switch (kind_) {
+    case FilterKind::None:
+        return;
+    case FilterKind::LowPass:
+        run([](float, float, float low) { return low; });
+        break;
+    case FilterKind::HighPass:
+        run([k](float x, float band, float low) { return x - k * band - low; });
+        break;
+    case FilterKind::BandPass:
+        run([k](float, float band, float) { return k * band; });
+        break;
+    }
+    ic1_ = ic1;
+    ic2_ = ic2;
+}
+
 void Synth::Svf::reset() {
     ic1_ = 0.0f;
     ic2_ = 0.0f;
@@ -171,24 +297,61 @@ float Synth::envelopeAt(const Envelope& env, float gate, float t) {
     if (t < 0.0f) {
         return 0.0f;
     }
-    const auto held = [&env](float u) {
-        if (u < env.attack) {
-            return u / env.attack;
-        }
-        u -= env.attack;
-        if (u < env.decay) {
-            return env.sustain + (1.0f - env.sustain) * fall(u / env.decay);
-        }
-        return env.sustain;
-    };
     if (t < gate) {
-        return held(t);
+        return heldLevel(env, t);
     }
     const float r = t - gate;
     if (r >= env.release) {
         return 0.0f;
     }
-    return held(gate) * fall(r / env.release);
+    return heldLevel(env, gate) * fall(r / env.release);
+}
+
+void Synth::envelope(const Envelope& env, float gate, std::span<float> out) {
+    const int n = static_cast<int>(out.size());
+    const float sr = static_cast<float>(kSampleRate);
+    float* level = out.data();
+    // Stage edges are found with the same float arithmetic envelopeAt uses, so both agree on
+    // which stage every sample is in.
+    const auto at = [sr](int k) { return static_cast<float>(k) / sr; };
+    int k = 0;
+    for (; k < n && at(k) < gate && at(k) < env.attack; ++k) {
+        level[k] = at(k) / env.attack;
+    }
+    int end = k;
+    while (end < n && at(end) < gate && at(end) - env.attack < env.decay) {
+        ++end;
+    }
+    fillFall(level, k, end, static_cast<double>(env.attack) * sr, env.decay, env.sustain,
+             1.0f - env.sustain);
+    for (k = end; k < n && at(k) < gate; ++k) {
+        level[k] = env.sustain;
+    }
+    end = k;
+    while (end < n && at(end) - gate < env.release) {
+        ++end;
+    }
+    fillFall(level, k, end, static_cast<double>(gate) * sr, env.release, 0.0f,
+             heldLevel(env, gate));
+    for (k = end; k < n; ++k) {
+        level[k] = 0.0f;
+    }
+}
+
+double Synth::sine(double turns) {
+    // Fold into a quarter cycle round zero, where the odd series converges fast.
+    double x = turns - floorOf(turns + 0.5);
+    if (x > 0.25) {
+        x = 0.5 - x;
+    } else if (x < -0.25) {
+        x = -0.5 - x;
+    }
+    const double y = kTwoPi * x;
+    const double y2 = y * y;
+    // Taylor series to y^13: the first term left out is below 7e-10 at the quarter cycle.
+    constexpr double c3 = -1.0 / 6, c5 = 1.0 / 120, c7 = -1.0 / 5040, c9 = 1.0 / 362880,
+                     c11 = -1.0 / 39916800, c13 = 1.0 / 6227020800.0;
+    return y * (1.0 + y2 * (c3 + y2 * (c5 + y2 * (c7 + y2 * (c9 + y2 * (c11 + y2 * c13))))));
 }
 
 float Synth::noteHz(const std::string& name) {
@@ -279,162 +442,28 @@ std::vector<Synth::Layer> Synth::sequence(const Layer& voice, const std::string&
 
 // --- Rendering -------------------------------------------------------------------------------
 
-int Synth::echoTailSamples(const Echo& echo) {
-    if (echo.delay <= 0.0f || echo.mix <= 0.0f) {
-        return 0;
-    }
-    const float feedback = std::clamp(echo.feedback, 0.0f, 0.95f);
-    // Repeats until they have fallen 60 dB below the first one.
-    const int repeats = feedback > 0.0f
-                            ? static_cast<int>(std::ceil(std::log(0.001f) / std::log(feedback))) + 1
-                            : 1;
-    return static_cast<int>(std::ceil(echo.delay * kSampleRate)) * repeats;
-}
-
-float Synth::layersEnd(const Clip& clip) {
-    float end = 0.0f;
-    for (const Layer& layer : clip.layers) {
-        end = std::max(end, std::max(layer.start, 0.0f) + std::max(layer.gate, 0.0f) +
-                                std::max(layer.env.release, 0.0f));
-    }
-    return end;
-}
-
 float Synth::length(const Clip& clip) {
-    if (clip.loop > 0.0f) {
-        return clip.loop;
-    }
-    return layersEnd(clip) + static_cast<float>(echoTailSamples(clip.echo)) / kSampleRate;
-}
-
-void Synth::renderLayer(const Layer& layer, std::uint32_t seedMix, std::vector<float>& out) {
-    const float sr = static_cast<float>(kSampleRate);
-    const float gate = std::max(layer.gate, 0.0f);
-    const int first = static_cast<int>(std::lround(std::max(layer.start, 0.0f) * sr));
-    const int count = static_cast<int>(std::ceil((gate + std::max(layer.env.release, 0.0f)) * sr));
-    const int last = std::min(first + count, static_cast<int>(out.size()));
-
-    Oscillator osc(layer.wave, layer.duty);
-    Noise noise(layer.seed ^ seedMix);
-    Svf filter;
-    float held = 0.0f;
-    double holdPhase = 1.0; // draw a fresh value on the first sample
-    const float glide = layer.glide > 0.0f ? layer.glide : std::max(gate, 1e-3f);
-    const float sweep = std::max(gate, 1e-3f);
-    const bool moving = layer.filter.cutoffEnd > 0.0f;
-    const float driveNorm = layer.drive > 0.0f ? 1.0f / std::tanh(1.0f + layer.drive) : 1.0f;
-
-    for (int n = first; n < last; ++n) {
-        const float t = static_cast<float>(n - first) / sr;
-        float hz = layer.freq;
-        if (layer.freqEnd > 0.0f && layer.freq > 0.0f) {
-            hz = layer.freq * std::pow(layer.freqEnd / layer.freq, std::min(t / glide, 1.0f));
-        }
-        if (layer.vibratoDepth != 0.0f) {
-            const float bend = layer.vibratoDepth / 12.0f *
-                               static_cast<float>(std::sin(kTwoPi * layer.vibratoRate * t));
-            hz *= std::exp2(bend);
-        }
-
-        float x = 0.0f;
-        switch (layer.wave) {
-        case Wave::Noise:
-            holdPhase += hz > 0.0f ? hz / sr : 1.0;
-            if (holdPhase >= 1.0) {
-                holdPhase -= std::floor(holdPhase);
-                held = noise.next();
-            }
-            x = held;
-            break;
-        case Wave::Dust: {
-            const float chance = noise.unit();
-            const float amplitude = noise.next();
-            x = chance < hz / sr ? (amplitude < 0.0f ? amplitude - 0.5f : amplitude + 0.5f) / 1.5f
-                                 : 0.0f;
-            break;
-        }
-        default:
-            x = osc.next(hz);
-            break;
-        }
-
-        if (layer.filter.kind != FilterKind::None) {
-            if (n == first || (moving && (n - first) % kFilterUpdate == 0)) {
-                float cutoff = layer.filter.cutoff;
-                if (moving) {
-                    cutoff *= std::pow(layer.filter.cutoffEnd / layer.filter.cutoff,
-                                       std::min(t / sweep, 1.0f));
-                }
-                filter.setup(layer.filter.kind, cutoff, layer.filter.q);
-            }
-            x = filter.process(x);
-        }
-
-        float v = x * envelopeAt(layer.env, gate, t);
-        if (layer.drive > 0.0f) {
-            v = std::tanh(v * (1.0f + layer.drive)) * driveNorm;
-        }
-        out[static_cast<std::size_t>(n)] += v * layer.gain;
-    }
-}
-
-void Synth::applyEcho(const Echo& echo, std::vector<float>& samples) {
-    const int delay = static_cast<int>(std::ceil(echo.delay * kSampleRate));
-    if (delay <= 0 || echo.mix <= 0.0f) {
-        return;
-    }
-    const float feedback = std::clamp(echo.feedback, 0.0f, 0.95f);
-    OnePole damp;
-    damp.setCutoff(echo.damping);
-    // wet[n] = damp(dry[n - d] + feedback * wet[n - d]); kept apart so repeats do not compound.
-    std::vector<float> wet(samples.size(), 0.0f);
-    for (std::size_t n = static_cast<std::size_t>(delay); n < samples.size(); ++n) {
-        const std::size_t from = n - static_cast<std::size_t>(delay);
-        wet[n] = damp.lowPass(samples[from] + feedback * wet[from]);
-    }
-    for (std::size_t n = 0; n < samples.size(); ++n) {
-        samples[n] += echo.mix * wet[n];
-    }
+    return ClipRenderer::length(clip);
 }
 
 std::vector<float> Synth::render(const Clip& clip) {
-    const std::size_t total = static_cast<std::size_t>(std::ceil(layersEnd(clip) * kSampleRate)) +
-                              static_cast<std::size_t>(echoTailSamples(clip.echo));
-    std::vector<float> samples(total, 0.0f);
-    std::uint32_t index = 0;
-    for (const Layer& layer : clip.layers) {
-        renderLayer(layer, 0x9E3779B9u * ++index, samples);
-    }
-    applyEcho(clip.echo, samples);
+    return ClipRenderer::render(clip);
+}
 
-    if (clip.loop > 0.0f) {
-        // Whatever rings past the end belongs to the start of the next pass.
-        const std::size_t period = std::max<std::size_t>(
-            1, static_cast<std::size_t>(std::lround(clip.loop * kSampleRate)));
-        std::vector<float> looped(period, 0.0f);
-        for (std::size_t n = 0; n < samples.size(); ++n) {
-            looped[n % period] += samples[n];
-        }
-        samples.swap(looped);
-    } else {
-        const std::size_t fade =
-            std::min(samples.size(), static_cast<std::size_t>(kEndFade * kSampleRate));
-        for (std::size_t i = 0; i < fade; ++i) {
-            samples[samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
-        }
-    }
+std::vector<std::vector<float>> Synth::renderAll(std::span<const Clip* const> clips) {
+    std::vector<std::vector<float>> out(clips.size());
+    ClipRenderer::renderAll(
+        clips, [&](std::size_t c, std::vector<float>&& samples) { out[c] = std::move(samples); });
+    return out;
+}
 
-    float peak = 0.0f;
-    for (float s : samples) {
-        peak = std::max(peak, std::abs(s));
-    }
-    if (peak > 0.0f) {
-        const float scale = std::clamp(clip.level, 0.0f, 1.0f) / peak;
-        for (float& s : samples) {
-            s *= scale;
-        }
-    }
-    return samples;
+std::vector<std::vector<std::int16_t>> Synth::renderAllPcm16(std::span<const Clip* const> clips,
+                                                             float ceiling) {
+    std::vector<std::vector<std::int16_t>> out(clips.size());
+    ClipRenderer::renderAll(clips, [&](std::size_t c, std::vector<float>&& samples) {
+        out[c] = toPcm16(samples, ceiling);
+    });
+    return out;
 }
 
 std::vector<std::int16_t> Synth::toPcm16(const std::vector<float>& samples, float ceiling) {
@@ -446,12 +475,12 @@ std::vector<std::int16_t> Synth::toPcm16(const std::vector<float>& samples, floa
     }
     const float limit = std::clamp(ceiling, 0.0f, 1.0f);
     const float scale = peak > limit ? limit / peak : 1.0f;
-    std::vector<std::int16_t> pcm;
-    pcm.reserve(samples.size());
-    for (float s : samples) {
-        const float v = std::isfinite(s) ? s * scale : 0.0f;
-        pcm.push_back(
-            static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
+    std::vector<std::int16_t> pcm(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float v = std::isfinite(samples[i]) ? samples[i] * scale : 0.0f;
+        // Rounds halves away from zero, as lround does, without the library call.
+        const double x = static_cast<double>(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
+        pcm[i] = static_cast<std::int16_t>(x < 0.0 ? x - 0.5 : x + 0.5);
     }
     return pcm;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,8 @@ public:
         explicit Oscillator(Wave wave = Wave::Sine, float duty = 0.5f);
         /// One sample at `hz`, then advances the phase.
         float next(float hz, int sampleRate = kSampleRate);
+        /// next() over a block: each frequency in `buffer` is replaced by its sample.
+        void run(std::span<float> buffer, int sampleRate = kSampleRate);
         /// Position in the current cycle, [0, 1).
         double phase() const { return phase_; }
 
@@ -108,6 +112,8 @@ public:
     public:
         void setup(FilterKind kind, float cutoffHz, float q, int sampleRate = kSampleRate);
         float process(float x);
+        /// Filters a block in place.
+        void process(std::span<float> samples);
         void reset();
 
     private:
@@ -137,6 +143,13 @@ public:
     /// Envelope level at `t` seconds after the note starts, the gate being open for `gate`.
     static float envelopeAt(const Envelope& env, float gate, float t);
 
+    /// The same levels for consecutive samples from the note's start (out[k] is the level at
+    /// k / kSampleRate), stepping the curves instead of evaluating each sample afresh.
+    static void envelope(const Envelope& env, float gate, std::span<float> out);
+
+    /// sin(2 pi turns) for turns in [0, 1), within 1e-9: the oscillators' sine.
+    static double sine(double turns);
+
     /// Frequency of a note name such as "A4", "C#5" or "Bb3"; 0 for anything else.
     static float noteHz(const std::string& name);
 
@@ -152,15 +165,17 @@ public:
     /// Renders the clip to mono samples at kSampleRate, peaking at clip.level.
     static std::vector<float> render(const Clip& clip);
 
+    /// Renders several clips at once, sharing the work out over the cores. Each result is
+    /// exactly what render() gives for its clip.
+    static std::vector<std::vector<float>> renderAll(std::span<const Clip* const> clips);
+
+    /// renderAll() and then toPcm16() of each, the conversions done on the threads too.
+    static std::vector<std::vector<std::int16_t>> renderAllPcm16(std::span<const Clip* const> clips,
+                                                                 float ceiling = 0.9f);
+
     /// Converts to 16-bit samples; anything peaking above `ceiling` is scaled down to it.
     static std::vector<std::int16_t> toPcm16(const std::vector<float>& samples,
                                              float ceiling = 0.9f);
-
-private:
-    static float layersEnd(const Clip& clip);
-    static void renderLayer(const Layer& layer, std::uint32_t seedMix, std::vector<float>& out);
-    static int echoTailSamples(const Echo& echo);
-    static void applyEcho(const Echo& echo, std::vector<float>& samples);
 };
 
 } // namespace cs

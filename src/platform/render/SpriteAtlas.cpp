@@ -35,29 +35,47 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-uint32_t* row(SDL_Surface* s, int y) {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+const uint32_t* row(const SDL_Surface* s, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
 }
 
-/// Gives fully transparent pixels the colour of their visible neighbours: filtering blends
-/// colour with alpha separately, and black there would draw dark fringes round every shape.
-/// Pixels are ABGR8888: alpha in the top byte, red in the bottom one.
-void bleedColour(SDL_Surface* s) {
-    // In place: only transparent pixels change, staying transparent, and only the colour of
-    // visible ones is read, so the order of the walk does not matter.
-    const int w = s->w, h = s->h;
+bool visible(uint32_t p) {
+    return (p >> 24) != 0;
+}
+
+/// The picture in `s` (ABGR8888: alpha in the top byte, red in the bottom one) framed by a
+/// ring that repeats its outer pixels, `(w + 2 kRing)` pixels a row.
+///
+/// On the way, fully transparent pixels take the average colour of their visible
+/// neighbours: filtering blends colour with alpha separately, and black there would draw
+/// dark fringes round every shape. Only the colour of visible pixels is read, and those
+/// never change, so reading the untouched source gives the same as bleeding in place.
+std::unique_ptr<uint32_t[]> frame(const SDL_Surface* s) {
+    const int w = s->w, h = s->h, fw = w + 2 * kRing;
+    std::unique_ptr<uint32_t[]> out(new uint32_t[static_cast<size_t>(fw) * (h + 2 * kRing)]);
+    // near[x]: is any pixel of column x visible in the rows just above, at and below?
+    std::vector<uint8_t> near(static_cast<size_t>(w) + 2, 0);
     for (int y = 0; y < h; ++y) {
-        uint32_t* out = row(s, y);
+        const uint32_t* up = row(s, std::max(0, y - 1));
+        const uint32_t* mid = row(s, y);
+        const uint32_t* down = row(s, std::min(h - 1, y + 1));
         for (int x = 0; x < w; ++x) {
-            if ((out[x] >> 24) != 0) {
+            near[static_cast<size_t>(x) + 1] = visible(up[x] | mid[x] | down[x]);
+        }
+        uint32_t* o = out.get() + static_cast<size_t>(y + kRing) * fw + kRing;
+        std::memcpy(o, mid, static_cast<size_t>(w) * 4);
+        for (int x = 0; x < w; ++x) {
+            // Most transparent pixels lie far from any shape: one look at near[] skips them.
+            const size_t c = static_cast<size_t>(x) + 1;
+            if (visible(mid[x]) || (near[c - 1] | near[c] | near[c + 1]) == 0) {
                 continue;
             }
             unsigned r = 0, g = 0, b = 0, n = 0;
             for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny) {
-                const uint32_t* near = row(s, ny);
+                const uint32_t* line = row(s, ny);
                 for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
-                    const uint32_t p = near[nx];
-                    if ((p >> 24) != 0) {
+                    const uint32_t p = line[nx];
+                    if (visible(p)) {
                         r += p & 0xff;
                         g += (p >> 8) & 0xff;
                         b += (p >> 16) & 0xff;
@@ -65,25 +83,70 @@ void bleedColour(SDL_Surface* s) {
                     }
                 }
             }
-            if (n > 0) {
-                out[x] = (b / n) << 16 | (g / n) << 8 | (r / n);
-            }
+            o[x] = (b / n) << 16 | (g / n) << 8 | (r / n);
+        }
+        for (int k = 1; k <= kRing; ++k) {
+            o[-k] = o[0];
+            o[w - 1 + k] = o[w - 1];
         }
     }
+    const size_t rowBytes = static_cast<size_t>(fw) * 4;
+    for (int k = 0; k < kRing; ++k) {
+        std::memcpy(out.get() + static_cast<size_t>(k) * fw,
+                    out.get() + static_cast<size_t>(kRing) * fw, rowBytes);
+        std::memcpy(out.get() + static_cast<size_t>(h + kRing + k) * fw,
+                    out.get() + static_cast<size_t>(h + kRing - 1) * fw, rowBytes);
+    }
+    return out;
 }
 
-/// Copies `src` into `dst` at (x, y) and repeats its outer pixels once round it.
-void blitWithRing(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
-    const int w = src->w, h = src->h;
-    for (int sy = -kRing; sy < h + kRing; ++sy) {
-        const uint32_t* in = row(src, std::clamp(sy, 0, h - 1));
-        uint32_t* out = row(dst, y + sy) + x;
-        std::memcpy(out, in, static_cast<size_t>(w) * 4);
-        for (int k = 1; k <= kRing; ++k) {
-            out[-k] = in[0];
-            out[w - 1 + k] = in[w - 1];
+/// One decoded, bled and framed picture, or what stopped it.
+struct Picture {
+    std::unique_ptr<uint32_t[]> framed;
+    int w = 0, h = 0;
+    std::string problem;
+};
+
+Picture decode(const std::string& path) {
+    Picture out;
+    SurfacePtr picture(IMG_Load(path.c_str()));
+    if (!picture) {
+        out.problem = "cannot read sprite " + path + ": " + IMG_GetError();
+        return out;
+    }
+    // The build writes every sprite as 8-bit RGBA, which decodes straight to this.
+    if (picture->format->format != SDL_PIXELFORMAT_ABGR8888) {
+        picture.reset(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_ABGR8888, 0));
+        if (!picture) {
+            out.problem = "cannot convert sprite " + path + ": " + SDL_GetError();
+            return out;
         }
     }
+    out.framed = frame(picture.get());
+    out.w = picture->w;
+    out.h = picture->h;
+    return out;
+}
+
+/// The picture size from a PNG's header, which always comes first in the file.
+bool readPngSize(const std::string& path, int& w, int& h) {
+    unsigned char head[24];
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) ||
+        std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
+        return false;
+    }
+    const auto big = [&](int at) {
+        return static_cast<uint32_t>(head[at]) << 24 | static_cast<uint32_t>(head[at + 1]) << 16 |
+               static_cast<uint32_t>(head[at + 2]) << 8 | static_cast<uint32_t>(head[at + 3]);
+    };
+    const uint32_t pw = big(16), ph = big(20);
+    if (pw == 0 || ph == 0 || pw > 1u << 20 || ph > 1u << 20) {
+        return false;
+    }
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
 }
 
 bool wholeNumber(const nlohmann::json& v) {
@@ -94,11 +157,20 @@ bool wholeNumber(const nlohmann::json& v) {
 
 struct SpriteAtlas::Loaded {
     std::string name;
-    /// The picture with its edge ring round it.
-    SurfacePtr framed;
+    /// The picture with its edge ring round it, framedWidth() pixels a row.
+    std::unique_ptr<uint32_t[]> framed;
     int w = 0, h = 0;
     int page = -1;
     int x = 0, y = 0; // the picture's top-left corner in its page
+
+    int framedWidth() const { return w + 2 * kRing; }
+    int framedHeight() const { return h + 2 * kRing; }
+};
+
+struct SpriteAtlas::Layout {
+    Loaded white;
+    std::vector<Loaded*> order; ///< the white patch, then every sprite, in packing order
+    std::vector<Page> pages;
 };
 
 Vec2 SpriteFrame::worldSize() const {
@@ -162,10 +234,13 @@ bool SpriteAtlas::load(SDL_Renderer* renderer, const std::string& dir,
         return false;
     }
     std::sort(files.begin(), files.end());
+
+    // Helpers decode and frame the pictures while this thread lays out the pages from the
+    // sizes in the files' headers and makes the page textures: making them is mostly the
+    // system handing over fresh memory, as slow as decoding, and neither needs the other.
     std::vector<Loaded> sprites(files.size());
-    std::vector<std::string> problems(files.size());
-    // Decoding is most of the start-up: spread it over the cores, biggest files first so the
-    // longest single decode starts at once.
+    std::vector<Picture> decoded(files.size());
+    // Biggest files first, so the longest single decode starts at once.
     std::vector<size_t> queue(files.size());
     std::vector<uintmax_t> bytes(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
@@ -178,32 +253,7 @@ bool SpriteAtlas::load(SDL_Renderer* renderer, const std::string& dir,
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t q = next++; q < queue.size(); q = next++) {
-            const size_t i = queue[q];
-            const std::string path = files[i].string();
-            SDL_Surface* raw = IMG_Load(path.c_str());
-            if (raw == nullptr) {
-                problems[i] = "cannot read sprite " + path + ": " + IMG_GetError();
-                continue;
-            }
-            SurfacePtr rgba(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0));
-            SDL_FreeSurface(raw);
-            if (!rgba) {
-                problems[i] = "cannot convert sprite " + path + ": " + SDL_GetError();
-                continue;
-            }
-            bleedColour(rgba.get());
-            SurfacePtr framed(SDL_CreateRGBSurfaceWithFormat(
-                0, rgba->w + 2 * kRing, rgba->h + 2 * kRing, 32, SDL_PIXELFORMAT_ABGR8888));
-            if (!framed) {
-                problems[i] = "cannot frame sprite " + path + ": " + SDL_GetError();
-                continue;
-            }
-            blitWithRing(rgba.get(), framed.get(), kRing, kRing);
-            std::error_code rel;
-            sprites[i].name = fs::relative(files[i], dir, rel).replace_extension().generic_string();
-            sprites[i].w = rgba->w;
-            sprites[i].h = rgba->h;
-            sprites[i].framed = std::move(framed);
+            decoded[queue[q]] = decode(files[queue[q]].string());
         }
     };
     std::vector<std::thread> helpers;
@@ -215,22 +265,55 @@ bool SpriteAtlas::load(SDL_Renderer* renderer, const std::string& dir,
             helpers.emplace_back(work);
         }
     } catch (const std::system_error&) {
-        // No threads here (a browser build without them): the loop below does it all.
+        // No threads here (a browser build without them): this one does it all below.
     }
-    work();
+
+    bool headersRead = true;
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::error_code rel;
+        sprites[i].name = fs::relative(files[i], dir, rel).replace_extension().generic_string();
+        headersRead = readPngSize(files[i].string(), sprites[i].w, sprites[i].h) && headersRead;
+    }
+    Layout layout;
+    std::string planError;
+    bool planned = false;
+    if (headersRead) {
+        planned = plan(renderer, sprites, layout, planError);
+    }
+    work(); // whatever the helpers have not started yet
     for (std::thread& t : helpers) {
         t.join();
     }
-    for (const std::string& p : problems) {
-        if (!p.empty()) {
-            error = p;
+
+    for (const Picture& d : decoded) {
+        if (!d.problem.empty()) {
+            error = d.problem;
+            clear();
             return false;
         }
     }
-    if (!pack(renderer, sprites, error)) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (headersRead && (decoded[i].w != sprites[i].w || decoded[i].h != sprites[i].h)) {
+            headersRead = false; // a header that lies: lay out again from the pictures
+        }
+        sprites[i].w = decoded[i].w;
+        sprites[i].h = decoded[i].h;
+        sprites[i].framed = std::move(decoded[i].framed);
+    }
+    if (!headersRead) {
+        clear();
+        layout = Layout{};
+        planned = plan(renderer, sprites, layout, planError);
+    }
+    if (!planned || !upload(layout, error)) {
+        if (!planned) {
+            error = planError;
+        }
         clear();
         return false;
     }
+    makeFrames(sprites, layout);
+
     std::string slices = slicesPath;
     if (slices.empty() && fs::exists(fs::path(dir) / "slices.json", ec)) {
         slices = (fs::path(dir) / "slices.json").string();
@@ -243,7 +326,8 @@ bool SpriteAtlas::load(SDL_Renderer* renderer, const std::string& dir,
     return true;
 }
 
-bool SpriteAtlas::pack(SDL_Renderer* renderer, std::vector<Loaded>& sprites, std::string& error) {
+bool SpriteAtlas::plan(SDL_Renderer* renderer, std::vector<Loaded>& sprites, Layout& layout,
+                       std::string& error) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     int maxSide = 16384; // the software renderer states no limit
@@ -253,16 +337,12 @@ bool SpriteAtlas::pack(SDL_Renderer* renderer, std::vector<Loaded>& sprites, std
     const int page = std::min(pageSize_, maxSide);
 
     // The plain-fill patch goes first, then the tallest pictures: the skyline stays flat.
-    Loaded white;
+    Loaded& white = layout.white;
     white.w = white.h = kWhiteSide;
-    white.framed.reset(SDL_CreateRGBSurfaceWithFormat(
-        0, kWhiteSide + 2 * kRing, kWhiteSide + 2 * kRing, 32, SDL_PIXELFORMAT_ABGR8888));
-    if (!white.framed) {
-        error = std::string("cannot make the atlas: ") + SDL_GetError();
-        return false;
-    }
-    SDL_FillRect(white.framed.get(), nullptr, 0xffffffffu);
-    std::vector<Loaded*> order;
+    const size_t whitePixels = static_cast<size_t>(white.framedWidth()) * white.framedHeight();
+    white.framed.reset(new uint32_t[whitePixels]);
+    std::fill(white.framed.get(), white.framed.get() + whitePixels, 0xffffffffu);
+    std::vector<Loaded*>& order = layout.order;
     order.reserve(sprites.size() + 1);
     for (Loaded& s : sprites) {
         order.push_back(&s);
@@ -278,14 +358,14 @@ bool SpriteAtlas::pack(SDL_Renderer* renderer, std::vector<Loaded>& sprites, std
     });
     order.insert(order.begin(), &white);
 
-    struct Page {
+    struct Shelf {
         SkylinePacker packer;
-        int width, height;
         bool alone;
     };
-    std::vector<Page> layout;
+    std::vector<Shelf> shelves;
+    std::vector<Page>& pages = layout.pages;
     for (Loaded* s : order) {
-        const int pw = s->w + 2 * kRing, ph = s->h + 2 * kRing;
+        const int pw = s->framedWidth(), ph = s->framedHeight();
         if (pw > maxSide || ph > maxSide) {
             error = "sprite " + s->name + " (" + std::to_string(s->w) + "x" + std::to_string(s->h) +
                     ") is larger than the biggest texture (" + std::to_string(maxSide) + ")";
@@ -293,33 +373,35 @@ bool SpriteAtlas::pack(SDL_Renderer* renderer, std::vector<Loaded>& sprites, std
         }
         std::optional<PackedRect> at;
         if (pw > page || ph > page) {
-            layout.push_back({SkylinePacker(pw, ph), pw, ph, true}); // too big to share a page
-            at = layout.back().packer.insert(pw, ph);
-            s->page = static_cast<int>(layout.size() - 1);
+            shelves.push_back({SkylinePacker(pw, ph), true}); // too big to share a page
+            pages.push_back({pw, ph});
+            at = shelves.back().packer.insert(pw, ph);
+            s->page = static_cast<int>(pages.size() - 1);
         } else {
-            for (size_t p = 0; p < layout.size() && !at; ++p) {
-                if (!layout[p].alone && (at = layout[p].packer.insert(pw, ph))) {
+            for (size_t p = 0; p < shelves.size() && !at; ++p) {
+                if (!shelves[p].alone && (at = shelves[p].packer.insert(pw, ph))) {
                     s->page = static_cast<int>(p);
                 }
             }
             if (!at) {
-                layout.push_back({SkylinePacker(page, page), page, page, false});
-                at = layout.back().packer.insert(pw, ph);
-                s->page = static_cast<int>(layout.size() - 1);
+                shelves.push_back({SkylinePacker(page, page), false});
+                pages.push_back({page, page});
+                at = shelves.back().packer.insert(pw, ph);
+                s->page = static_cast<int>(pages.size() - 1);
             }
         }
         s->x = at->x + kRing;
         s->y = at->y + kRing;
     }
 
-    // Pages are cut to the height they use, which keeps the last one small. Each picture
-    // goes up on its own: no page-sized copy in memory.
-    for (Page& p : layout) {
-        if (!p.alone) {
-            p.height = std::max(1, p.packer.usedHeight());
+    // Pages are cut to the height they use, which keeps the last one small.
+    for (size_t p = 0; p < pages.size(); ++p) {
+        if (!shelves[p].alone) {
+            pages[p].height = std::max(1, shelves[p].packer.usedHeight());
         }
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888,
-                                           SDL_TEXTUREACCESS_STATIC, p.width, p.height);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                              pages[p].width, pages[p].height);
         if (t == nullptr) {
             error = std::string("cannot make an atlas page: ") + SDL_GetError();
             return false;
@@ -328,29 +410,37 @@ bool SpriteAtlas::pack(SDL_Renderer* renderer, std::vector<Loaded>& sprites, std
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         pages_.push_back(t);
     }
-    for (const Loaded* s : order) {
-        const SDL_Rect r{s->x - kRing, s->y - kRing, s->framed->w, s->framed->h};
-        if (SDL_UpdateTexture(pages_[static_cast<size_t>(s->page)], &r, s->framed->pixels,
-                              s->framed->pitch) != 0) {
+    return true;
+}
+
+bool SpriteAtlas::upload(const Layout& layout, std::string& error) {
+    // Each picture goes up on its own: no page-sized copy in memory.
+    for (const Loaded* s : layout.order) {
+        const SDL_Rect r{s->x - kRing, s->y - kRing, s->framedWidth(), s->framedHeight()};
+        if (SDL_UpdateTexture(pages_[static_cast<size_t>(s->page)], &r, s->framed.get(),
+                              s->framedWidth() * 4) != 0) {
             error = "cannot upload sprite " + s->name + ": " + SDL_GetError();
             return false;
         }
     }
+    return true;
+}
 
+void SpriteAtlas::makeFrames(const std::vector<Loaded>& sprites, const Layout& layout) {
     auto frameOf = [&](const Loaded& s) {
         SpriteFrame f;
         f.name = s.name;
         f.page = s.page;
         f.texture = pages_[static_cast<size_t>(s.page)];
-        const float pw = static_cast<float>(layout[static_cast<size_t>(s.page)].width);
-        const float ph = static_cast<float>(layout[static_cast<size_t>(s.page)].height);
+        const float pw = static_cast<float>(layout.pages[static_cast<size_t>(s.page)].width);
+        const float ph = static_cast<float>(layout.pages[static_cast<size_t>(s.page)].height);
         f.uv0 = {static_cast<float>(s.x) / pw, static_cast<float>(s.y) / ph};
         f.uv1 = {static_cast<float>(s.x + s.w) / pw, static_cast<float>(s.y + s.h) / ph};
         f.width = s.w;
         f.height = s.h;
         return f;
     };
-    white_ = frameOf(white);
+    white_ = frameOf(layout.white);
     const Vec2 mid = white_.uvAt({0.5f, 0.5f});
     white_.uv0 = white_.uv1 = mid; // a plain fill samples only the middle
 
@@ -361,7 +451,6 @@ bool SpriteAtlas::pack(SDL_Renderer* renderer, std::vector<Loaded>& sprites, std
     }
     std::sort(frames_.begin(), frames_.end(),
               [](const SpriteFrame& a, const SpriteFrame& b) { return a.name < b.name; });
-    return true;
 }
 
 bool SpriteAtlas::readSlices(const std::string& path, std::string& error) {

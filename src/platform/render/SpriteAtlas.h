@@ -73,8 +73,16 @@ public:
 
 private:
     struct Loaded;
+    struct Page {
+        int width = 0, height = 0;
+    };
+    struct Layout;
     bool readSlices(const std::string& path, std::string& error);
-    bool pack(SDL_Renderer* renderer, std::vector<Loaded>& sprites, std::string& error);
+    /// Places every sprite on a page and makes the (empty) page textures.
+    bool plan(SDL_Renderer* renderer, std::vector<Loaded>& sprites, Layout& layout,
+              std::string& error);
+    bool upload(const Layout& layout, std::string& error);
+    void makeFrames(const std::vector<Loaded>& sprites, const Layout& layout);
 
     int pageSize_ = 4096;
     uint32_t serial_ = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,43 @@ TEST(SynthEnvelope, NeverStepsAndReleasesDownward) {
     }
 }
 
+TEST(SynthEnvelope, BlockLevelsAreThePointwiseLevels) {
+    struct Case {
+        Synth::Envelope env;
+        float gate;
+    };
+    const Case cases[] = {
+        {{0.01f, 0.2f, 0.5f, 0.3f}, 0.6f},   // every stage
+        {{0.1f, 0.2f, 0.5f, 0.4f}, 0.05f},   // the gate closes during the attack
+        {{0.005f, 0.3f, 0.2f, 0.1f}, 0.1f},  // and during the decay
+        {{0.0f, 0.0f, 1.0f, 0.05f}, 0.2f},   // no attack, no decay
+        {{0.002f, 0.1f, 0.0f, 0.0f}, 0.15f}, // no release: silence right at the gate
+        {{0.004f, 0.22f, 0.35f, 0.05f}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gate);
+        // Past the end of the release too: the block must fall silent and stay so.
+        std::vector<float> block(static_cast<std::size_t>((c.gate + c.env.release) * kRate) + 300);
+        Synth::envelope(c.env, c.gate, block);
+        float worst = 0.0f;
+        for (std::size_t k = 0; k < block.size(); ++k) {
+            const float t = static_cast<float>(k) / kRate;
+            worst = std::max(worst, std::abs(block[k] - Synth::envelopeAt(c.env, c.gate, t)));
+        }
+        EXPECT_LT(worst, 2e-5f);
+        EXPECT_EQ(block.back(), 0.0f);
+    }
+}
+
+TEST(SynthSine, MatchesTheLibrarySine) {
+    double worst = 0.0;
+    for (int i = -2000; i <= 6000; ++i) {
+        const double turns = i / 4000.0 + 1e-7 * (i % 7); // several cycles, off the grid
+        worst = std::max(worst, std::abs(Synth::sine(turns) - std::sin(2.0 * kPi * turns)));
+    }
+    EXPECT_LT(worst, 1e-9);
+}
+
 // --- Filters ---------------------------------------------------------------------------------
 
 TEST(SynthFilter, ShapesFrequenciesAsItsKindSays) {
@@ -275,6 +313,52 @@ TEST(SynthFilter, ShapesFrequenciesAsItsKindSays) {
             rms(out, out.size() / 2, out.size()) / rms(in, in.size() / 2, in.size());
         EXPECT_GE(gain, c.minGain);
         EXPECT_LE(gain, c.maxGain);
+    }
+}
+
+TEST(SynthFilter, BlocksFilterAsSampleBySampleDoes) {
+    using K = Synth::FilterKind;
+    for (K kind : {K::None, K::LowPass, K::HighPass, K::BandPass}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Synth::Noise noise(11);
+        std::vector<float> in(3000);
+        for (float& v : in) {
+            v = noise.next();
+        }
+        Synth::Svf one, block;
+        one.setup(kind, 1500.0f, 3.0f);
+        block.setup(kind, 1500.0f, 3.0f);
+        std::vector<float> out = in;
+        // Uneven blocks, with the cutoff moved between two of them.
+        block.process(std::span<float>(out).subspan(0, 1000));
+        one.setup(kind, 600.0f, 3.0f);
+        block.setup(kind, 600.0f, 3.0f);
+        block.process(std::span<float>(out).subspan(1000));
+        Synth::Svf reference;
+        reference.setup(kind, 1500.0f, 3.0f);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            if (i == 1000) {
+                reference.setup(kind, 600.0f, 3.0f);
+            }
+            ASSERT_NEAR(out[i], reference.process(in[i]), 1e-6f) << i;
+        }
+    }
+}
+
+TEST(SynthOscillator, BlocksRunAsSampleBySampleDoes) {
+    for (Synth::Wave wave :
+         {Synth::Wave::Sine, Synth::Wave::Triangle, Synth::Wave::Saw, Synth::Wave::Square}) {
+        SCOPED_TRACE(static_cast<int>(wave));
+        Synth::Oscillator one(wave, 0.3f), block(wave, 0.3f);
+        std::vector<float> buffer(2000);
+        for (std::size_t i = 0; i < buffer.size(); ++i) {
+            buffer[i] = 100.0f + static_cast<float>(i) * 5.0f; // a sweep, up past Nyquist
+        }
+        const std::vector<float> pitch = buffer;
+        block.run(buffer);
+        for (std::size_t i = 0; i < buffer.size(); ++i) {
+            ASSERT_EQ(buffer[i], one.next(pitch[i])) << i;
+        }
     }
 }
 

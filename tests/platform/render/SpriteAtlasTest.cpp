@@ -1,5 +1,6 @@
 #include "RenderTestKit.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <random>
@@ -114,6 +115,75 @@ TEST_F(SpriteAtlasTest, EdgesOfShapesDoNotDarken) {
     for (int x = 0; x < 320; ++x) {
         const uint32_t p = px[160 * 540 + static_cast<size_t>(x)];
         EXPECT_GE((p >> 16) & 0xff, 250u) << "x " << x << " " << hex(p);
+    }
+}
+
+TEST_F(SpriteAtlasTest, TransparentPixelsTakeTheColourOfTheirVisibleNeighbours) {
+    // Transparent (with a colour of their own) but for a red and a blue pixel.
+    const uint32_t clear = 0x00abcdefu;
+    writePng(dir.file("pair.png"), 7, 3, [clear](int x, int y) {
+        return y == 1 && x == 1 ? 0xffff0000u : y == 1 && x == 3 ? 0xff0000ffu : clear;
+    });
+    std::string error;
+    ASSERT_TRUE(atlas.load(renderer.sdl(), dir.path(), "", error)) << error;
+    const SpriteFrame& f = *atlas.find("pair");
+    // Copied straight onto black, one screen pixel a texel, the ring included: what is read
+    // back is the colour stored in the page.
+    int pw = 0, ph = 0;
+    SDL_QueryTexture(f.texture, nullptr, nullptr, &pw, &ph);
+    SDL_SetTextureBlendMode(f.texture, SDL_BLENDMODE_NONE);
+    const Vec2 texel{1.0f / static_cast<float>(pw), 1.0f / static_cast<float>(ph)};
+    const Vec2 a = f.uv0 - texel, b = f.uv1 + texel;
+    const Vec2 pos[4] = {{10, 10}, {19, 10}, {19, 15}, {10, 15}};
+    const Vec2 uv[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
+    renderer.clear(Color::black());
+    renderer.quad(f.texture, pos, uv, SDL_Color{255, 255, 255, 255});
+    std::vector<uint32_t> px;
+    ASSERT_TRUE(renderer.readPixels(px));
+    const auto at = [&](int x, int y) { // picture coordinates; -1 and 7 are the ring
+        return px[static_cast<size_t>(11 + y) * 540 + static_cast<size_t>(11 + x)] & 0xffffff;
+    };
+    const uint32_t red = 0xff0000, blue = 0x0000ff, both = 0x7f007f, own = clear & 0xffffff;
+    const uint32_t want[7] = {red, red, both, blue, blue, own, own}; // the same on every row
+    for (int y = -1; y <= 3; ++y) {
+        for (int x = -1; x <= 7; ++x) {
+            EXPECT_EQ(hex(at(x, y)), hex(want[std::clamp(x, 0, 6)])) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(SpriteAtlasTest, PicturesStoredOtherwiseLoadAlike) {
+    // Not every picture comes from the build's RGBA files: an RGB one, and one that is a
+    // bitmap inside (the loader goes by the content, so its PNG header cannot be read).
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 12, 5, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(rgb, nullptr);
+    SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 0x20, 0x80, 0xc0));
+    ASSERT_EQ(IMG_SavePNG(rgb, dir.file("rgb.png").c_str()), 0);
+    SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 0xc0, 0x40, 0x10));
+    ASSERT_EQ(SDL_SaveBMP(rgb, dir.file("bitmap.png").c_str()), 0);
+    SDL_FreeSurface(rgb);
+    writeSolidPng(dir.file("rgba.png"), 30, 9, 0xff336699);
+    std::string error;
+    ASSERT_TRUE(atlas.load(renderer.sdl(), dir.path(), "", error)) << error;
+    struct Case {
+        const char* name;
+        int w, h;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"rgb", 12, 5, 0x2080c0},
+        {"bitmap", 12, 5, 0xc04010},
+        {"rgba", 30, 9, 0x336699},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SpriteFrame* f = atlas.find(c.name);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->width, c.w);
+        EXPECT_EQ(f->height, c.h);
+        renderer.clear(Color::black());
+        drawFrame(*f, 100, 100, 40, 40);
+        EXPECT_EQ(hex(pixel(120, 120)), hex(c.colour));
     }
 }
 
