@@ -89,7 +89,7 @@ TEST_F(DeviceSupportTest, PraiseIsShuffledOnceARunAndSurvivesReloads) {
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(device->InspireTextShuffled);
     const std::vector<std::string> order = device->InspirationTexts;
-    EXPECT_NE(order, data.feedback.inspiration) << "a shuffle of 20 left them in place";
+    EXPECT_NE(order, data.feedback.inspiration) << "the shuffle left every text in place";
     EXPECT_EQ(GameManager::Instance->GCC->InspirationTexts, order);
     for (int i = 0; i < 3; ++i) {
         reloadGame();
