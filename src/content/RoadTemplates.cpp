@@ -4,16 +4,17 @@
 #include "content/PieceScenery.h"
 #include "content/RoadPictures.h"
 #include "content/RoadShapes.h"
-#include "road/RoadsideClearance.h"
 #include "content/RoadsideTemplates.h"
 #include "platform/core/World.h"
 #include "platform/render/TextMesh.h"
 #include "road/FollowPath.h"
 #include "road/GenerateRoad.h"
 #include "road/NodePath.h"
+#include "road/PaintedWord.h"
 #include "road/PathPoints.h"
 #include "road/RoadPainter.h"
 #include "road/RoadSurface.h"
+#include "road/RoadsideClearance.h"
 
 #include <cstdint>
 #include <string>
@@ -121,6 +122,7 @@ GameObject* buildLine(World& w, const char* name, const char* tag, Vec3 at, cons
     GameObject* textObject = w.createObject(std::string(name) + " Text", root);
     textObject->transform().setLocalPosition({0.0f, 0.85f, 0.0f});
     auto* text = textObject->addComponent<TextMesh>();
+    textObject->addComponent<PaintedWord>();
     text->text = word;
     text->fontSize = 0.5f;
     text->color = Color::rgb(0xf4f4ee);
