@@ -2,20 +2,12 @@
 
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
-
-#include <algorithm>
-#include <limits>
+#include "road/RoadSurface.h"
 
 namespace cs {
 
 float RoadPictures::roomBeside(const std::vector<Vec3>& centreLine, Vec2 p) {
-    float nearest = std::numeric_limits<float>::max();
-    for (size_t i = 0; i + 1 < centreLine.size(); ++i) {
-        const Vec2 a = centreLine[i].xy(), ab = centreLine[i + 1].xy() - a;
-        const float t = std::clamp((p - a).dot(ab) / std::max(ab.dot(ab), 1e-6f), 0.0f, 1.0f);
-        nearest = std::min(nearest, Vec2::distance(p, a + ab * t));
-    }
-    return nearest - kRoadEdge;
+    return RoadSurface::nearestOn(centreLine, p).distance - kRoadEdge;
 }
 
 SpriteRenderer* RoadPictures::dress(GameObject* o, const std::string& sprite, Vec2 size,

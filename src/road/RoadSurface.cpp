@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace cs {
 
@@ -11,6 +12,23 @@ float Box2::overlapArea(const Box2& o) const {
     const float w = std::min(maxX, o.maxX) - std::max(minX, o.minX);
     const float h = std::min(maxY, o.maxY) - std::max(minY, o.minY);
     return (w > 0.0f && h > 0.0f) ? w * h : 0.0f;
+}
+
+RoadSurface::Nearest RoadSurface::nearestOn(const std::vector<Vec3>& line, Vec2 p) {
+    Nearest best{std::numeric_limits<float>::max(), {0.0f, 1.0f}};
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vec2 a = line[i].xy(), ab = line[i + 1].xy() - a;
+        const float len2 = ab.dot(ab);
+        if (len2 <= 1e-8f) {
+            continue;
+        }
+        const float t = std::clamp((p - a).dot(ab) / len2, 0.0f, 1.0f);
+        const float d = Vec2::distance(p, a + ab * t);
+        if (d < best.distance) {
+            best = {d, ab * (1.0f / std::sqrt(len2))};
+        }
+    }
+    return best;
 }
 
 std::vector<Vec3> RoadSurface::worldCentreLine() const {

@@ -29,6 +29,14 @@ public:
     std::vector<Vec3> worldCentreLine() const;
     /// One box per centre-line segment around the asphalt of that segment.
     std::vector<Box2> worldBoxes() const;
+
+    /// The point of a centre line nearest to `p`: how far it is, and the way the line runs
+    /// there (the way the car drives). An empty or one-point line is infinitely far.
+    struct Nearest {
+        float distance;
+        Vec2 direction;
+    };
+    static Nearest nearestOn(const std::vector<Vec3>& line, Vec2 p);
 };
 
 } // namespace cs

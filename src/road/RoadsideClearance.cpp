@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 
 namespace cs {
 
@@ -114,19 +113,6 @@ bool overlaps(const std::vector<Vec2>& points, Vec2 centre, float radius, const 
     return false;
 }
 
-// How far `p` is from a road's centre line.
-float distanceToLine(const std::vector<Vec3>& line, Vec2 p) {
-    float best = std::numeric_limits<float>::max();
-    for (size_t i = 0; i + 1 < line.size(); ++i) {
-        const Vec2 a = line[i].xy(), b = line[i + 1].xy();
-        const Vec2 ab = b - a;
-        const float len2 = ab.dot(ab);
-        const float t = len2 > 0.0f ? std::clamp((p - a).dot(ab) / len2, 0.0f, 1.0f) : 0.0f;
-        best = std::min(best, Vec2::distance(p, a + ab * t));
-    }
-    return best;
-}
-
 struct Road {
     std::vector<Vec3> line;
     float reach;   // half the asphalt with its kerb
@@ -137,7 +123,7 @@ bool onRoad(const std::vector<Vec2>& points, const Road& road) {
     for (const Vec2& p : points) {
         const bool near =
             p.x > road.min.x && p.x < road.max.x && p.y > road.min.y && p.y < road.max.y;
-        if (near && distanceToLine(road.line, p) < road.reach) {
+        if (near && RoadSurface::nearestOn(road.line, p).distance < road.reach) {
             return true;
         }
     }
@@ -160,7 +146,7 @@ std::vector<Road> otherRoads(const World& world, Vec3 junction) {
             road.max = {std::max(road.max.x, p.x + road.reach),
                         std::max(road.max.y, p.y + road.reach)};
         }
-        if (distanceToLine(road.line, junction.xy()) > road.reach) {
+        if (RoadSurface::nearestOn(road.line, junction.xy()).distance > road.reach) {
             out.push_back(std::move(road));
         }
     }
