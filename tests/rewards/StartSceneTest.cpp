@@ -4,8 +4,8 @@
 #include "platform/services/Mediation.h"
 #include "platform/services/Network.h"
 #include "platform/services/Screen.h"
-#include "services/CanvasSplash.h"
-#include "services/StartSceneControl.h"
+#include "rewards/CanvasSplash.h"
+#include "rewards/StartSceneControl.h"
 
 namespace cs::test {
 namespace {
