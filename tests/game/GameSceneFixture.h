@@ -7,9 +7,9 @@
 #include "content/SoundBank.h"
 #include "platform/audio/NullAudio.h"
 #include "platform/services/Clock.h"
-#include "platform/services/FakeHaptics.h"
 #include "platform/services/Screen.h"
 #include "platform/store/SqliteStore.h"
+#include "support/FakeHaptics.h"
 
 #include <string>
 

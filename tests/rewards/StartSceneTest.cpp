@@ -6,6 +6,7 @@
 #include "platform/services/Screen.h"
 #include "rewards/CanvasSplash.h"
 #include "rewards/StartSceneControl.h"
+#include "support/FakeNetwork.h"
 
 namespace cs::test {
 namespace {
