@@ -2,6 +2,7 @@
 
 #include "../platform/core/EngineFixture.h"
 
+#include "../support/FakeHaptics.h"
 #include "content/GameScenes.h"
 #include "content/SceneData.h"
 #include "content/SoundBank.h"
@@ -9,7 +10,6 @@
 #include "platform/services/Clock.h"
 #include "platform/services/Screen.h"
 #include "platform/store/SqliteStore.h"
-#include "support/FakeHaptics.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
+#include "../../support/FakeHaptics.h"
 #include "platform/services/GamepadHaptics.h"
-#include "support/FakeHaptics.h"
 
 #include "../core/EngineFixture.h"
 #include "platform/input/Gamepads.h"
