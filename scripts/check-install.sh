@@ -13,6 +13,10 @@ for f in data/palette.json sprites/slices.json sprites/cars/normal-0.svg sprites
   [ -f "$share/$f" ] || { echo "not installed: $share/$f"; exit 1; }
 done
 "$bin" --headless --until 1 --data-dir "$prefix/progress" >/dev/null
+# The window draws the installed sprites.
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+  "$bin" --data-dir "$prefix/progress" --screenshot "$prefix/shot.png@0.5" >/dev/null
+[ -s "$prefix/shot.png" ] || { echo "the installed game drew no screenshot"; exit 1; }
 
 # The build's own data is sound, so only a game reading the installed copy fails on this.
 echo '{' >"$share/data/palette.json"
