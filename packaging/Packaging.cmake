@@ -21,7 +21,13 @@ add_custom_target(icons ALL DEPENDS ${CURBSIDE_ICON_PNGS})
 install(FILES packaging/curbside.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES packaging/${CURBSIDE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/${CURBSIDE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES packaging/curbside.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Manual pages ship compressed, without a timestamp, as Debian wants them.
+set(CURBSIDE_MAN_PAGE "${CMAKE_BINARY_DIR}/curbside.6.gz")
+add_custom_command(OUTPUT "${CURBSIDE_MAN_PAGE}"
+  COMMAND gzip -9 -n -c "${CMAKE_SOURCE_DIR}/packaging/curbside.6" > "${CURBSIDE_MAN_PAGE}"
+  DEPENDS "${CMAKE_SOURCE_DIR}/packaging/curbside.6")
+add_custom_target(man_page ALL DEPENDS "${CURBSIDE_MAN_PAGE}")
+install(FILES "${CURBSIDE_MAN_PAGE}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # `cpack -G DEB` in the build folder (or `make package` at the top) makes curbside_<version>_<arch>.deb.
 # The shared-library dependencies come from dpkg-shlibdeps; the font is opened by path.

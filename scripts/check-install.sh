@@ -9,8 +9,12 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 unset CURBSIDE_ASSETS
 bin="$prefix/bin/curbside"
 share="$prefix/share/curbside"
-for f in data/palette.json sprites/slices.json sprites/cars/normal-0.svg sprites/cars/normal-0.png; do
-  [ -f "$share/$f" ] || { echo "not installed: $share/$f"; exit 1; }
+for f in curbside/data/palette.json curbside/sprites/slices.json curbside/sprites/cars/normal-0.svg \
+  curbside/sprites/cars/normal-0.png applications/org.curbside.Curbside.desktop \
+  metainfo/org.curbside.Curbside.metainfo.xml icons/hicolor/scalable/apps/curbside.svg \
+  icons/hicolor/16x16/apps/curbside.png icons/hicolor/512x512/apps/curbside.png \
+  man/man6/curbside.6.gz; do
+  [ -f "$prefix/share/$f" ] || { echo "not installed: $prefix/share/$f"; exit 1; }
 done
 "$bin" --headless --until 1 --data-dir "$prefix/progress" >/dev/null
 # The window draws the installed sprites.
