@@ -68,7 +68,7 @@ inline constexpr int kCount = 49;
 
 /// What the road builder treats alike. Curves are quarter turns, bends U-turns.
 enum class Family {
-    /// Kinds 0 to 3: carry stop lines, crossings 1 and 2, decorations and side plates.
+    /// Kinds 0 to 3: carry stop lines, decorations, side plates and most crossings.
     Straight,
     /// Short straights laid before a connector curve; never carry name plates.
     Connector,
@@ -88,7 +88,7 @@ enum class Family {
     /// Straights with a crossing of their own.
     OwnCrossing,
     /// Not a road kind.
-    None,
+    NotAKind,
 };
 
 constexpr Family familyOf(int kind) {
@@ -152,7 +152,7 @@ constexpr Family familyOf(int kind) {
     case CrossingStraightUp:
         return Family::OwnCrossing;
     default:
-        return Family::None;
+        return Family::NotAKind;
     }
 }
 
