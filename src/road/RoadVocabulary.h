@@ -229,7 +229,7 @@ namespace PickUpTemplate {
 enum : int { UpLeft = 0, UpRight = 1, Leftward = 2, Rightward = 3, Downward = 4, kCount = 5 };
 } // namespace PickUpTemplate
 
-/// Entries of the drop line templates, named as the pick-up lines.
+/// Entries of the drop line templates, named the same way (in another order).
 namespace DropTemplate {
 enum : int { UpLeft = 0, UpRight = 1, Rightward = 2, Downward = 3, Leftward = 4, kCount = 5 };
 } // namespace DropTemplate
