@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/Vec3.h"
+#include "road/RoadVocabulary.h"
 
 #include <vector>
 
@@ -46,7 +47,7 @@ struct PieceShape {
 /// side and straight lead let every catalogue level lie without the road running over itself.
 class RoadShapes {
 public:
-    static constexpr int kKindCount = 49;
+    static constexpr int kKindCount = RoadKind::kCount;
     static constexpr float kStraightLength = 8.32f;
     static constexpr float kConnectorLength = 2.08f;
     static constexpr float kRoadWidth = 3.0f;

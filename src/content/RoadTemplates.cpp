@@ -90,7 +90,7 @@ GameObject* buildPiece(World& w, int kind) {
     pp->placeGap = shape.toWorld(Vec3{} - shape.entry());
     pp->nextPlaceGap = shape.toWorld(shape.exit());
     placePlateOffsets(*pp, shape.enter);
-    const bool ownCrossing = kind >= 46 && kind <= 48;
+    const bool ownCrossing = RoadKind::hasOwnCrossing(kind);
     if (shape.enter != shape.leave) {
         pp->FixedLocationPointters = true;
         pp->FixedPoints.clear();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Templates.h"
 #include "platform/math/Vec3.h"
+#include "road/RoadVocabulary.h"
 
 #include <vector>
 
@@ -14,10 +15,10 @@ class GenerateRoad;
 /// finish lines, with their pictures and the trees and houses along the pieces.
 class RoadTemplates {
 public:
-    static constexpr int kRoadKinds = 49;
-    static constexpr int kCrossings = 43;
-    static constexpr int kStopLines = 5;
-    static constexpr int kDecorations = 5;
+    static constexpr int kRoadKinds = RoadKind::kCount;
+    static constexpr int kCrossings = CrossingTemplate::kCount;
+    static constexpr int kStopLines = PickUpTemplate::kCount;
+    static constexpr int kDecorations = DecorationTemplate::kCount;
     /// Where every road piece is authored; the first level piece, lifted by the builder's
     /// 6.5, lands right on top of the first initial road.
     static constexpr Vec3 kPieceAuthoredAt{0.0f, 1.82f, 0.0f};

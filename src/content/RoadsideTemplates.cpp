@@ -2,7 +2,6 @@
 
 #include "content/RoadPictures.h"
 #include "content/RoadShapes.h"
-#include "road/RoadsideClearance.h"
 #include "platform/core/World.h"
 #include "platform/render/TextMesh.h"
 #include "road/CrossingControl.h"
@@ -10,6 +9,8 @@
 #include "road/IndexControl.h"
 #include "road/PickUpLineControl.h"
 #include "road/RoadSurface.h"
+#include "road/RoadVocabulary.h"
+#include "road/RoadsideClearance.h"
 
 #include <algorithm>
 #include <array>
@@ -23,38 +24,65 @@ namespace {
 
 enum class Traffic { FromRight, FromLeft, TwoWay, Consecutive, Rail, Bridge, Truck };
 
-// The kind each crossing template sits on in the catalogue (11 and 36 are never used).
-constexpr std::array<int, 43> kHostKind = {
-    0,  0,  2,  2,  12, 13, 23, 13, 12, 25, 26, 0, 17, 12, 22, 13, 23, 25, 26, 14, 15, 29,
-    32, 33, 37, 34, 41, 40, 0,  0,  0,  2,  3,  0, 1,  2,  2,  0,  0,  0,  0,  3,  3};
+namespace K = RoadKind;
+
+// Per crossing template: the kind it sits on in the catalogue (templates 5, 11 and 36 are
+// never laid) and the traffic it carries.
+struct CrossingRow {
+    int host;
+    Traffic traffic;
+};
+
+constexpr std::array<CrossingRow, CrossingTemplate::kCount> kCrossingRows = {{
+    {K::StraightUp, Traffic::FromRight},            // 0
+    {K::StraightUp, Traffic::FromLeft},             // 1
+    {K::StraightRight, Traffic::FromRight},         // 2
+    {K::StraightRight, Traffic::FromLeft},          // 3
+    {K::BendLeftRightViaTop, Traffic::TwoWay},      // 4
+    {K::BendRightLeftViaTop, Traffic::TwoWay},      // 5
+    {K::BendRightLeftViaBottom, Traffic::Rail},     // 6
+    {K::BendRightLeftViaTop, Traffic::TwoWay},      // 7
+    {K::BendLeftRightViaTop, Traffic::Consecutive}, // 8
+    {K::BendUpDownViaRight, Traffic::Bridge},       // 9
+    {K::BendUpDownViaLeft, Traffic::Truck},         // 10
+    {K::StraightUp, Traffic::FromLeft},             // 11
+    {K::BendDownUpViaRight, Traffic::FromRight},    // 12
+    {K::BendLeftRightViaTop, Traffic::Rail},        // 13
+    {K::BendLeftRightViaBottom, Traffic::TwoWay},   // 14
+    {K::BendRightLeftViaTop, Traffic::Consecutive}, // 15
+    {K::BendRightLeftViaBottom, Traffic::Bridge},   // 16
+    {K::BendUpDownViaRight, Traffic::Truck},        // 17
+    {K::BendUpDownViaLeft, Traffic::FromLeft},      // 18
+    {K::OpenCurveUpRight, Traffic::FromRight},      // 19
+    {K::OpenCurveUpLeft, Traffic::Rail},            // 20
+    {K::OpenCurveRightUp, Traffic::TwoWay},         // 21
+    {K::OpenCurveLeftUp, Traffic::Consecutive},     // 22
+    {K::OpenBendUpDownViaRight, Traffic::Bridge},   // 23
+    {K::OpenBendRightLeft, Traffic::Truck},         // 24
+    {K::OpenBendLeftRight, Traffic::FromLeft},      // 25
+    {K::CrowdingCurveUpLeft, Traffic::FromRight},   // 26
+    {K::CrowdingCurveUpRight, Traffic::Rail},       // 27
+    {K::StraightUp, Traffic::TwoWay},               // 28
+    {K::StraightUp, Traffic::Consecutive},          // 29
+    {K::StraightUp, Traffic::Bridge},               // 30
+    {K::StraightRight, Traffic::Truck},             // 31
+    {K::StraightLeft, Traffic::FromLeft},           // 32
+    {K::StraightUp, Traffic::FromRight},            // 33
+    {K::StraightDown, Traffic::Rail},               // 34
+    {K::StraightRight, Traffic::TwoWay},            // 35
+    {K::StraightRight, Traffic::Consecutive},       // 36
+    {K::StraightUp, Traffic::Rail},                 // 37
+    {K::StraightUp, Traffic::Bridge},               // 38
+    {K::StraightUp, Traffic::Rail},                 // 39
+    {K::StraightUp, Traffic::TwoWay},               // 40
+    {K::StraightLeft, Traffic::Rail},               // 41
+    {K::StraightLeft, Traffic::Consecutive},        // 42
+}};
 
 Traffic trafficOf(int index) {
-    switch (index) {
-    case 0:
-    case 2:
-        return Traffic::FromRight;
-    case 1:
-    case 3:
-        return Traffic::FromLeft;
-    case 4:
-    case 5:
-    case 40:
-        return Traffic::TwoWay;
-    case 37:
-    case 39:
-    case 41:
-        return Traffic::Rail;
-    case 38:
-        return Traffic::Bridge;
-    case 42:
-        return Traffic::Consecutive;
-    default: {
-        static constexpr std::array<Traffic, 7> cycle = {
-            Traffic::Rail,  Traffic::TwoWay,   Traffic::Consecutive, Traffic::Bridge,
-            Traffic::Truck, Traffic::FromLeft, Traffic::FromRight};
-        return cycle[static_cast<size_t>((index - 6) % 7)];
-    }
-    }
+    return index >= 0 && index < CrossingTemplate::kCount
+               ? kCrossingRows[static_cast<size_t>(index)].traffic
+               : Traffic::FromRight;
 }
 
 constexpr float kOffScreen = 13.0f; // spawners and destroyers sit outside the view
@@ -90,14 +118,15 @@ struct Hosts {
 
 Hosts hostsOfCrossing(int index) {
     switch (index) {
-    case 0:
-    case 1:
-        return {{0, 1}};
-    case 2:
-    case 3:
-        return {{2, 3, 10}};
-    case 4:
-        return {{12, 13}, 0.7f}; // code 5 moves its crossing 0.7 off the apex
+    case CrossingTemplate::VerticalFirst:
+    case CrossingTemplate::VerticalSecond:
+        return {{K::StraightUp, K::StraightDown}};
+    case CrossingTemplate::HorizontalFirst:
+    case CrossingTemplate::HorizontalSecond:
+        return {{K::StraightRight, K::StraightLeft, K::ConnectorRight}};
+    case CrossingTemplate::Bend:
+        // The builder moves a bend crossing 0.7 off the apex.
+        return {{K::BendLeftRightViaTop, K::BendRightLeftViaTop}, 0.7f};
     default:
         return {{RoadsideTemplates::crossingHostKind(index)}};
     }
@@ -285,7 +314,7 @@ struct LineLayout {
     float side; // -1: the platform or bench on the piece's left, +1 on its right
 };
 
-constexpr std::array<LineLayout, 5> kPickUps = {{
+constexpr std::array<LineLayout, PickUpTemplate::kCount> kPickUps = {{
     {"PickUpLineLeft", Heading::Up, -1.0f},
     {"PickUpLineRight", Heading::Up, 1.0f},
     {"PickUpLineLeftward", Heading::Left, 1.0f},
@@ -293,7 +322,7 @@ constexpr std::array<LineLayout, 5> kPickUps = {{
     {"PickUpLineDownward", Heading::Down, 1.0f},
 }};
 
-constexpr std::array<LineLayout, 5> kDrops = {{
+constexpr std::array<LineLayout, DropTemplate::kCount> kDrops = {{
     {"DropOffLeft", Heading::Up, -1.0f},
     {"DropOffRight", Heading::Up, 1.0f},
     {"DropLineTop", Heading::Right, -1.0f},
@@ -301,8 +330,8 @@ constexpr std::array<LineLayout, 5> kDrops = {{
     {"DropLineTopLeft", Heading::Left, 1.0f},
 }};
 
-constexpr std::array<const char*, 5> kDecoNames = {"Deco Park", "Deco Shops", "Deco Fountain",
-                                                   "Deco Playground", "Deco Side Street"};
+constexpr std::array<const char*, DecorationTemplate::kCount> kDecoNames = {
+    "Deco Park", "Deco Shops", "Deco Fountain", "Deco Playground", "Deco Side Street"};
 
 template <size_t N> const LineLayout& layoutAt(const std::array<LineLayout, N>& list, int entry) {
     return list[static_cast<size_t>(entry < 0 || entry >= static_cast<int>(N) ? 0 : entry)];
@@ -327,9 +356,9 @@ void paintLine(World& w, GameObject* root, const char* sprite) {
 } // namespace
 
 int RoadsideTemplates::crossingHostKind(int index) {
-    return (index >= 0 && index < static_cast<int>(kHostKind.size()))
-               ? kHostKind[static_cast<size_t>(index)]
-               : 0;
+    return (index >= 0 && index < CrossingTemplate::kCount)
+               ? kCrossingRows[static_cast<size_t>(index)].host
+               : K::StraightUp;
 }
 
 const char* RoadsideTemplates::pickUpLineName(int entry) {
@@ -341,7 +370,8 @@ const char* RoadsideTemplates::dropLineName(int entry) {
 }
 
 const char* RoadsideTemplates::decorationName(int entry) {
-    return kDecoNames[static_cast<size_t>(entry < 0 || entry > 4 ? 0 : entry)];
+    return kDecoNames[static_cast<size_t>(
+        entry < 0 || entry >= DecorationTemplate::kCount ? 0 : entry)];
 }
 
 GameObject* RoadsideTemplates::buildCrossing(World& w, int index) {
@@ -349,15 +379,19 @@ GameObject* RoadsideTemplates::buildCrossing(World& w, int index) {
     const int host = crossingHostKind(index);
     // Across the host piece at its position, whatever way the road runs there.
     root->transform().setRotation(RoadShapes::shape(host).headingAtOrigin());
-    // The turn the road builder gives the sign of crossings 0 to 3 on their host kinds.
-    const float signTurn = index >= 0 && index <= 3 ? (index % 2 == 0 ? -90.0f : 90.0f) : 0.0f;
+    // The turn the road builder gives the sign of the crossings it lays in turns (the first
+    // of each pair one way, the second the other) on their host kinds.
+    const bool inTurns =
+        index >= CrossingTemplate::VerticalFirst && index <= CrossingTemplate::HorizontalSecond;
+    const float signTurn = inTurns ? (index % 2 == 0 ? -90.0f : 90.0f) : 0.0f;
     dress(w, root, trafficOf(index), hostsOfCrossing(index), signTurn);
     return root;
 }
 
 void RoadsideTemplates::dressOwnCrossing(World& w, GameObject* piece) {
     const RoadSurface* surface = piece->getComponent<RoadSurface>();
-    dress(w, piece, Traffic::TwoWay, Hosts{{surface != nullptr ? surface->kind : 48}});
+    dress(w, piece, Traffic::TwoWay,
+          Hosts{{surface != nullptr ? surface->kind : K::CrossingStraightUp}});
 }
 
 GameObject* RoadsideTemplates::buildPickUpLine(World& w, int entry) {
@@ -471,7 +505,7 @@ GameObject* RoadsideTemplates::buildDecoration(World& w, int entry) {
     // Laid out on the right of a road heading up; the builder turns it to either side.
     const float front = facingRoad(1.0f);
     switch (entry) {
-    case 0:
+    case DecorationTemplate::VerticalFirst:
         RoadPictures::add(w, root, "Lawn", "scenery/lawn", {3.0f, 0.0f}, {2.1f, 2.8f},
                           RoadPictures::kGround);
         RoadPictures::add(w, root, "Pond", "scenery/deco-2", {3.15f, 0.35f}, {1.7f, 1.2f},
@@ -483,7 +517,7 @@ GameObject* RoadsideTemplates::buildDecoration(World& w, int entry) {
         RoadPictures::add(w, root, "Bench", "scenery/bench", {2.2f, -1.0f}, {1.0f, 0.4f},
                           RoadPictures::kStreet, -front);
         break;
-    case 1:
+    case DecorationTemplate::VerticalSecond:
         RoadPictures::add(w, root, "Shop", "scenery/shop-0", {3.0f, -1.25f}, {2.25f, 2.0f},
                           RoadPictures::kStreet, front);
         RoadPictures::add(w, root, "Cafe", "scenery/shop-1", {3.0f, 1.25f}, {2.25f, 2.0f},
@@ -491,7 +525,7 @@ GameObject* RoadsideTemplates::buildDecoration(World& w, int entry) {
         RoadPictures::add(w, root, "Tree", "scenery/tree-1", {3.4f, 3.1f}, {1.1f, 1.1f},
                           RoadPictures::kTree);
         break;
-    case 2:
+    case DecorationTemplate::HorizontalFirst:
         RoadPictures::add(w, root, "Plaza", "scenery/footpath", {2.95f, 0.0f}, {2.2f, 3.0f},
                           RoadPictures::kGround);
         RoadPictures::add(w, root, "Fountain", "scenery/deco-0", {3.0f, 0.0f}, {1.8f, 1.8f},
@@ -503,7 +537,7 @@ GameObject* RoadsideTemplates::buildDecoration(World& w, int entry) {
         RoadPictures::add(w, root, "Flower Bed", "scenery/deco-1", {3.0f, -2.75f}, {1.6f, 1.0f},
                           RoadPictures::kStreet);
         break;
-    case 3:
+    case DecorationTemplate::HorizontalSecond:
         RoadPictures::add(w, root, "Playground", "scenery/deco-4", {3.05f, 0.6f}, {2.0f, 2.0f},
                           RoadPictures::kGround);
         RoadPictures::add(w, root, "Fence", "scenery/fence", {1.95f, 0.6f}, {0.3f, 2.4f},
@@ -515,7 +549,7 @@ GameObject* RoadsideTemplates::buildDecoration(World& w, int entry) {
         break;
     default: {
         // A side street with traffic of its own crossing the road.
-        dress(w, root, Traffic::FromRight, Hosts{{0, 1}});
+        dress(w, root, Traffic::FromRight, Hosts{{K::StraightUp, K::StraightDown}});
         RoadPictures::add(w, root, "Corner Shop", "scenery/shop-1", {3.05f, 2.9f}, {2.0f, 1.8f},
                           RoadPictures::kStreet, front);
         root->getComponent<RoadsideClearance>()->areas.push_back({{3.05f, 2.9f}, {1.0f, 1.0f}});

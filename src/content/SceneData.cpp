@@ -289,8 +289,8 @@ void loadDestinations(JsonReader& reader, const json& doc, CrossChecks& checks, 
                                         at(path, "generalType"), place.generalType) &&
                         good;
                  good = reader.readInt(JsonReader::field(item, "placementType"),
-                                       at(path, "placementType"), SceneData::Straight,
-                                       SceneData::TurnLeft, place.placementType) &&
+                                       at(path, "placementType"), cs::FinalStretch::Straight,
+                                       cs::FinalStretch::TurnLeft, place.placementType) &&
                         good;
                  good = readSprite(reader, JsonReader::field(item, "sprite"), at(path, "sprite"),
                                    checks.sprites, place.sprite) &&
@@ -390,7 +390,8 @@ bool readCity(JsonReader& reader, const json* value, const std::string& path, in
                       checks.sprites, city.bannerSprite) &&
            good;
     good = reader.readInt(JsonReader::field(value, "placementType"), at(path, "placementType"),
-                          SceneData::Straight, SceneData::TurnLeft, city.placementType) &&
+                          cs::FinalStretch::Straight, cs::FinalStretch::TurnLeft,
+                          city.placementType) &&
            good;
     good = readLandmark(reader, JsonReader::field(value, "landmark"), at(path, "landmark"), checks,
                         landmark) &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/HexColour.h"
+#include "road/RoadVocabulary.h"
 
 #include <map>
 #include <string>
@@ -26,9 +27,6 @@ public:
     /// Road colours are drawn from indices 0 to 4.
     static constexpr int kMinRoadColours = 5;
 
-    /// Kinds of final stretch: 0 straight on, 1 right or left at random, 2 right, 3 left.
-    enum PlacementType { Straight = 0, RandomTurn = 1, TurnRight = 2, TurnLeft = 3 };
-
     struct Vec2 {
         float x = 0.0f;
         float y = 0.0f;
@@ -53,7 +51,8 @@ public:
         /// Background of the city name on the play screen.
         HexColour bannerColour;
         std::string bannerSprite;
-        int placementType = Straight;
+        /// How the final stretch leaves the last piece (FinalStretch).
+        int placementType = cs::FinalStretch::Straight;
         /// Parallel to `placeIcons`: the i-th names of all cities are places of one type.
         std::vector<std::string> places;
     };
@@ -62,7 +61,7 @@ public:
         std::string name;
         /// "Office", "Work", "School", "Home", or a place word used in the last request.
         std::string generalType;
-        int placementType = Straight;
+        int placementType = cs::FinalStretch::Straight;
         std::string sprite;
         float scale = 1.0f;
         Vec2 locationGap;

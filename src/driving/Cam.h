@@ -7,7 +7,7 @@ namespace cs {
 
 class TargetWalker;
 
-/// The game camera's controller. So far it keeps the car it is to follow.
+/// The game camera's controller.
 class Cam : public Component {
 public:
     Ref<TargetWalker> Car;

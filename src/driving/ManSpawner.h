@@ -14,7 +14,7 @@ class PickUpLineControl;
 class TargetWalker;
 
 /// Creates the level's passengers, one per pick-up line, each paired with the drop line
-/// of the same number. So far it keeps the lines the road builder hands it.
+/// of the same number.
 class ManSpawner : public Component {
 public:
     static inline ManSpawner* Inst = nullptr;

@@ -5,8 +5,7 @@
 
 namespace cs {
 
-/// The player's car. So far it carries what the scene set-up hands it and the run state the
-/// destination and the sound read; driving along the road comes with the car itself.
+/// The player's car.
 class TargetWalker : public Component {
 public:
     static inline TargetWalker* Inst = nullptr;

@@ -10,9 +10,7 @@ namespace cs {
 
 class TargetWalker;
 
-/// The play screen's display. So far it keeps what the road builder, the destination and
-/// the device fitting share with it: the level's city, the names of the final destinations,
-/// the praise texts and the order panel.
+/// The play screen's display.
 class GameCanvasControl : public Component {
 public:
     enum CityName {
@@ -44,8 +42,8 @@ public:
     ObjectRef PickUpPanel;
     Ref<TargetWalker> Car;
 
-    /// Readies the display for a new level once its passengers exist. So far it takes the
-    /// level's city, which the name plates are filled from.
+    /// Readies the display for a new level once its passengers exist: takes the level's
+    /// city, which the name plates are filled from.
     void ActivateGameCanvas() { City = cityInfoIndex; }
 
 protected:

@@ -4,8 +4,7 @@
 
 namespace cs {
 
-/// The garage screen's root. The screen itself (pages, car buttons, the unlock roulette)
-/// hangs below it once it is built; the game scene only scales it to the play screen.
+/// The garage screen's root; the game scene scales it to the play screen.
 class GarageControl : public Component {};
 
 } // namespace cs

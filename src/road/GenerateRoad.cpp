@@ -14,11 +14,15 @@
 #include "road/PathPoints.h"
 #include "road/PickUpLineControl.h"
 #include "road/RoadRules.h"
+#include "road/RoadVocabulary.h"
 
 #include <algorithm>
 #include <initializer_list>
 
 namespace cs {
+
+using namespace RoadKind;
+namespace Code = CrossingCode;
 
 namespace {
 
@@ -26,10 +30,6 @@ constexpr float kStraightLength = 8.32f;
 
 bool oneOf(int v, std::initializer_list<int> set) {
     return std::find(set.begin(), set.end(), v) != set.end();
-}
-
-bool within(int v, int lo, int hi) {
-    return v >= lo && v <= hi;
 }
 
 Vec3 positionOf(const GameObject* o) {
@@ -185,7 +185,7 @@ void GenerateRoad::DrawRoad() {
     const int L = rnd.range(0, 2);
     bool leftSide = L != 0;
 
-    if (GameObject* initial1 = spawnCopy(templateAt(Roads, 0), nullptr)) {
+    if (GameObject* initial1 = spawnCopy(templateAt(Roads, StraightUp), nullptr)) {
         initial1->transform().setPosition({0.0f, 0.0f, 0.0f});
         PathPoints* pp = initial1->getComponent<PathPoints>();
         if (pp != nullptr) {
@@ -203,7 +203,7 @@ void GenerateRoad::DrawRoad() {
             setAlignment(marker, L != 0);
         }
     }
-    if (GameObject* initial2 = spawnCopy(templateAt(Roads, 0), nullptr)) {
+    if (GameObject* initial2 = spawnCopy(templateAt(Roads, StraightUp), nullptr)) {
         initial2->transform().setPosition({0.0f, -kStraightLength, 0.0f});
         if (PathPoints* pp = initial2->getComponent<PathPoints>()) {
             pp->DestroyTheFollowPath();
@@ -220,7 +220,7 @@ void GenerateRoad::DrawRoad() {
     for (size_t i = 0; i < count; ++i) {
         const int M = RoadTypes[i];
         const int c = crossingIndex[i];
-        const int p = i > 0 ? RoadTypes[i - 1] : 0;
+        const int p = i > 0 ? RoadTypes[i - 1] : StraightUp;
 
         if (RoadRules::takesConnector(M) && !RoadRules::takesConnector(p)) {
             if (GameObject* connector = spawnPiece(RoadRules::connectorFor(M))) {
@@ -234,36 +234,38 @@ void GenerateRoad::DrawRoad() {
         }
         join(piece);
 
-        if (within(M, 46, 48)) {
+        if (hasOwnCrossing(M)) {
             if (CrossingControl* own = piece->getComponent<CrossingControl>()) {
                 own->setCrossingParameters(EnemyCarsContainer, Car);
                 AssignCrosssings(piece);
             }
         }
-        if (!oneOf(c, {37, 38, 75, 80, 81}) && !within(M, 8, 11)) {
+        if (!oneOf(c, {Code::RailwayCrossing, Code::FlyOver, Code::NoPlates, Code::Decoration,
+                       Code::SideStreet}) &&
+            !isConnector(M)) {
             placeLevelMarkers(i, piece, leftSide);
         }
         previousRoad = piece;
 
         placeDecorations(piece, M, c);
         placeCrossing(piece, M, c, crossingFlag);
-        if (c == 3) {
+        if (c == Code::PickUpLine) {
             placePickUpLine(piece, M, pickUps);
-        } else if (c == 4) {
+        } else if (c == Code::DropLine) {
             ++RoadSegment;
-            int d = 0;
+            int d = DropTemplate::UpLeft;
             switch (M) {
-            case 0:
-                d = rnd.range(0, 2);
+            case StraightUp:
+                d = rnd.range(DropTemplate::UpLeft, DropTemplate::UpRight + 1);
                 break;
-            case 1:
-                d = 3;
+            case StraightDown:
+                d = DropTemplate::Downward;
                 break;
-            case 2:
-                d = 2;
+            case StraightRight:
+                d = DropTemplate::Rightward;
                 break;
-            case 3:
-                d = 4;
+            case StraightLeft:
+                d = DropTemplate::Leftward;
                 break;
             default:
                 break;
@@ -286,7 +288,7 @@ void GenerateRoad::placeLevelMarkers(size_t i, GameObject* piece, bool& leftSide
     const size_t count = std::min(RoadTypes.size(), crossingIndex.size());
     const int M = RoadTypes[i];
     const int c = crossingIndex[i];
-    const int p = i > 0 ? RoadTypes[i - 1] : 0;
+    const int p = i > 0 ? RoadTypes[i - 1] : StraightUp;
     const bool hasNext = i + 1 < count;
     bool near = false;
     bool nearKind = false;
@@ -298,29 +300,30 @@ void GenerateRoad::placeLevelMarkers(size_t i, GameObject* piece, bool& leftSide
     }
     const PathPoints* pp = piece->getComponent<PathPoints>();
 
-    if (within(M, 0, 3)) {
+    if (isStraight(M)) {
         if (near || nearKind) {
             return;
         }
         GameObject* marker = spawnMarker();
         if (marker != nullptr && pp != nullptr && !pp->FixedLocationPointters) {
-            Vec3 at = positionOf(piece) + pp->ReturnPointerPositioin(leftSide, c != 0);
-            const bool stopLine = c == 3 || c == 4;
+            const bool carries = c != Code::Nothing;
+            Vec3 at = positionOf(piece) + pp->ReturnPointerPositioin(leftSide, carries);
+            const bool stopLine = c == Code::PickUpLine || c == Code::DropLine;
             switch (M) {
-            case 0:
-                at.y += c != 0 ? rnd.range(0.25f, 0.5f) : rnd.range(-0.5f, 0.5f);
+            case StraightUp:
+                at.y += carries ? rnd.range(0.25f, 0.5f) : rnd.range(-0.5f, 0.5f);
                 at.y += stopLine ? 0.75f : 0.0f;
                 break;
-            case 1:
-                at.y += c != 0 ? -rnd.range(0.25f, 0.5f) : rnd.range(-0.5f, 0.5f);
+            case StraightDown:
+                at.y += carries ? -rnd.range(0.25f, 0.5f) : rnd.range(-0.5f, 0.5f);
                 at.y -= stopLine ? 0.75f : 0.0f;
                 break;
-            case 2:
-                at.x += c != 0 ? rnd.range(0.5f, 0.75f) : rnd.range(-0.5f, 0.5f);
+            case StraightRight:
+                at.x += carries ? rnd.range(0.5f, 0.75f) : rnd.range(-0.5f, 0.5f);
                 at.x += stopLine ? 0.75f : 0.0f;
                 break;
             default:
-                at.x += c != 0 ? -rnd.range(0.5f, 0.75f) : rnd.range(-0.5f, 0.5f);
+                at.x += carries ? -rnd.range(0.5f, 0.75f) : rnd.range(-0.5f, 0.5f);
                 at.x -= stopLine ? 0.75f : 0.0f;
                 break;
             }
@@ -333,11 +336,10 @@ void GenerateRoad::placeLevelMarkers(size_t i, GameObject* piece, bool& leftSide
 
     const bool blocked =
         (i >= 2 && RoadRules::plateCurve(M) && RoadRules::crowdedNeighbour(RoadTypes[i - 1])) ||
-        (hasNext && (crossingIndex[i + 1] == 5 || within(crossingIndex[i + 1], 19, 25) ||
-                     within(crossingIndex[i + 1], 33, 36) ||
+        (hasNext && (RoadRules::takesTurnPlates(crossingIndex[i + 1]) ||
                      (RoadRules::plateCurve(M) && RoadRules::crowdedNeighbour(RoadTypes[i + 1]))));
     const bool appear = (RoadRules::turningBefore(p) && !RoadRules::platesAnyway(M))
-                            ? (c == 76 && !blocked)
+                            ? (c == Code::CurvePlates && !blocked)
                             : !blocked;
     if (!appear || pp == nullptr || !pp->FixedLocationPointters) {
         return;
@@ -355,22 +357,28 @@ void GenerateRoad::placeLevelMarkers(size_t i, GameObject* piece, bool& leftSide
 void GenerateRoad::placeDecorations(GameObject* piece, int kind, int code) {
     Random& rnd = engine().random();
     GameObject* parent = Decorations.get();
-    if (code == 80) {
+    const bool vertical = kind == StraightUp || kind == StraightDown;
+    if (code == Code::Decoration) {
         GameObject* deco = nullptr;
         float rotation = 0.0f;
-        if (kind == 0 || kind == 1) {
-            deco = spawnCopy(templateAt(Decos, rnd.range(0, 2)), parent);
+        if (vertical) {
+            const int entry = rnd.range(DecorationTemplate::VerticalFirst,
+                                        DecorationTemplate::VerticalSecond + 1);
+            deco = spawnCopy(templateAt(Decos, entry), parent);
             rotation = rnd.range(0, 2) == 0 ? 0.0f : 180.0f;
-        } else if (kind == 2 || kind == 3) {
-            deco = spawnCopy(templateAt(Decos, rnd.range(2, 4)), parent);
+        } else if (kind == StraightRight || kind == StraightLeft) {
+            const int entry = rnd.range(DecorationTemplate::HorizontalFirst,
+                                        DecorationTemplate::HorizontalSecond + 1);
+            deco = spawnCopy(templateAt(Decos, entry), parent);
             rotation = rnd.range(0, 2) == 0 ? -90.0f : 90.0f;
         }
         if (deco != nullptr) {
             deco->transform().setPosition(positionOf(piece));
             deco->transform().setRotation(rotation);
         }
-    } else if (code == 81 && (kind == 0 || kind == 1)) {
-        if (GameObject* deco = spawnCopy(templateAt(Decos, 4), parent)) {
+    } else if (code == Code::SideStreet && vertical) {
+        if (GameObject* deco =
+                spawnCopy(templateAt(Decos, DecorationTemplate::SideStreet), parent)) {
             deco->transform().setPosition(positionOf(piece));
             if (CrossingControl* own = deco->getComponent<CrossingControl>()) {
                 own->setCrossingParameters(EnemyCarsContainer, Car);
@@ -381,7 +389,8 @@ void GenerateRoad::placeDecorations(GameObject* piece, int kind, int code) {
 }
 
 void GenerateRoad::placeCrossing(GameObject* piece, int kind, int code, bool& crossingFlag) {
-    if (oneOf(code, {0, 3, 4, 75, 76, 80, 81})) {
+    if (oneOf(code, {Code::Nothing, Code::PickUpLine, Code::DropLine, Code::NoPlates,
+                     Code::CurvePlates, Code::Decoration, Code::SideStreet})) {
         return;
     }
     Random& rnd = engine().random();
@@ -389,44 +398,46 @@ void GenerateRoad::placeCrossing(GameObject* piece, int kind, int code, bool& cr
     Vec3 at = positionOf(piece);
     bool turnSign = false;
     float angle = 0.0f;
-    const bool up = kind == 0 || kind == 8;
-    const bool down = kind == 1 || kind == 9;
-    const bool right = kind == 2 || kind == 10;
-    const bool left = kind == 3 || kind == 11;
+    const bool up = kind == StraightUp || kind == ConnectorUp;
+    const bool down = kind == StraightDown || kind == ConnectorDown;
+    const bool right = kind == StraightRight || kind == ConnectorRight;
+    const bool left = kind == StraightLeft || kind == ConnectorLeft;
     switch (code) {
-    case 1:
+    case Code::VerticalCrossing:
         // The two templates take turns, and the sign faces the approaching car.
         if (crossingFlag) {
-            t = templateAt(crossings, 1);
+            t = templateAt(crossings, CrossingTemplate::VerticalSecond);
             angle = up ? 90.0f : (down ? -90.0f : 0.0f);
         } else {
-            t = templateAt(crossings, 0);
+            t = templateAt(crossings, CrossingTemplate::VerticalFirst);
             angle = up ? -90.0f : (down ? 90.0f : 0.0f);
         }
         crossingFlag = !crossingFlag;
         turnSign = true;
         break;
-    case 2:
+    case Code::HorizontalCrossing:
         if (crossingFlag) {
-            t = templateAt(crossings, 3);
+            t = templateAt(crossings, CrossingTemplate::HorizontalSecond);
             angle = right ? 90.0f : (left ? -90.0f : 0.0f);
         } else {
-            t = templateAt(crossings, 2);
+            t = templateAt(crossings, CrossingTemplate::HorizontalFirst);
             angle = right ? -90.0f : (left ? 90.0f : 0.0f);
         }
         crossingFlag = !crossingFlag;
         turnSign = true;
         break;
-    case 5:
-        t = templateAt(crossings, 4);
-        at.x += kind == 12 ? -0.7f : (kind == 13 ? 0.7f : 0.0f);
+    case Code::BendCrossing:
+        t = templateAt(crossings, CrossingTemplate::Bend);
+        at.x += kind == BendLeftRightViaTop ? -0.7f : (kind == BendRightLeftViaTop ? 0.7f : 0.0f);
         crossingFlag = !crossingFlag;
         break;
-    case 39:
-        t = templateAt(crossings, rnd.range(39, 41));
+    case Code::RandomCrossingUp:
+        t = templateAt(crossings, rnd.range(CrossingTemplate::RandomUpFirst,
+                                            CrossingTemplate::RandomUpFirst + 2));
         break;
-    case 40:
-        t = templateAt(crossings, rnd.range(41, 43));
+    case Code::RandomCrossingLeft:
+        t = templateAt(crossings, rnd.range(CrossingTemplate::RandomLeftFirst,
+                                            CrossingTemplate::RandomLeftFirst + 2));
         break;
     default:
         t = templateAt(crossings, code);
@@ -447,19 +458,19 @@ void GenerateRoad::placeCrossing(GameObject* piece, int kind, int code, bool& cr
 }
 
 void GenerateRoad::placePickUpLine(GameObject* piece, int kind, int& count) {
-    int d = 0;
+    int d = PickUpTemplate::UpLeft;
     switch (kind) {
-    case 0:
-        d = engine().random().range(0, 2);
+    case StraightUp:
+        d = engine().random().range(PickUpTemplate::UpLeft, PickUpTemplate::UpRight + 1);
         break;
-    case 1:
-        d = 4;
+    case StraightDown:
+        d = PickUpTemplate::Downward;
         break;
-    case 2:
-        d = 3;
+    case StraightRight:
+        d = PickUpTemplate::Rightward;
         break;
-    case 3:
-        d = 2;
+    case StraightLeft:
+        d = PickUpTemplate::Leftward;
         break;
     default:
         break;
@@ -500,23 +511,24 @@ void GenerateRoad::layFinalStretch(int cityIndex, bool leftSide, int& dropCount)
     Random& rnd = engine().random();
     LastDestinationControl* destination = LDC.get();
     const int finalOrNormal = GetLastLoctionIndex();
-    int t = destination != nullptr ? destination->returnPlacementType(finalOrNormal, cityIndex) : 0;
-    if (t == 1) {
-        t = rnd.range(2, 4);
+    int t = destination != nullptr ? destination->returnPlacementType(finalOrNormal, cityIndex)
+                                   : FinalStretch::Straight;
+    if (t == FinalStretch::RandomTurn) {
+        t = rnd.range(FinalStretch::TurnRight, FinalStretch::TurnLeft + 1);
     }
-    int a = 0;
-    int g = 0;
+    int a = StraightUp;
+    int g = DropTemplate::UpLeft;
     int turn = -1;
-    if (t == 3) {
-        turn = 7;
-        a = 3;
-        g = 4;
-    } else if (t == 2) {
-        turn = 4;
-        a = 2;
-        g = 2;
-    } else if (t == 0) {
-        g = rnd.range(0, 2);
+    if (t == FinalStretch::TurnLeft) {
+        turn = CurveUpLeft;
+        a = StraightLeft;
+        g = DropTemplate::Leftward;
+    } else if (t == FinalStretch::TurnRight) {
+        turn = CurveUpRight;
+        a = StraightRight;
+        g = DropTemplate::Rightward;
+    } else if (t == FinalStretch::Straight) {
+        g = rnd.range(DropTemplate::UpLeft, DropTemplate::UpRight + 1);
     }
     finalPlacement_ = t;
     if (turn >= 0) {
@@ -561,10 +573,10 @@ void GenerateRoad::layFinalStretch(int cityIndex, bool leftSide, int& dropCount)
             const float rotation = piece->transform().rotation();
             if (GameObject* finish = world().findWithTag("Finish")) {
                 finish->transform().setPosition(at);
-                if (a == 2) {
+                if (a == StraightRight) {
                     finish->transform().setRotation(-rotation);
                     finish->transform().translate({-5.5f, 0.0f, 0.0f});
-                } else if (a == 3) {
+                } else if (a == StraightLeft) {
                     finish->transform().setRotation(rotation);
                     finish->transform().translate({5.5f, 0.0f, 0.0f});
                 } else {
@@ -576,9 +588,9 @@ void GenerateRoad::layFinalStretch(int cityIndex, bool leftSide, int& dropCount)
             if (marker != nullptr && pp != nullptr) {
                 Vec3 place = at + pp->ReturnPointerPositioin(leftSide, false);
                 const float r = rnd.range(2.0f, 4.0f);
-                if (a == 2) {
+                if (a == StraightRight) {
                     place.x += r;
-                } else if (a == 3) {
+                } else if (a == StraightLeft) {
                     place.x -= r;
                 } else {
                     place.y += r;

@@ -5,6 +5,7 @@
 #include "platform/core/Templates.h"
 #include "platform/math/Vec3.h"
 #include "platform/render/Sprite.h"
+#include "road/RoadVocabulary.h"
 
 #include <string>
 #include <vector>
@@ -33,14 +34,14 @@ public:
     std::vector<Sprite> monumentSprite = std::vector<Sprite>(10);
     /// Per final entry: x how far to either side fireworks burst, y how high at most.
     std::vector<Vec3> ParticlePadding = std::vector<Vec3>(11);
-    /// Per city index: the kind of final stretch (0 straight, 1 random turn, 2 right, 3 left).
-    std::vector<int> PlacementType = std::vector<int>(10, 0);
+    /// Per city index: the final stretch (a FinalStretch).
+    std::vector<int> PlacementType = std::vector<int>(10, FinalStretch::Straight);
     /// Per ordinary destination.
     std::vector<float> NormalMonumentScale = std::vector<float>(10, 1.0f);
     std::vector<Vec3> NormalLocationGap = std::vector<Vec3>(10);
     std::vector<Sprite> NormalMonumentSprite = std::vector<Sprite>(10);
     std::vector<std::string> NormalMonumentName = std::vector<std::string>(10);
-    std::vector<int> NormalPlacementType = std::vector<int>(10, 0);
+    std::vector<int> NormalPlacementType = std::vector<int>(10, FinalStretch::Straight);
     /// "Office", "Work", "School", "Home" or a place word, for the last passenger's request.
     std::vector<std::string> NormalLocatioinGeneralTypes;
     Vec3 lastDropPosition;

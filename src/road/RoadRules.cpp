@@ -1,14 +1,18 @@
 #include "road/RoadRules.h"
 
+#include "road/RoadVocabulary.h"
+
 #include <algorithm>
 #include <initializer_list>
 
 namespace cs {
 
+using namespace RoadKind;
+
 namespace {
 
-bool oneOf(int v, std::initializer_list<int> set) {
-    return std::find(set.begin(), set.end(), v) != set.end();
+bool inFamily(int kind, std::initializer_list<Family> families) {
+    return std::find(families.begin(), families.end(), familyOf(kind)) != families.end();
 }
 
 bool within(int v, int lo, int hi) {
@@ -48,45 +52,51 @@ bool RoadRules::takesConnector(int kind) {
 
 int RoadRules::connectorFor(int kind) {
     switch (kind) {
-    case 4:
-    case 7:
-        return 8;
-    case 5:
-    case 16:
-        return 10;
-    case 6:
-    case 27:
-        return 11;
-    case 19:
-    case 21:
-        return 9;
+    case CurveUpRight:
+    case CurveUpLeft:
+        return ConnectorUp;
+    case CurveRightUp:
+    case CurveRightDown:
+        return ConnectorRight;
+    case CurveLeftUp:
+    case CurveLeftDown:
+        return ConnectorLeft;
+    case CurveDownLeft:
+    case CurveDownRight:
+        return ConnectorDown;
     default:
         return -1;
     }
 }
 
 bool RoadRules::busyCode(int c) {
-    return within(c, 5, 25) || within(c, 28, 32);
+    // From 6 on a code is a template number, so the set stays in numbers.
+    return within(c, CrossingCode::BendCrossing, 25) || within(c, 28, 32);
+}
+
+bool RoadRules::takesTurnPlates(int c) {
+    return c == CrossingCode::BendCrossing || within(c, 19, 25) || within(c, 33, 36);
 }
 
 bool RoadRules::crowdingKind(int k) {
-    return oneOf(k, {12, 13, 17, 20, 22, 23, 24, 25, 26, 33, 34, 35, 36, 37, 38, 39, 40, 41});
+    return inFamily(k, {Family::Bend, Family::OpenBend, Family::CrowdingCurve});
 }
 
 bool RoadRules::plateCurve(int k) {
-    return oneOf(k, {4, 5, 6, 7, 16, 19, 21, 27, 42, 43, 44, 45});
+    return inFamily(k, {Family::Curve, Family::DirectCurve});
 }
 
 bool RoadRules::crowdedNeighbour(int k) {
-    return oneOf(k, {20, 33, 34, 35, 36, 37, 38, 39, 46, 47});
+    return inFamily(k, {Family::OpenBend}) || k == CrossingStraightRight ||
+           k == CrossingStraightLeft;
 }
 
 bool RoadRules::turningBefore(int k) {
-    return oneOf(k, {4, 5, 6, 7, 12, 13, 16, 17, 19, 21, 22, 23, 24, 25, 26, 27, 42, 43, 44, 45});
+    return inFamily(k, {Family::Curve, Family::Bend, Family::DirectCurve});
 }
 
 bool RoadRules::platesAnyway(int k) {
-    return oneOf(k, {14, 15, 18, 20, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39});
+    return inFamily(k, {Family::OpenCurve, Family::OpenBend});
 }
 
 } // namespace cs

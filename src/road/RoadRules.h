@@ -19,6 +19,8 @@ public:
 
     /// Codes whose crossings crowd a straight piece and its neighbours.
     static bool busyCode(int code);
+    /// Codes that, on the piece after a turn, take the turn's fixed plates away.
+    static bool takesTurnPlates(int code);
     /// Kinds beside which a straight piece shows no name plate.
     static bool crowdingKind(int kind);
     /// Curves whose fixed plates give way to a bend or crossing piece beside them ...

@@ -2,7 +2,6 @@
 #include "content/PieceScenery.h"
 #include "content/RoadPictures.h"
 #include "content/RoadShapes.h"
-#include "road/RoadsideClearance.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -15,6 +14,8 @@
 #include "road/PickUpLineControl.h"
 #include "road/RoadPainter.h"
 #include "road/RoadSurface.h"
+#include "road/RoadVocabulary.h"
+#include "road/RoadsideClearance.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cs {
@@ -225,6 +227,26 @@ TEST_F(RoadTemplatesTest, TurnsPutTheirFixedPlatesOffTheAsphalt) {
             }
             EXPECT_GT(nearest, half + 0.5f);
         }
+    }
+}
+
+// Bends of one family and headings are told apart by the side they swing out to, and
+// their names say which; the level laid through them depends on it.
+TEST_F(RoadTemplatesTest, BendsSwingOutToTheSideTheirNameSays) {
+    using namespace RoadKind;
+    const std::vector<std::pair<int, Vec2>> bends = {
+        {BendLeftRightViaTop, kUp},       {BendLeftRightViaBottom, kDown},
+        {BendRightLeftViaTop, kUp},       {BendRightLeftViaBottom, kDown},
+        {BendDownUpViaRight, kRight},     {BendDownUpViaLeft, kLeft},
+        {BendUpDownViaRight, kRight},     {BendUpDownViaLeft, kLeft},
+        {OpenBendUpDownViaRight, kRight}, {OpenBendUpDownViaLeft, kLeft},
+    };
+    for (const auto& [kind, side] : bends) {
+        SCOPED_TRACE(kind);
+        const GameObject* piece = spawn(set.roads[static_cast<size_t>(kind)]);
+        // The piece's position is the apex; placeGap runs to it from the entry.
+        const Vec2 out = piece->getComponent<PathPoints>()->placeGap.xy();
+        EXPECT_GT(out.dot(side), 1.0f);
     }
 }
 

@@ -99,6 +99,22 @@ TEST(LevelCatalogue, RowsReadAsPublished) {
     EXPECT_EQ(std::accumulate(lastCodes.begin(), lastCodes.end(), 0), 712);
 }
 
+// Level 50 is the one row that differs from the level table the catalogue was copied
+// from: the right-to-left bend before its last climb is laid as kind 13, which swings out
+// via the top, where the table has 23, which swings out via the bottom and would send the
+// climb back across the road that led into the bend.
+TEST(LevelCatalogue, LevelFiftyTurnsBeforeItsLastClimbViaTheTop) {
+    std::vector<int> kinds = {0,  0,  0, 4, 2,  2,  5, 0,  0, 0, 0, 4,  5, 0, 4,  2,
+                              46, 2,  2, 2, 28, 21, 2, 16, 1, 1, 1, 21, 2, 2, 10, 2,
+                              2,  23, 3, 6, 0,  0,  0, 0,  0, 0, 0, 0,  0, 0};
+    kinds[33] = 13;
+    EXPECT_EQ(LevelCatalogue::roadKinds(50), kinds);
+    EXPECT_EQ(LevelCatalogue::crossingCodes(50),
+              (std::vector<int>{1,  3, 1,  75, 35, 0, 75, 1, 4, 81, 1, 0, 0, 3, 0, 0,
+                                0,  0, 2,  4,  0,  0, 3,  0, 1, 1,  4, 0, 2, 3, 0, 75,
+                                75, 6, 75, 0,  75, 1, 1,  4, 1, 81, 3, 1, 1, 1}));
+}
+
 TEST(LevelCatalogue, LevelNumbersOutsideTheCatalogueAreClamped) {
     EXPECT_EQ(&LevelCatalogue::roadKinds(0), &LevelCatalogue::roadKinds(1));
     EXPECT_EQ(&LevelCatalogue::crossingCodes(-3), &LevelCatalogue::crossingCodes(1));

@@ -21,8 +21,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace cs {
 namespace {
@@ -459,6 +462,59 @@ std::vector<const LocationControl*> platesBeside(const LaidLevel& laid, int piec
         }
     }
     return out;
+}
+
+// The kind and code sets the plate rules are made of, as the catalogue's builder lists
+// them. Six of these kinds are in no level, so laying the catalogue never tries them.
+TEST(PlateRules, KindAndCodeSets) {
+    struct Rule {
+        const char* name;
+        bool (*holds)(int);
+        std::set<int> members;
+    };
+    std::set<int> busy;
+    std::set<int> takesTurnPlates = {5};
+    for (int c = 5; c <= 25; ++c) {
+        busy.insert(c);
+    }
+    for (int c = 28; c <= 32; ++c) {
+        busy.insert(c);
+    }
+    for (int c : {19, 20, 21, 22, 23, 24, 25, 33, 34, 35, 36}) {
+        takesTurnPlates.insert(c);
+    }
+    const std::vector<Rule> kindRules = {
+        {"takesConnector", RoadRules::takesConnector, {4, 5, 6, 7, 16, 19, 21, 27}},
+        {"crowdingKind",
+         RoadRules::crowdingKind,
+         {12, 13, 17, 20, 22, 23, 24, 25, 26, 33, 34, 35, 36, 37, 38, 39, 40, 41}},
+        {"plateCurve", RoadRules::plateCurve, {4, 5, 6, 7, 16, 19, 21, 27, 42, 43, 44, 45}},
+        {"crowdedNeighbour", RoadRules::crowdedNeighbour, {20, 33, 34, 35, 36, 37, 38, 39, 46, 47}},
+        {"turningBefore", RoadRules::turningBefore, {4,  5,  6,  7,  12, 13, 16, 17, 19, 21,
+                                                     22, 23, 24, 25, 26, 27, 42, 43, 44, 45}},
+        {"platesAnyway",
+         RoadRules::platesAnyway,
+         {14, 15, 18, 20, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}},
+    };
+    for (const Rule& r : kindRules) {
+        for (int k = -1; k <= 49; ++k) {
+            EXPECT_EQ(r.holds(k), r.members.count(k) == 1) << r.name << " kind " << k;
+        }
+    }
+    const std::vector<Rule> codeRules = {
+        {"busyCode", RoadRules::busyCode, busy},
+        {"takesTurnPlates", RoadRules::takesTurnPlates, takesTurnPlates}};
+    for (const Rule& r : codeRules) {
+        for (int c = -1; c <= 82; ++c) {
+            EXPECT_EQ(r.holds(c), r.members.count(c) == 1) << r.name << " code " << c;
+        }
+    }
+    const std::map<int, int> connectors = {{4, 8},  {7, 8},   {5, 10}, {16, 10},
+                                           {6, 11}, {27, 11}, {19, 9}, {21, 9}};
+    for (int k = -1; k <= 49; ++k) {
+        const auto it = connectors.find(k);
+        EXPECT_EQ(RoadRules::connectorFor(k), it != connectors.end() ? it->second : -1) << k;
+    }
 }
 
 TEST(Plates, BusyNeighboursSilenceStraightsFromTheThirdPieceOn) {
