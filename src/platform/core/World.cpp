@@ -5,7 +5,7 @@
 namespace cs {
 
 World::World(Engine* engine) : engine_(engine) {
-    slots_.reserve(1024);
+    objects_.reserve(1024);
     active_.reserve(1024);
 }
 
@@ -18,19 +18,9 @@ World::~World() {
 }
 
 GameObject* World::createObject(std::string name, GameObject* parent) {
-    uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& slot = slots_[index];
-    slot.object =
-        std::make_unique<GameObject>(*this, Handle{index, slot.generation}, std::move(name));
-    GameObject* obj = slot.object.get();
-    ++liveCount_;
+    const Handle h = objects_.alloc();
+    objects_[h.index] = std::make_unique<GameObject>(*this, h, std::move(name));
+    GameObject* obj = objects_[h.index].get();
     if (parent != nullptr) {
         obj->parent_ = parent;
         parent->children_.push_back(obj);
@@ -42,11 +32,8 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
 }
 
 GameObject* World::resolve(Handle h) const {
-    if (h.isNull() || h.index >= slots_.size()) {
-        return nullptr;
-    }
-    const Slot& s = slots_[h.index];
-    return s.generation == h.generation ? s.object.get() : nullptr;
+    const std::unique_ptr<GameObject>* o = objects_.resolve(h);
+    return o != nullptr ? o->get() : nullptr;
 }
 
 void World::registerComponent(Component& c) {
@@ -400,12 +387,7 @@ void World::release(GameObject& obj) {
                          static_cast<Component*>(nullptr));
         }
     }
-    Slot& slot = slots_[obj.handle_.index];
-    const uint32_t index = obj.handle_.index;
-    slot.generation = slot.generation == UINT32_MAX ? 1 : slot.generation + 1;
-    slot.object.reset();
-    freeSlots_.push_back(index);
-    --liveCount_;
+    objects_.free(obj.handle_.index);
 }
 
 void World::destroyNonPersistent() {

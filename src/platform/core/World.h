@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
+#include "platform/core/SlotPool.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,7 +55,7 @@ public:
     }
 
     const std::vector<GameObject*>& roots() const { return roots_; }
-    size_t objectCount() const { return liveCount_; }
+    size_t objectCount() const { return objects_.liveCount(); }
 
     /// While building (a template spawn or a scene), awake and enable wait until the
     /// outermost build ends, so builders can configure fields first.
@@ -90,10 +91,6 @@ private:
     friend class GameObject;
     friend class Component;
 
-    struct Slot {
-        std::unique_ptr<GameObject> object;
-        uint32_t generation = 1;
-    };
     struct DelayedDestroy {
         Handle handle;
         double at;
@@ -117,8 +114,7 @@ private:
 
     Engine* engine_;
     LifecycleListener* listener_ = nullptr;
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> freeSlots_;
+    SlotPool<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> active_;
     std::vector<Component*> pendingStart_;
@@ -126,7 +122,6 @@ private:
     std::vector<Handle> destroyQueue_;
     std::vector<std::pair<Handle, Component*>> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayed_;
-    size_t liveCount_ = 0;
     size_t activeHoles_ = 0;
     double clock_ = 0.0;
     struct BuildFrame {
