@@ -4,6 +4,7 @@
 #include "game/LevelGenerator.h"
 #include "game/ProgressKeys.h"
 #include "hud/GameCanvasControl.h"
+#include "platform/core/Check.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"
 #include "road/CrossingControl.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 
 namespace cs {
 
@@ -110,8 +112,14 @@ void GenerateRoad::StopSpawnCarForSegment(int segmentNumber) {
 // --- Spawning helpers ---
 
 TemplateId GenerateRoad::templateAt(const std::vector<TemplateId>& list, int index) const {
-    return (index >= 0 && index < static_cast<int>(list.size())) ? list[static_cast<size_t>(index)]
-                                                                 : TemplateId{};
+    // A missing template would quietly leave its piece out and lay a shorter road.
+    const bool inList = index >= 0 && index < static_cast<int>(list.size());
+    if (!CURBSIDE_CHECK(inList && list[static_cast<size_t>(index)],
+                        "road builder: no template at " + std::to_string(index) + " in a list of " +
+                            std::to_string(list.size()))) {
+        return {};
+    }
+    return list[static_cast<size_t>(index)];
 }
 
 GameObject* GenerateRoad::spawnCopy(TemplateId t, GameObject* parent) {

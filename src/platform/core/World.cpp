@@ -1,6 +1,9 @@
 #include "platform/core/World.h"
 
+#include "platform/core/Check.h"
+
 #include <algorithm>
+#include <string>
 
 namespace cs {
 
@@ -149,7 +152,17 @@ void World::endBuild() {
     builds_.pop_back();
 }
 
+bool World::outsideWalks(const char* what) const {
+    return CURBSIDE_CHECK(walks_ == 0, std::string("World::") + what +
+                                           " called while the world walks its lists (from a "
+                                           "hook inside a frame pass)");
+}
+
 void World::runStarts() {
+    if (!outsideWalks("runStarts")) {
+        return;
+    }
+    const WalkScope walk(*this);
     // Start hooks may enable further components; they join the end of the list.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
@@ -176,6 +189,10 @@ void World::runStarts() {
 }
 
 void World::runFixedUpdate() {
+    if (!outsideWalks("runFixedUpdate")) {
+        return;
+    }
+    const WalkScope walk(*this);
     for (size_t i = 0; i < active_.size(); ++i) {
         if (Component* c = active_[i]; c != nullptr && c->started_) {
             c->fixedUpdate();
@@ -184,6 +201,10 @@ void World::runFixedUpdate() {
 }
 
 void World::runUpdate() {
+    if (!outsideWalks("runUpdate")) {
+        return;
+    }
+    const WalkScope walk(*this);
     for (size_t i = 0; i < active_.size(); ++i) {
         if (Component* c = active_[i]; c != nullptr && c->started_) {
             c->update();
@@ -192,6 +213,10 @@ void World::runUpdate() {
 }
 
 void World::runLateUpdate() {
+    if (!outsideWalks("runLateUpdate")) {
+        return;
+    }
+    const WalkScope walk(*this);
     for (size_t i = 0; i < active_.size(); ++i) {
         if (Component* c = active_[i]; c != nullptr && c->started_) {
             c->lateUpdate();
@@ -200,7 +225,14 @@ void World::runLateUpdate() {
 }
 
 void World::destroy(GameObject* obj, double delay) {
-    if (obj == nullptr || obj->destroyPending_) {
+    if (obj == nullptr) {
+        return;
+    }
+    if (obj->destroyPending_) {
+        // Going with its parent is fine; a second destroy of the object itself is a mistake.
+        CURBSIDE_CHECK(std::find(destroyQueue_.begin(), destroyQueue_.end(), obj->handle_) ==
+                           destroyQueue_.end(),
+                       "World::destroy: \"" + obj->name() + "\" is destroyed twice");
         return;
     }
     if (delay > 0.0) {
@@ -219,7 +251,16 @@ void World::markDestroy(GameObject& obj) {
 }
 
 void World::destroy(Component* c) {
-    if (c == nullptr || c->destroyed_) {
+    if (c == nullptr) {
+        return;
+    }
+    if (c->destroyed_) {
+        // Going with its object is fine; a second removal of the component is a mistake.
+        CURBSIDE_CHECK(std::find_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(),
+                                    [c](const auto& e) { return e.second == c; }) ==
+                           componentDestroyQueue_.end(),
+                       "World::destroy: a component of \"" + c->owner_->name() +
+                           "\" is destroyed twice");
         return;
     }
     c->destroyed_ = true;
@@ -227,12 +268,16 @@ void World::destroy(Component* c) {
 }
 
 void World::destroyImmediate(GameObject* obj) {
-    if (obj != nullptr) {
+    if (obj != nullptr && outsideWalks("destroyImmediate")) {
         teardown(*obj);
     }
 }
 
 void World::flushDestroyed(double scaledTime) {
+    if (!outsideWalks("flushDestroyed")) {
+        return;
+    }
+    const WalkScope walk(*this);
     clock_ = scaledTime;
     for (size_t i = 0; i < delayed_.size();) {
         const DelayedDestroy d = delayed_[i];
@@ -391,6 +436,9 @@ void World::release(GameObject& obj) {
 }
 
 void World::destroyNonPersistent() {
+    if (!outsideWalks("destroyNonPersistent")) {
+        return;
+    }
     std::vector<GameObject*> doomed;
     for (GameObject* r : roots_) {
         if (!r->persistent_) {

@@ -77,6 +77,7 @@ public:
 
     /// Calls fn on every enabled, started component (for event delivery by systems).
     template <class F> void forEachActiveComponent(F&& fn) {
+        const WalkScope walk(*this);
         for (size_t i = 0; i < active_.size(); ++i) {
             if (Component* c = active_[i]; c != nullptr && c->started_) {
                 fn(*c);
@@ -95,6 +96,15 @@ private:
         Handle handle;
         double at;
     };
+    // Marks a walk over the lists: the frame passes must not run inside one, since they
+    // compact and clear the lists the outer walk is reading.
+    struct WalkScope {
+        World& world;
+        explicit WalkScope(World& w) : world(w) { ++world.walks_; }
+        ~WalkScope() { --world.walks_; }
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
+    };
 
     void registerComponent(Component& c);
     void activateComponent(Component& c);
@@ -110,6 +120,8 @@ private:
     void reserveStart(Component& c);
     void forgetStart(Component& c);
     void removeRoot(GameObject* obj);
+    /// False (after a failed check) when called from inside a walk over the lists.
+    bool outsideWalks(const char* what) const;
     static GameObject* findIn(GameObject* o, std::string_view name);
 
     Engine* engine_;
@@ -130,6 +142,7 @@ private:
     };
     std::vector<BuildFrame> builds_;
     uint64_t nextSerial_ = 1;
+    int walks_ = 0;
 };
 
 } // namespace cs
