@@ -189,37 +189,25 @@ void World::runStarts() {
 }
 
 void World::runFixedUpdate() {
-    if (!outsideWalks("runFixedUpdate")) {
-        return;
-    }
-    const WalkScope walk(*this);
-    for (size_t i = 0; i < active_.size(); ++i) {
-        if (Component* c = active_[i]; c != nullptr && c->started_) {
-            c->fixedUpdate();
-        }
-    }
+    runActive("runFixedUpdate", &Component::fixedUpdate);
 }
 
 void World::runUpdate() {
-    if (!outsideWalks("runUpdate")) {
-        return;
-    }
-    const WalkScope walk(*this);
-    for (size_t i = 0; i < active_.size(); ++i) {
-        if (Component* c = active_[i]; c != nullptr && c->started_) {
-            c->update();
-        }
-    }
+    runActive("runUpdate", &Component::update);
 }
 
 void World::runLateUpdate() {
-    if (!outsideWalks("runLateUpdate")) {
+    runActive("runLateUpdate", &Component::lateUpdate);
+}
+
+void World::runActive(const char* pass, void (Component::*hook)()) {
+    if (!outsideWalks(pass)) {
         return;
     }
     const WalkScope walk(*this);
     for (size_t i = 0; i < active_.size(); ++i) {
         if (Component* c = active_[i]; c != nullptr && c->started_) {
-            c->lateUpdate();
+            (c->*hook)();
         }
     }
 }

@@ -120,6 +120,8 @@ private:
     void reserveStart(Component& c);
     void forgetStart(Component& c);
     void removeRoot(GameObject* obj);
+    /// Calls hook on every enabled, started component, in the order they were enabled.
+    void runActive(const char* pass, void (Component::*hook)());
     /// False (after a failed check) when called from inside a walk over the lists.
     bool outsideWalks(const char* what) const;
     static GameObject* findIn(GameObject* o, std::string_view name);

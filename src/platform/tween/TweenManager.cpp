@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace cs {
 
@@ -153,16 +154,28 @@ Tween transformTween(TweenManager& m, GameObject* obj, T to, double duration, T 
     Tween t(m, valueState<T>(
                    [r, gone, get] {
                        const GameObject* o = r.get();
-                       return o != nullptr ? get(o->transform()) : gone;
+                       return o != nullptr ? std::invoke(get, o->transform()) : gone;
                    },
                    [r, set](T v) {
                        if (GameObject* o = r.get()) {
-                           set(o->transform(), v);
+                           std::invoke(set, o->transform(), v);
                        }
                    },
                    to, duration));
     t.target(obj);
     return t;
+}
+
+// One axis of the local position; the other two stay as they are at each step.
+Tween localAxisTween(TweenManager& m, GameObject* obj, float Vec3::*axis, float to,
+                     double duration) {
+    return transformTween(
+        m, obj, to, duration, 0.0f, [axis](const Transform& t) { return t.localPosition().*axis; },
+        [axis](Transform& t, float v) {
+            Vec3 p = t.localPosition();
+            p.*axis = v;
+            t.setLocalPosition(p);
+        });
 }
 
 } // namespace
@@ -172,53 +185,36 @@ Tween TweenManager::make() {
 }
 
 Tween TweenManager::position(GameObject* obj, Vec3 to, double duration) {
-    return transformTween(
-        *this, obj, to, duration, Vec3{}, [](const Transform& t) { return t.position(); },
-        [](Transform& t, Vec3 v) { t.setPosition(v); });
+    return transformTween(*this, obj, to, duration, Vec3{}, &Transform::position,
+                          &Transform::setPosition);
 }
 
 Tween TweenManager::localPosition(GameObject* obj, Vec3 to, double duration) {
-    return transformTween(
-        *this, obj, to, duration, Vec3{}, [](const Transform& t) { return t.localPosition(); },
-        [](Transform& t, Vec3 v) { t.setLocalPosition(v); });
+    return transformTween(*this, obj, to, duration, Vec3{}, &Transform::localPosition,
+                          &Transform::setLocalPosition);
 }
 
 Tween TweenManager::localX(GameObject* obj, float to, double duration) {
-    return transformTween(
-        *this, obj, to, duration, 0.0f, [](const Transform& t) { return t.localPosition().x; },
-        [](Transform& t, float x) {
-            Vec3 p = t.localPosition();
-            p.x = x;
-            t.setLocalPosition(p);
-        });
+    return localAxisTween(*this, obj, &Vec3::x, to, duration);
 }
 
 Tween TweenManager::localY(GameObject* obj, float to, double duration) {
-    return transformTween(
-        *this, obj, to, duration, 0.0f, [](const Transform& t) { return t.localPosition().y; },
-        [](Transform& t, float y) {
-            Vec3 p = t.localPosition();
-            p.y = y;
-            t.setLocalPosition(p);
-        });
+    return localAxisTween(*this, obj, &Vec3::y, to, duration);
 }
 
 Tween TweenManager::scale(GameObject* obj, Vec3 to, double duration) {
-    return transformTween(
-        *this, obj, to, duration, Vec3::one(), [](const Transform& t) { return t.localScale(); },
-        [](Transform& t, Vec3 v) { t.setLocalScale(v); });
+    return transformTween(*this, obj, to, duration, Vec3::one(), &Transform::localScale,
+                          &Transform::setLocalScale);
 }
 
 Tween TweenManager::rotation(GameObject* obj, float toDegrees, double duration) {
-    return transformTween(
-        *this, obj, toDegrees, duration, 0.0f, [](const Transform& t) { return t.rotation(); },
-        [](Transform& t, float v) { t.setRotation(v); });
+    return transformTween(*this, obj, toDegrees, duration, 0.0f, &Transform::rotation,
+                          &Transform::setRotation);
 }
 
 Tween TweenManager::localRotation(GameObject* obj, float toDegrees, double duration) {
-    return transformTween(
-        *this, obj, toDegrees, duration, 0.0f, [](const Transform& t) { return t.localRotation(); },
-        [](Transform& t, float v) { t.setLocalRotation(v); });
+    return transformTween(*this, obj, toDegrees, duration, 0.0f, &Transform::localRotation,
+                          &Transform::setLocalRotation);
 }
 
 Tween TweenManager::value(std::function<float()> get, std::function<void(float)> set, float to,
