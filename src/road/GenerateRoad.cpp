@@ -38,6 +38,24 @@ Vec3 positionOf(const GameObject* o) {
     return o->transform().position();
 }
 
+// Puts a stop line spawned for a piece on the piece, numbers it and hands it to the
+// passenger spawner's list of its kind. Every line laid counts, numbered or not.
+template <class Control>
+Control* settleLine(GameObject* line, const GameObject* piece, int& count, ManSpawner* spawner,
+                    std::vector<Ref<Control>> ManSpawner::*lines) {
+    line->transform().setPosition(positionOf(piece));
+    Control* control = line->getComponent<Control>();
+    if (control != nullptr) {
+        control->IndexNumber = count;
+        control->setIndex();
+        if (spawner != nullptr) {
+            (spawner->*lines).emplace_back(control);
+        }
+    }
+    ++count;
+    return control;
+}
+
 } // namespace
 
 // --- Level facts from the stored level ---
@@ -472,35 +490,16 @@ void GenerateRoad::placePickUpLine(GameObject* piece, int kind, int& count) {
     default:
         break;
     }
-    GameObject* line = spawnCopy(templateAt(pickUpLines, d), PickUpPoints.get());
-    if (line == nullptr) {
-        return;
+    if (GameObject* line = spawnCopy(templateAt(pickUpLines, d), PickUpPoints.get())) {
+        settleLine(line, piece, count, MS.get(), &ManSpawner::PickUpPoints);
     }
-    line->transform().setPosition(positionOf(piece));
-    if (PickUpLineControl* control = line->getComponent<PickUpLineControl>()) {
-        control->IndexNumber = count;
-        control->setIndex();
-        if (ManSpawner* spawner = MS.get()) {
-            spawner->PickUpPoints.emplace_back(control);
-        }
-    }
-    ++count;
 }
 
 GameObject* GenerateRoad::placeDropLine(GameObject* piece, int templateIndex, int& count) {
     GameObject* line = spawnCopy(templateAt(DropLines, templateIndex), DropOffPoints.get());
-    if (line == nullptr) {
-        return nullptr;
+    if (line != nullptr) {
+        settleLine(line, piece, count, MS.get(), &ManSpawner::DropOffPoints);
     }
-    line->transform().setPosition(positionOf(piece));
-    if (DropLineControl* control = line->getComponent<DropLineControl>()) {
-        control->IndexNumber = count;
-        control->setIndex();
-        if (ManSpawner* spawner = MS.get()) {
-            spawner->DropOffPoints.emplace_back(control);
-        }
-    }
-    ++count;
     return line;
 }
 
@@ -545,17 +544,11 @@ void GenerateRoad::layFinalStretch(int cityIndex, bool leftSide, int& dropCount)
             if (line == nullptr) {
                 continue;
             }
-            line->transform().setPosition(positionOf(piece));
-            DropLineControl* control = line->getComponent<DropLineControl>();
+            DropLineControl* control =
+                settleLine(line, piece, dropCount, MS.get(), &ManSpawner::DropOffPoints);
             if (control != nullptr) {
-                control->IndexNumber = dropCount;
-                control->setIndex();
                 control->SpawnLastPosition();
-                if (ManSpawner* spawner = MS.get()) {
-                    spawner->DropOffPoints.emplace_back(control);
-                }
             }
-            ++dropCount;
             if (destination != nullptr) {
                 const GameObject* point = control ? control->DropPoint.get() : nullptr;
                 destination->lastDropPosition = positionOf(point ? point : line);
