@@ -5,11 +5,26 @@
 
 #include <functional>
 
-// These tests need the checks on; a build without them (Release) has nothing to show here.
-#if !defined(NDEBUG) || defined(CURBSIDE_CHECKS)
-
 namespace cs::test {
 namespace {
+
+// Runs one action from inside its update hook.
+class Meddler : public Component {
+public:
+    std::function<void(Meddler&)> action;
+
+protected:
+    void update() override {
+        if (action) {
+            auto a = std::move(action);
+            a(*this);
+        }
+    }
+};
+
+// With the checks on (debug and test builds) a failed check stops the program; without
+// them (Release) it is logged and the caller's fallback is taken.
+#if !defined(NDEBUG) || defined(CURBSIDE_CHECKS)
 
 // The engine may run helper threads: each death test starts a fresh copy of the binary.
 class CheckDeathTest : public EngineTest {
@@ -52,20 +67,6 @@ TEST_F(CheckDeathTest, DestroyingAnObjectOrComponentTwiceStops) {
     EXPECT_EQ(world().objectCount(), 0u);
 }
 
-// Runs one action from inside its update hook.
-class Meddler : public Component {
-public:
-    std::function<void(Meddler&)> action;
-
-protected:
-    void update() override {
-        if (action) {
-            auto a = std::move(action);
-            a(*this);
-        }
-    }
-};
-
 TEST_F(CheckDeathTest, FramePassesInsideAWalkOverTheWorldsListsStop) {
     struct Case {
         const char* message;
@@ -104,7 +105,55 @@ TEST_F(CheckDeathTest, FramePassesInsideAWalkOverTheWorldsListsStop) {
     EXPECT_GT(seen, 0);
 }
 
-} // namespace
-} // namespace cs::test
+#else
+
+using CheckFallbackTest = EngineTest;
+
+TEST_F(CheckFallbackTest, AnUnknownTemplateSpawnsNothing) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(engine.templates().spawn(TemplateId{7}), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no template with id 7"),
+              std::string::npos);
+    EXPECT_EQ(world().objectCount(), 0u);
+}
+
+TEST_F(CheckFallbackTest, ASecondDestroyIsIgnored) {
+    GameObject* o = world().createObject("Twice");
+    auto* rec = o->addComponent<Recorder>(&journal, "r");
+    engine.tick();
+    journal.clear();
+    testing::internal::CaptureStderr();
+    world().destroy(rec);
+    world().destroy(rec);
+    world().destroy(o);
+    world().destroy(o);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("\"Twice\" is destroyed twice"),
+              std::string::npos);
+    engine.tick();
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:disable", "r:destroy"}));
+    EXPECT_EQ(world().objectCount(), 0u);
+}
+
+TEST_F(CheckFallbackTest, AFlushFromInsideAnUpdateWaitsForTheFramesOwn) {
+    Meddler* m = world().createObject("Meddler")->addComponent<Meddler>();
+    GameObject* doomed = world().createObject("Doomed");
+    ObjectRef ref(doomed);
+    engine.tick();
+    bool goneInsideUpdate = true;
+    m->action = [&](Meddler& self) {
+        self.world().destroy(doomed);
+        self.world().flushDestroyed(self.engine().time().time());
+        goneInsideUpdate = !ref;
+    };
+    testing::internal::CaptureStderr();
+    engine.tick();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("World::flushDestroyed called while"),
+              std::string::npos);
+    EXPECT_FALSE(goneInsideUpdate);
+    EXPECT_FALSE(ref); // the end of the frame flushed it
+}
 
 #endif
+
+} // namespace
+} // namespace cs::test
