@@ -347,10 +347,27 @@ float facingRoad(float side) {
     return -90.0f * side;
 }
 
-// The line painted across the road where the car stops.
-void paintLine(World& w, GameObject* root, const char* sprite) {
-    RoadPictures::add(w, root, "Line", sprite, {0.0f, kStopAt + 0.3f},
+// What pick-up and drop lines share: turned to the layout's heading, the line's control,
+// the area the car brakes in (named and tagged for the line's kind), the stop area and the
+// line painted across the road where the car stops.
+template <class Control>
+Control* stopLine(World& w, const LineLayout& l, const char* brakeArea, const char* brakeTag,
+                  const char* paint) {
+    GameObject* root = w.createObject(l.name);
+    root->transform().setRotation(RoadShapes::headingRotation(l.heading));
+    auto* line = root->addComponent<Control>();
+    part(w, root, brakeArea, {0.0f, kBrakeAt}, brakeTag);
+    part(w, root, "StopArea", {0.0f, kStopAt}, "Stop");
+    RoadPictures::add(w, root, "Line", paint, {0.0f, kStopAt + 0.3f},
                       {RoadShapes::kRoadWidth, 0.75f}, RoadPictures::kPaint);
+    return line;
+}
+
+// The marker showing the line's number, on the kerb side of the road.
+IndexControl* indexMarker(World& w, GameObject* root, float x, float side) {
+    auto* index = part(w, root, "IndexMarker", {side * x, kStopAt})->addComponent<IndexControl>();
+    index->right = side > 0.0f;
+    return index;
 }
 
 } // namespace
@@ -397,19 +414,12 @@ void RoadsideTemplates::dressOwnCrossing(World& w, GameObject* piece) {
 GameObject* RoadsideTemplates::buildPickUpLine(World& w, int entry) {
     const LineLayout& l = layoutAt(kPickUps, entry);
     const float s = l.side;
-    GameObject* root = w.createObject(l.name);
-    root->transform().setRotation(RoadShapes::headingRotation(l.heading));
-    auto* line = root->addComponent<PickUpLineControl>();
-    part(w, root, "PickUpArea", {0.0f, kBrakeAt}, "PickUp");
-    part(w, root, "StopArea", {0.0f, kStopAt}, "Stop");
-    paintLine(w, root, "road/pickup-line");
+    auto* line = stopLine<PickUpLineControl>(w, l, "PickUpArea", "PickUp", "road/pickup-line");
+    GameObject* root = &line->gameObject();
     // The passenger waits on a paved strip along the kerb, the bench behind it.
     RoadPictures::add(w, root, "Pavement", "scenery/footpath", {s * 2.3f, kStopAt}, {0.8f, 2.8f},
                       RoadPictures::kGround);
-    GameObject* marker = part(w, root, "IndexMarker", {s * 2.4f, kStopAt});
-    auto* index = marker->addComponent<IndexControl>();
-    index->right = s > 0.0f;
-    line->IC = index;
+    line->IC = indexMarker(w, root, 2.4f, s);
     // Tinted with the passenger's colour when the line starts.
     line->Banch = part(w, root, "Bench", {s * 3.2f, kStopAt}, nullptr, facingRoad(s));
     RoadPictures::dress(line->Banch.get(), "scenery/bench", {1.25f, 0.5f}, RoadPictures::kStreet);
@@ -443,12 +453,8 @@ GameObject* RoadsideTemplates::buildPickUpLine(World& w, int entry) {
 GameObject* RoadsideTemplates::buildDropLine(World& w, int entry) {
     const LineLayout& l = layoutAt(kDrops, entry);
     const float s = l.side;
-    GameObject* root = w.createObject(l.name);
-    root->transform().setRotation(RoadShapes::headingRotation(l.heading));
-    auto* line = root->addComponent<DropLineControl>();
-    part(w, root, "DropArea", {0.0f, kBrakeAt}, "Drop");
-    part(w, root, "StopArea", {0.0f, kStopAt}, "Stop");
-    paintLine(w, root, "road/drop-line");
+    auto* line = stopLine<DropLineControl>(w, l, "DropArea", "Drop", "road/drop-line");
+    GameObject* root = &line->gameObject();
     // A paved strip along the kerb, long enough to reach the platform on either end.
     line->joiningPath = part(w, root, "JoiningPath", {s * 1.9f, kStopAt});
     RoadPictures::dress(line->joiningPath.get(), "scenery/footpath", {0.4f, 3.6f},
@@ -465,10 +471,7 @@ GameObject* RoadsideTemplates::buildDropLine(World& w, int entry) {
     line->DropPoint = part(w, root, "DropPoint", {s * 3.0f, kStopAt});
     part(w, root, "ManDropDetector", {s * 2.6f, kStopAt}, "ManDropDetector");
     part(w, root, "ManDropPoint", {s * 3.0f, kStopAt}, "ManDropPoint");
-    GameObject* marker = part(w, root, "IndexMarker", {s * 3.0f, kStopAt});
-    auto* index = marker->addComponent<IndexControl>();
-    index->right = s > 0.0f;
-    line->IG = index;
+    line->IG = indexMarker(w, root, 3.0f, s);
     // The final destination's picture and its name under it, both set while the level runs
     // and shown only on the final line. The picture stands upright whichever way the road
     // runs; the name hangs under it, so it hides and moves with it.

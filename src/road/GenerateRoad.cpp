@@ -4,6 +4,7 @@
 #include "game/LevelGenerator.h"
 #include "game/ProgressKeys.h"
 #include "hud/GameCanvasControl.h"
+#include "platform/core/Check.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"
 #include "road/CrossingControl.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 
 namespace cs {
 
@@ -34,6 +36,24 @@ bool oneOf(int v, std::initializer_list<int> set) {
 
 Vec3 positionOf(const GameObject* o) {
     return o->transform().position();
+}
+
+// Puts a stop line spawned for a piece on the piece, numbers it and hands it to the
+// passenger spawner's list of its kind. Every line laid counts, numbered or not.
+template <class Control>
+Control* settleLine(GameObject* line, const GameObject* piece, int& count, ManSpawner* spawner,
+                    std::vector<Ref<Control>> ManSpawner::*lines) {
+    line->transform().setPosition(positionOf(piece));
+    Control* control = line->getComponent<Control>();
+    if (control != nullptr) {
+        control->IndexNumber = count;
+        control->setIndex();
+        if (spawner != nullptr) {
+            (spawner->*lines).emplace_back(control);
+        }
+    }
+    ++count;
+    return control;
 }
 
 } // namespace
@@ -110,8 +130,14 @@ void GenerateRoad::StopSpawnCarForSegment(int segmentNumber) {
 // --- Spawning helpers ---
 
 TemplateId GenerateRoad::templateAt(const std::vector<TemplateId>& list, int index) const {
-    return (index >= 0 && index < static_cast<int>(list.size())) ? list[static_cast<size_t>(index)]
-                                                                 : TemplateId{};
+    // A missing template would quietly leave its piece out and lay a shorter road.
+    const bool inList = index >= 0 && index < static_cast<int>(list.size());
+    if (!CURBSIDE_CHECK(inList && list[static_cast<size_t>(index)],
+                        "road builder: no template at " + std::to_string(index) + " in a list of " +
+                            std::to_string(list.size()))) {
+        return {};
+    }
+    return list[static_cast<size_t>(index)];
 }
 
 GameObject* GenerateRoad::spawnCopy(TemplateId t, GameObject* parent) {
@@ -475,35 +501,16 @@ void GenerateRoad::placePickUpLine(GameObject* piece, int kind, int& count) {
     default:
         break;
     }
-    GameObject* line = spawnCopy(templateAt(pickUpLines, d), PickUpPoints.get());
-    if (line == nullptr) {
-        return;
+    if (GameObject* line = spawnCopy(templateAt(pickUpLines, d), PickUpPoints.get())) {
+        settleLine(line, piece, count, MS.get(), &ManSpawner::PickUpPoints);
     }
-    line->transform().setPosition(positionOf(piece));
-    if (PickUpLineControl* control = line->getComponent<PickUpLineControl>()) {
-        control->IndexNumber = count;
-        control->setIndex();
-        if (ManSpawner* spawner = MS.get()) {
-            spawner->PickUpPoints.emplace_back(control);
-        }
-    }
-    ++count;
 }
 
 GameObject* GenerateRoad::placeDropLine(GameObject* piece, int templateIndex, int& count) {
     GameObject* line = spawnCopy(templateAt(DropLines, templateIndex), DropOffPoints.get());
-    if (line == nullptr) {
-        return nullptr;
+    if (line != nullptr) {
+        settleLine(line, piece, count, MS.get(), &ManSpawner::DropOffPoints);
     }
-    line->transform().setPosition(positionOf(piece));
-    if (DropLineControl* control = line->getComponent<DropLineControl>()) {
-        control->IndexNumber = count;
-        control->setIndex();
-        if (ManSpawner* spawner = MS.get()) {
-            spawner->DropOffPoints.emplace_back(control);
-        }
-    }
-    ++count;
     return line;
 }
 
@@ -549,17 +556,11 @@ void GenerateRoad::layFinalStretch(int cityIndex, bool leftSide, int& dropCount)
             if (line == nullptr) {
                 continue;
             }
-            line->transform().setPosition(positionOf(piece));
-            DropLineControl* control = line->getComponent<DropLineControl>();
+            DropLineControl* control =
+                settleLine(line, piece, dropCount, MS.get(), &ManSpawner::DropOffPoints);
             if (control != nullptr) {
-                control->IndexNumber = dropCount;
-                control->setIndex();
                 control->SpawnLastPosition();
-                if (ManSpawner* spawner = MS.get()) {
-                    spawner->DropOffPoints.emplace_back(control);
-                }
             }
-            ++dropCount;
             if (destination != nullptr) {
                 const GameObject* point = control ? control->DropPoint.get() : nullptr;
                 destination->lastDropPosition = positionOf(point ? point : line);

@@ -24,9 +24,9 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (Entry& e : entries_) {
-        if (e.alive) {
-            destroyChain(e.root);
+    for (uint32_t i = 0; i < entries_.slotCount(); ++i) {
+        if (entries_.live(i)) {
+            destroyChain(entries_[i].root);
         }
     }
 }
@@ -90,7 +90,7 @@ RoutineScheduler::Step RoutineScheduler::advance(uint32_t index) {
             e.stopDeferred = false;
             destroyChain(e.root);
             e.root = {};
-            recycle(index);
+            entries_.recycle(index);
             return Step::Stopped;
         }
         if (!h.done() && !h.promise().child) {
@@ -104,20 +104,12 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     if (!h) {
         return {};
     }
-    uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(entries_.size());
-        entries_.emplace_back();
-    }
+    const RoutineHandle handle{entries_.alloc()};
+    const uint32_t index = handle.id.index;
     Entry& e = entries_[index];
     e.root = h;
     e.owner = &owner;
     e.ownerSerial = owner.serial();
-    e.alive = true;
-    const RoutineHandle handle{{index, e.generation}};
     CurrentScope scope(this);
     if (advance(index) == Step::Ended) {
         finish(index);
@@ -126,13 +118,12 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
 }
 
 void RoutineScheduler::finish(uint32_t index) {
-    Entry& e = entries_[index];
-    if (!e.alive) {
+    if (!entries_.live(index)) {
         return;
     }
-    e.alive = false;
+    entries_.retire(index);
+    Entry& e = entries_[index];
     e.owner = nullptr;
-    e.generation = e.generation == UINT32_MAX ? 1 : e.generation + 1;
     if (e.executing) {
         e.stopDeferred = true; // destroyed once its resume() returns
         return;
@@ -140,11 +131,7 @@ void RoutineScheduler::finish(uint32_t index) {
     Routine::Handle root = e.root;
     e.root = {};
     destroyChain(root);
-    recycle(index);
-}
-
-void RoutineScheduler::recycle(uint32_t index) {
-    free_.push_back(index);
+    entries_.recycle(index);
 }
 
 void RoutineScheduler::stop(RoutineHandle h) {
@@ -154,8 +141,8 @@ void RoutineScheduler::stop(RoutineHandle h) {
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].alive && entries_[i].owner == &owner &&
+    for (uint32_t i = 0; i < entries_.slotCount(); ++i) {
+        if (entries_.live(i) && entries_[i].owner == &owner &&
             entries_[i].ownerSerial == owner.serial()) {
             finish(i);
         }
@@ -163,27 +150,18 @@ void RoutineScheduler::stopAll(const Component& owner) {
 }
 
 bool RoutineScheduler::running(RoutineHandle h) const {
-    return h.id.index < entries_.size() && entries_[h.id.index].alive &&
-           entries_[h.id.index].generation == h.id.generation;
+    return entries_.live(h.id);
 }
 
 void RoutineScheduler::run() {
     CurrentScope scope(this);
     // Routines started during this pass have already run to their first wait.
-    const size_t n = entries_.size();
+    const uint32_t n = entries_.slotCount();
     for (uint32_t i = 0; i < n; ++i) {
-        if (entries_[i].alive && !entries_[i].executing && advance(i) == Step::Ended) {
+        if (entries_.live(i) && !entries_[i].executing && advance(i) == Step::Ended) {
             finish(i);
         }
     }
-}
-
-size_t RoutineScheduler::size() const {
-    size_t n = 0;
-    for (const Entry& e : entries_) {
-        n += e.alive ? 1 : 0;
-    }
-    return n;
 }
 
 } // namespace cs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Routine.h"
+#include "platform/core/SlotPool.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,7 +27,7 @@ public:
     bool running(RoutineHandle h) const;
     /// Resumes every routine whose wait is over.
     void run();
-    size_t size() const;
+    size_t size() const { return entries_.liveCount(); }
 
     /// The scheduler whose routines are being resumed (awaitables read its clocks).
     static RoutineScheduler* current() { return current_; }
@@ -37,8 +38,6 @@ private:
         Routine::Handle root;
         const Component* owner = nullptr;
         uint64_t ownerSerial = 0;
-        uint32_t generation = 1;
-        bool alive = false;
         bool executing = false; // inside resume(): its frame cannot be destroyed yet
         bool stopDeferred = false;
     };
@@ -52,12 +51,10 @@ private:
     /// Advances one routine as far as it goes this pass.
     Step advance(uint32_t index);
     void finish(uint32_t index);
-    void recycle(uint32_t index);
     static void destroyChain(Routine::Handle root);
 
     const Time& time_;
-    std::vector<Entry> entries_;
-    std::vector<uint32_t> free_;
+    SlotPool<Entry> entries_;
     static thread_local RoutineScheduler* current_;
 };
 

@@ -1,7 +1,10 @@
 #include "platform/core/Templates.h"
 
+#include "platform/core/Check.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+
+#include <string>
 
 namespace cs {
 
@@ -24,12 +27,25 @@ const std::string& TemplateRegistry::name(TemplateId t) const {
     return (t.id == 0 || t.id > entries_.size()) ? none : entries_[t.id - 1].name;
 }
 
+const TemplateRegistry::Builder* TemplateRegistry::builder(TemplateId t) const {
+    if (t.id == 0) {
+        return nullptr;
+    }
+    if (!CURBSIDE_CHECK(t.id <= entries_.size(),
+                        "templates: no template with id " + std::to_string(t.id) + " (" +
+                            std::to_string(entries_.size()) + " registered)")) {
+        return nullptr;
+    }
+    return &entries_[t.id - 1].builder;
+}
+
 GameObject* TemplateRegistry::spawn(TemplateId t, GameObject* parent) {
-    if (t.id == 0 || t.id > entries_.size()) {
+    const Builder* build = builder(t);
+    if (build == nullptr) {
         return nullptr;
     }
     world_.beginBuild();
-    GameObject* root = entries_[t.id - 1].builder(world_);
+    GameObject* root = (*build)(world_);
     if (root != nullptr && parent != nullptr) {
         root->setParent(parent, true);
     }
@@ -39,11 +55,12 @@ GameObject* TemplateRegistry::spawn(TemplateId t, GameObject* parent) {
 
 GameObject* TemplateRegistry::spawn(TemplateId t, Vec3 position, float rotation,
                                     GameObject* parent) {
-    if (t.id == 0 || t.id > entries_.size()) {
+    const Builder* build = builder(t);
+    if (build == nullptr) {
         return nullptr;
     }
     world_.beginBuild();
-    GameObject* root = entries_[t.id - 1].builder(world_);
+    GameObject* root = (*build)(world_);
     if (root != nullptr) {
         if (parent != nullptr) {
             root->setParent(parent, true);

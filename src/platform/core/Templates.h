@@ -13,7 +13,8 @@ namespace cs {
 class GameObject;
 class World;
 
-/// A registered template; the null template spawns nothing.
+/// A registered template; the null template spawns nothing. An id that was never
+/// registered is a programming error (a failed check).
 struct TemplateId {
     uint32_t id = 0;
     explicit operator bool() const { return id != 0; }
@@ -44,6 +45,10 @@ private:
         std::string name;
         Builder builder;
     };
+    /// The template's builder; nothing for the null template or (a failed check) an id
+    /// that was never registered.
+    const Builder* builder(TemplateId t) const;
+
     World& world_;
     std::vector<Entry> entries_;
 };

@@ -1,11 +1,14 @@
 #include "platform/core/World.h"
 
+#include "platform/core/Check.h"
+
 #include <algorithm>
+#include <string>
 
 namespace cs {
 
 World::World(Engine* engine) : engine_(engine) {
-    slots_.reserve(1024);
+    objects_.reserve(1024);
     active_.reserve(1024);
 }
 
@@ -18,19 +21,9 @@ World::~World() {
 }
 
 GameObject* World::createObject(std::string name, GameObject* parent) {
-    uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& slot = slots_[index];
-    slot.object =
-        std::make_unique<GameObject>(*this, Handle{index, slot.generation}, std::move(name));
-    GameObject* obj = slot.object.get();
-    ++liveCount_;
+    const Handle h = objects_.alloc();
+    objects_[h.index] = std::make_unique<GameObject>(*this, h, std::move(name));
+    GameObject* obj = objects_[h.index].get();
     if (parent != nullptr) {
         obj->parent_ = parent;
         parent->children_.push_back(obj);
@@ -42,11 +35,8 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
 }
 
 GameObject* World::resolve(Handle h) const {
-    if (h.isNull() || h.index >= slots_.size()) {
-        return nullptr;
-    }
-    const Slot& s = slots_[h.index];
-    return s.generation == h.generation ? s.object.get() : nullptr;
+    const std::unique_ptr<GameObject>* o = objects_.resolve(h);
+    return o != nullptr ? o->get() : nullptr;
 }
 
 void World::registerComponent(Component& c) {
@@ -162,7 +152,17 @@ void World::endBuild() {
     builds_.pop_back();
 }
 
+bool World::outsideWalks(const char* what) const {
+    return CURBSIDE_CHECK(walks_ == 0, std::string("World::") + what +
+                                           " called while the world walks its lists (from a "
+                                           "hook inside a frame pass)");
+}
+
 void World::runStarts() {
+    if (!outsideWalks("runStarts")) {
+        return;
+    }
+    const WalkScope walk(*this);
     // Start hooks may enable further components; they join the end of the list.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
@@ -189,31 +189,38 @@ void World::runStarts() {
 }
 
 void World::runFixedUpdate() {
-    for (size_t i = 0; i < active_.size(); ++i) {
-        if (Component* c = active_[i]; c != nullptr && c->started_) {
-            c->fixedUpdate();
-        }
-    }
+    runActive("runFixedUpdate", &Component::fixedUpdate);
 }
 
 void World::runUpdate() {
-    for (size_t i = 0; i < active_.size(); ++i) {
-        if (Component* c = active_[i]; c != nullptr && c->started_) {
-            c->update();
-        }
-    }
+    runActive("runUpdate", &Component::update);
 }
 
 void World::runLateUpdate() {
+    runActive("runLateUpdate", &Component::lateUpdate);
+}
+
+void World::runActive(const char* pass, void (Component::*hook)()) {
+    if (!outsideWalks(pass)) {
+        return;
+    }
+    const WalkScope walk(*this);
     for (size_t i = 0; i < active_.size(); ++i) {
         if (Component* c = active_[i]; c != nullptr && c->started_) {
-            c->lateUpdate();
+            (c->*hook)();
         }
     }
 }
 
 void World::destroy(GameObject* obj, double delay) {
-    if (obj == nullptr || obj->destroyPending_) {
+    if (obj == nullptr) {
+        return;
+    }
+    if (obj->destroyPending_) {
+        // Going with its parent is fine; a second destroy of the object itself is a mistake.
+        CURBSIDE_CHECK(std::find(destroyQueue_.begin(), destroyQueue_.end(), obj->handle_) ==
+                           destroyQueue_.end(),
+                       "World::destroy: \"" + obj->name() + "\" is destroyed twice");
         return;
     }
     if (delay > 0.0) {
@@ -232,7 +239,16 @@ void World::markDestroy(GameObject& obj) {
 }
 
 void World::destroy(Component* c) {
-    if (c == nullptr || c->destroyed_) {
+    if (c == nullptr) {
+        return;
+    }
+    if (c->destroyed_) {
+        // Going with its object is fine; a second removal of the component is a mistake.
+        CURBSIDE_CHECK(std::find_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(),
+                                    [c](const auto& e) { return e.second == c; }) ==
+                           componentDestroyQueue_.end(),
+                       "World::destroy: a component of \"" + c->owner_->name() +
+                           "\" is destroyed twice");
         return;
     }
     c->destroyed_ = true;
@@ -240,12 +256,16 @@ void World::destroy(Component* c) {
 }
 
 void World::destroyImmediate(GameObject* obj) {
-    if (obj != nullptr) {
+    if (obj != nullptr && outsideWalks("destroyImmediate")) {
         teardown(*obj);
     }
 }
 
 void World::flushDestroyed(double scaledTime) {
+    if (!outsideWalks("flushDestroyed")) {
+        return;
+    }
+    const WalkScope walk(*this);
     clock_ = scaledTime;
     for (size_t i = 0; i < delayed_.size();) {
         const DelayedDestroy d = delayed_[i];
@@ -400,15 +420,13 @@ void World::release(GameObject& obj) {
                          static_cast<Component*>(nullptr));
         }
     }
-    Slot& slot = slots_[obj.handle_.index];
-    const uint32_t index = obj.handle_.index;
-    slot.generation = slot.generation == UINT32_MAX ? 1 : slot.generation + 1;
-    slot.object.reset();
-    freeSlots_.push_back(index);
-    --liveCount_;
+    objects_.free(obj.handle_.index);
 }
 
 void World::destroyNonPersistent() {
+    if (!outsideWalks("destroyNonPersistent")) {
+        return;
+    }
     std::vector<GameObject*> doomed;
     for (GameObject* r : roots_) {
         if (!r->persistent_) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
+#include "platform/core/SlotPool.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,7 +55,7 @@ public:
     }
 
     const std::vector<GameObject*>& roots() const { return roots_; }
-    size_t objectCount() const { return liveCount_; }
+    size_t objectCount() const { return objects_.liveCount(); }
 
     /// While building (a template spawn or a scene), awake and enable wait until the
     /// outermost build ends, so builders can configure fields first.
@@ -76,6 +77,7 @@ public:
 
     /// Calls fn on every enabled, started component (for event delivery by systems).
     template <class F> void forEachActiveComponent(F&& fn) {
+        const WalkScope walk(*this);
         for (size_t i = 0; i < active_.size(); ++i) {
             if (Component* c = active_[i]; c != nullptr && c->started_) {
                 fn(*c);
@@ -90,13 +92,18 @@ private:
     friend class GameObject;
     friend class Component;
 
-    struct Slot {
-        std::unique_ptr<GameObject> object;
-        uint32_t generation = 1;
-    };
     struct DelayedDestroy {
         Handle handle;
         double at;
+    };
+    // Marks a walk over the lists: the frame passes must not run inside one, since they
+    // compact and clear the lists the outer walk is reading.
+    struct WalkScope {
+        World& world;
+        explicit WalkScope(World& w) : world(w) { ++world.walks_; }
+        ~WalkScope() { --world.walks_; }
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
     };
 
     void registerComponent(Component& c);
@@ -113,12 +120,15 @@ private:
     void reserveStart(Component& c);
     void forgetStart(Component& c);
     void removeRoot(GameObject* obj);
+    /// Calls hook on every enabled, started component, in the order they were enabled.
+    void runActive(const char* pass, void (Component::*hook)());
+    /// False (after a failed check) when called from inside a walk over the lists.
+    bool outsideWalks(const char* what) const;
     static GameObject* findIn(GameObject* o, std::string_view name);
 
     Engine* engine_;
     LifecycleListener* listener_ = nullptr;
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> freeSlots_;
+    SlotPool<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> active_;
     std::vector<Component*> pendingStart_;
@@ -126,7 +136,6 @@ private:
     std::vector<Handle> destroyQueue_;
     std::vector<std::pair<Handle, Component*>> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayed_;
-    size_t liveCount_ = 0;
     size_t activeHoles_ = 0;
     double clock_ = 0.0;
     struct BuildFrame {
@@ -135,6 +144,7 @@ private:
     };
     std::vector<BuildFrame> builds_;
     uint64_t nextSerial_ = 1;
+    int walks_ = 0;
 };
 
 } // namespace cs

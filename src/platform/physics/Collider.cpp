@@ -32,21 +32,15 @@ void Collider::shapeChanged() {
 }
 
 void Collider::onEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::of(engine())) {
-        w->addCollider(*this);
-    }
+    PhysicsWorld::join(*this);
 }
 
 void Collider::onDisable() {
-    if (physics_ != nullptr) {
-        physics_->removeCollider(*this);
-    }
+    PhysicsWorld::leave(*this);
 }
 
 void Collider::onDestroy() {
-    if (physics_ != nullptr) {
-        physics_->removeCollider(*this);
-    }
+    PhysicsWorld::leave(*this);
 }
 
 } // namespace cs

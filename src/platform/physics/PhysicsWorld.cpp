@@ -185,9 +185,9 @@ void PhysicsWorld::adoptRunning(GameObject& obj) {
             continue;
         }
         if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) {
-            addRigidbody(*rb);
+            add(*rb);
         } else if (auto* c = dynamic_cast<Collider*>(comp.get())) {
-            addCollider(*c);
+            add(*c);
         }
     }
     for (GameObject* child : obj.children()) {
@@ -195,7 +195,7 @@ void PhysicsWorld::adoptRunning(GameObject& obj) {
     }
 }
 
-void PhysicsWorld::addCollider(Collider& c) {
+void PhysicsWorld::add(Collider& c) {
     if (c.physics_ == this) {
         return;
     }
@@ -204,7 +204,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     markDirty(c);
 }
 
-void PhysicsWorld::removeCollider(Collider& c) {
+void PhysicsWorld::remove(Collider& c) {
     unbuild(c);
     c.dirty_ = false; // a stale entry in dirty_ is skipped
     c.physics_ = nullptr;
@@ -218,7 +218,7 @@ void PhysicsWorld::markDirty(Collider& c) {
     }
 }
 
-void PhysicsWorld::addRigidbody(Rigidbody2D& rb) {
+void PhysicsWorld::add(Rigidbody2D& rb) {
     if (rb.physics_ == this) {
         return;
     }
@@ -239,7 +239,7 @@ void PhysicsWorld::addRigidbody(Rigidbody2D& rb) {
     }
 }
 
-void PhysicsWorld::removeRigidbody(Rigidbody2D& rb) {
+void PhysicsWorld::remove(Rigidbody2D& rb) {
     if (rb.physics_ != this) {
         return;
     }

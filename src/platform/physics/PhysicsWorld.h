@@ -93,12 +93,23 @@ private:
     friend class Rigidbody2D;
     class LayerFilter;
 
-    // Called by the components.
-    void addCollider(Collider& c);
-    void removeCollider(Collider& c);
+    // Called by the components. A collider or body joins the engine's world (if it has
+    // one) when enabled and leaves the world it is in when disabled or destroyed.
+    template <class Member> static void join(Member& m) {
+        if (PhysicsWorld* w = of(m.engine())) {
+            w->add(m);
+        }
+    }
+    template <class Member> static void leave(Member& m) {
+        if (m.physics_ != nullptr) {
+            m.physics_->remove(m);
+        }
+    }
+    void add(Collider& c);
+    void remove(Collider& c);
     void markDirty(Collider& c);
-    void addRigidbody(Rigidbody2D& rb);
-    void removeRigidbody(Rigidbody2D& rb);
+    void add(Rigidbody2D& rb);
+    void remove(Rigidbody2D& rb);
     void rigidbodyChanged(Rigidbody2D& rb, bool typeChanged);
     void queueMove(Rigidbody2D& rb);
 

@@ -16,29 +16,27 @@ void Rigidbody2D::setBodyType(BodyType type) {
         return;
     }
     type_ = type;
-    if (physics_ != nullptr) {
-        physics_->rigidbodyChanged(*this, true);
-    }
+    settingsChanged(true);
 }
 
 void Rigidbody2D::setGravityScale(float scale) {
     gravityScale_ = scale;
-    if (physics_ != nullptr) {
-        physics_->rigidbodyChanged(*this, false);
-    }
+    settingsChanged(false);
 }
 
 void Rigidbody2D::setFixedRotation(bool fixed) {
     fixedRotation_ = fixed;
-    if (physics_ != nullptr) {
-        physics_->rigidbodyChanged(*this, false);
-    }
+    settingsChanged(false);
 }
 
 void Rigidbody2D::setSimulated(bool on) {
     simulated_ = on;
+    settingsChanged(false);
+}
+
+void Rigidbody2D::settingsChanged(bool typeChanged) {
     if (physics_ != nullptr) {
-        physics_->rigidbodyChanged(*this, false);
+        physics_->rigidbodyChanged(*this, typeChanged);
     }
 }
 
@@ -91,21 +89,15 @@ void Rigidbody2D::MoveRotation(float degrees) {
 }
 
 void Rigidbody2D::onEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::of(engine())) {
-        w->addRigidbody(*this);
-    }
+    PhysicsWorld::join(*this);
 }
 
 void Rigidbody2D::onDisable() {
-    if (physics_ != nullptr) {
-        physics_->removeRigidbody(*this);
-    }
+    PhysicsWorld::leave(*this);
 }
 
 void Rigidbody2D::onDestroy() {
-    if (physics_ != nullptr) {
-        physics_->removeRigidbody(*this);
-    }
+    PhysicsWorld::leave(*this);
 }
 
 } // namespace cs

@@ -60,6 +60,9 @@ protected:
 private:
     friend class PhysicsWorld;
 
+    /// Hands a changed setting to the running body (with typeChanged its outlines rebuild).
+    void settingsChanged(bool typeChanged);
+
     PhysicsWorld* physics_ = nullptr; // set while registered (enabled and active)
     PhysicsBody* body_ = nullptr;
     int listIndex_ = -1;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace cs {
 
@@ -113,10 +114,23 @@ TweenHandle Tween::play() {
 
 namespace {
 
+float lerpValue(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+Vec2 lerpValue(Vec2 a, Vec2 b, float t) {
+    return Vec2::lerp(a, b, t);
+}
+Vec3 lerpValue(Vec3 a, Vec3 b, float t) {
+    return Vec3::lerp(a, b, t);
+}
+Color lerpValue(Color a, Color b, float t) {
+    return Color::lerp(a, b, t);
+}
+
 // Start value captured when the tween begins, shared by its begin and apply steps.
-template <class T, class Lerp>
+template <class T>
 std::unique_ptr<TweenState> valueState(std::function<T()> get, std::function<void(T)> set, T to,
-                                       double duration, Lerp lerp) {
+                                       double duration) {
     struct Data {
         std::function<T()> get;
         std::function<void(T)> set;
@@ -127,21 +141,41 @@ std::unique_ptr<TweenState> valueState(std::function<T()> get, std::function<voi
     auto s = std::make_unique<TweenState>();
     s->duration = std::max(0.0, duration);
     s->begin = [d] { d->from = d->get(); };
-    s->apply = [d, lerp](float e) { d->set(lerp(d->from, d->to, e)); };
+    s->apply = [d](float e) { d->set(lerpValue(d->from, d->to, e)); };
     return s;
 }
 
-float lerpFloat(float a, float b, float t) {
-    return a + (b - a) * t;
+// A tween of one transform property, bound to the object: once the object is gone it
+// reads `gone` and writes nothing.
+template <class T, class Get, class Set>
+Tween transformTween(TweenManager& m, GameObject* obj, T to, double duration, T gone, Get get,
+                     Set set) {
+    ObjectRef r(obj);
+    Tween t(m, valueState<T>(
+                   [r, gone, get] {
+                       const GameObject* o = r.get();
+                       return o != nullptr ? std::invoke(get, o->transform()) : gone;
+                   },
+                   [r, set](T v) {
+                       if (GameObject* o = r.get()) {
+                           std::invoke(set, o->transform(), v);
+                       }
+                   },
+                   to, duration));
+    t.target(obj);
+    return t;
 }
-Vec2 lerpVec2(Vec2 a, Vec2 b, float t) {
-    return Vec2::lerp(a, b, t);
-}
-Vec3 lerpVec3(Vec3 a, Vec3 b, float t) {
-    return Vec3::lerp(a, b, t);
-}
-Color lerpColor(Color a, Color b, float t) {
-    return Color::lerp(a, b, t);
+
+// One axis of the local position; the other two stay as they are at each step.
+Tween localAxisTween(TweenManager& m, GameObject* obj, float Vec3::*axis, float to,
+                     double duration) {
+    return transformTween(
+        m, obj, to, duration, 0.0f, [axis](const Transform& t) { return t.localPosition().*axis; },
+        [axis](Transform& t, float v) {
+            Vec3 p = t.localPosition();
+            p.*axis = v;
+            t.setLocalPosition(p);
+        });
 }
 
 } // namespace
@@ -151,123 +185,60 @@ Tween TweenManager::make() {
 }
 
 Tween TweenManager::position(GameObject* obj, Vec3 to, double duration) {
-    ObjectRef r(obj);
-    Tween t(*this, valueState<Vec3>([r] { return r ? r->transform().position() : Vec3{}; },
-                                    [r](Vec3 v) {
-                                        if (GameObject* o = r.get()) {
-                                            o->transform().setPosition(v);
-                                        }
-                                    },
-                                    to, duration, lerpVec3));
-    t.target(obj);
-    return t;
+    return transformTween(*this, obj, to, duration, Vec3{}, &Transform::position,
+                          &Transform::setPosition);
 }
 
 Tween TweenManager::localPosition(GameObject* obj, Vec3 to, double duration) {
-    ObjectRef r(obj);
-    Tween t(*this, valueState<Vec3>([r] { return r ? r->transform().localPosition() : Vec3{}; },
-                                    [r](Vec3 v) {
-                                        if (GameObject* o = r.get()) {
-                                            o->transform().setLocalPosition(v);
-                                        }
-                                    },
-                                    to, duration, lerpVec3));
-    t.target(obj);
-    return t;
+    return transformTween(*this, obj, to, duration, Vec3{}, &Transform::localPosition,
+                          &Transform::setLocalPosition);
 }
 
 Tween TweenManager::localX(GameObject* obj, float to, double duration) {
-    ObjectRef r(obj);
-    Tween t(*this, valueState<float>([r] { return r ? r->transform().localPosition().x : 0.0f; },
-                                     [r](float v) {
-                                         if (GameObject* o = r.get()) {
-                                             Vec3 p = o->transform().localPosition();
-                                             p.x = v;
-                                             o->transform().setLocalPosition(p);
-                                         }
-                                     },
-                                     to, duration, lerpFloat));
-    t.target(obj);
-    return t;
+    return localAxisTween(*this, obj, &Vec3::x, to, duration);
 }
 
 Tween TweenManager::localY(GameObject* obj, float to, double duration) {
-    ObjectRef r(obj);
-    Tween t(*this, valueState<float>([r] { return r ? r->transform().localPosition().y : 0.0f; },
-                                     [r](float v) {
-                                         if (GameObject* o = r.get()) {
-                                             Vec3 p = o->transform().localPosition();
-                                             p.y = v;
-                                             o->transform().setLocalPosition(p);
-                                         }
-                                     },
-                                     to, duration, lerpFloat));
-    t.target(obj);
-    return t;
+    return localAxisTween(*this, obj, &Vec3::y, to, duration);
 }
 
 Tween TweenManager::scale(GameObject* obj, Vec3 to, double duration) {
-    ObjectRef r(obj);
-    Tween t(*this, valueState<Vec3>([r] { return r ? r->transform().localScale() : Vec3::one(); },
-                                    [r](Vec3 v) {
-                                        if (GameObject* o = r.get()) {
-                                            o->transform().setLocalScale(v);
-                                        }
-                                    },
-                                    to, duration, lerpVec3));
-    t.target(obj);
-    return t;
+    return transformTween(*this, obj, to, duration, Vec3::one(), &Transform::localScale,
+                          &Transform::setLocalScale);
 }
 
 Tween TweenManager::rotation(GameObject* obj, float toDegrees, double duration) {
-    ObjectRef r(obj);
-    Tween t(*this, valueState<float>([r] { return r ? r->transform().rotation() : 0.0f; },
-                                     [r](float v) {
-                                         if (GameObject* o = r.get()) {
-                                             o->transform().setRotation(v);
-                                         }
-                                     },
-                                     toDegrees, duration, lerpFloat));
-    t.target(obj);
-    return t;
+    return transformTween(*this, obj, toDegrees, duration, 0.0f, &Transform::rotation,
+                          &Transform::setRotation);
 }
 
 Tween TweenManager::localRotation(GameObject* obj, float toDegrees, double duration) {
-    ObjectRef r(obj);
-    Tween t(*this, valueState<float>([r] { return r ? r->transform().localRotation() : 0.0f; },
-                                     [r](float v) {
-                                         if (GameObject* o = r.get()) {
-                                             o->transform().setLocalRotation(v);
-                                         }
-                                     },
-                                     toDegrees, duration, lerpFloat));
-    t.target(obj);
-    return t;
+    return transformTween(*this, obj, toDegrees, duration, 0.0f, &Transform::localRotation,
+                          &Transform::setLocalRotation);
 }
 
 Tween TweenManager::value(std::function<float()> get, std::function<void(float)> set, float to,
                           double duration) {
-    return Tween(*this, valueState<float>(std::move(get), std::move(set), to, duration, lerpFloat));
+    return Tween(*this, valueState<float>(std::move(get), std::move(set), to, duration));
 }
 
 Tween TweenManager::vec2(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to,
                          double duration) {
-    return Tween(*this, valueState<Vec2>(std::move(get), std::move(set), to, duration, lerpVec2));
+    return Tween(*this, valueState<Vec2>(std::move(get), std::move(set), to, duration));
 }
 
 Tween TweenManager::vec3(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
                          double duration) {
-    return Tween(*this, valueState<Vec3>(std::move(get), std::move(set), to, duration, lerpVec3));
+    return Tween(*this, valueState<Vec3>(std::move(get), std::move(set), to, duration));
 }
 
 Tween TweenManager::color(std::function<Color()> get, std::function<void(Color)> set, Color to,
                           double duration) {
-    return Tween(*this, valueState<Color>(std::move(get), std::move(set), to, duration, lerpColor));
+    return Tween(*this, valueState<Color>(std::move(get), std::move(set), to, duration));
 }
 
 Tween TweenManager::number(float from, float to, double duration, std::function<void(float)> set) {
-    return Tween(
-        *this, valueState<float>([from] { return from; }, std::move(set), to, duration, lerpFloat));
+    return Tween(*this, valueState<float>([from] { return from; }, std::move(set), to, duration));
 }
 
 Tween TweenManager::sequence() {
@@ -279,31 +250,22 @@ Tween TweenManager::sequence() {
 // --- running
 
 TweenHandle TweenManager::commit(std::unique_ptr<TweenState> s) {
-    uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& slot = slots_[index];
-    s->handle = {index, slot.generation};
-    slot.state = std::move(s);
-    ++live_;
-    const TweenHandle h{slot.state->handle};
-    TweenState& st = *slot.state;
+    const Handle id = tweens_.alloc();
+    s->handle = id;
+    TweenState& st = *s;
+    tweens_[id.index] = std::move(s);
+    const TweenHandle h{id};
     if (st.delay <= 0.0 && st.totalLength() <= 0.0) {
         // zero length: the change is immediate
         if (st.evaluate(0.0)) {
             complete(st);
         }
         if (st.killed) {
-            release(index);
+            release(id.index);
             return h;
         }
     }
-    (updating_ ? added_ : order_).push_back(index);
+    (updating_ ? added_ : order_).push_back(id.index);
     return h;
 }
 
@@ -316,22 +278,14 @@ void TweenManager::complete(TweenState& s) {
 }
 
 void TweenManager::release(uint32_t index) {
-    Slot& slot = slots_[index];
-    if (!slot.state) {
-        return;
+    if (tweens_.live(index)) {
+        tweens_.free(index);
     }
-    slot.state.reset();
-    slot.generation = slot.generation == UINT32_MAX ? 1 : slot.generation + 1;
-    --live_;
-    free_.push_back(index);
 }
 
 TweenState* TweenManager::resolve(TweenHandle h) const {
-    if (h.id.index >= slots_.size()) {
-        return nullptr;
-    }
-    const Slot& s = slots_[h.id.index];
-    return (s.state && s.generation == h.id.generation) ? s.state.get() : nullptr;
+    const std::unique_ptr<TweenState>* s = tweens_.resolve(h.id);
+    return s != nullptr ? s->get() : nullptr;
 }
 
 void TweenManager::update(double dt, double unscaledDt) {
@@ -339,7 +293,7 @@ void TweenManager::update(double dt, double unscaledDt) {
     size_t keep = 0;
     for (size_t i = 0; i < order_.size(); ++i) {
         const uint32_t index = order_[i];
-        TweenState* s = slots_[index].state.get();
+        TweenState* s = tweens_.live(index) ? tweens_[index].get() : nullptr;
         if (s == nullptr) {
             continue;
         }
@@ -362,7 +316,7 @@ void TweenManager::update(double dt, double unscaledDt) {
     }
     freed_.clear();
     for (uint32_t index : added_) {
-        if (slots_[index].state) {
+        if (tweens_.live(index)) {
             order_.push_back(index);
         }
     }
@@ -380,49 +334,47 @@ void TweenManager::kill(TweenHandle h, bool completeIt) {
     }
 }
 
-int TweenManager::killById(std::string_view id, bool completeIt) {
+namespace {
+
+// Calls fn on every tween still running that match accepts (walking the slots made before
+// the call); returns how many.
+template <class Pool, class Match, class Fn> int eachRunning(Pool& pool, Match match, Fn fn) {
     int n = 0;
-    for (Slot& slot : slots_) {
-        if (slot.state && !slot.state->killed && slot.state->id == id) {
-            kill({slot.state->handle}, completeIt);
+    const uint32_t count = pool.slotCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        TweenState* s = pool.live(i) ? pool[i].get() : nullptr;
+        if (s != nullptr && !s->killed && match(*s)) {
+            fn(*s);
             ++n;
         }
     }
     return n;
+}
+
+} // namespace
+
+int TweenManager::killById(std::string_view id, bool completeIt) {
+    return eachRunning(
+        tweens_, [id](const TweenState& s) { return s.id == id; },
+        [this, completeIt](TweenState& s) { kill({s.handle}, completeIt); });
 }
 
 int TweenManager::killTarget(const GameObject* obj) {
-    int n = 0;
-    for (Slot& slot : slots_) {
-        if (slot.state && !slot.state->killed && slot.state->hasTarget &&
-            slot.state->target.get() == obj) {
-            slot.state->killed = true;
-            ++n;
-        }
-    }
-    return n;
+    return eachRunning(
+        tweens_, [obj](const TweenState& s) { return s.hasTarget && s.target.get() == obj; },
+        [](TweenState& s) { s.killed = true; });
 }
 
 int TweenManager::pauseById(std::string_view id) {
-    int n = 0;
-    for (Slot& slot : slots_) {
-        if (slot.state && !slot.state->killed && slot.state->id == id) {
-            slot.state->paused = true;
-            ++n;
-        }
-    }
-    return n;
+    return eachRunning(
+        tweens_, [id](const TweenState& s) { return s.id == id; },
+        [](TweenState& s) { s.paused = true; });
 }
 
 int TweenManager::playById(std::string_view id) {
-    int n = 0;
-    for (Slot& slot : slots_) {
-        if (slot.state && !slot.state->killed && slot.state->id == id) {
-            slot.state->paused = false;
-            ++n;
-        }
-    }
-    return n;
+    return eachRunning(
+        tweens_, [id](const TweenState& s) { return s.id == id; },
+        [](TweenState& s) { s.paused = false; });
 }
 
 bool TweenManager::isActive(TweenHandle h) const {
@@ -431,17 +383,14 @@ bool TweenManager::isActive(TweenHandle h) const {
 }
 
 bool TweenManager::isTweening(std::string_view id) const {
-    return std::any_of(slots_.begin(), slots_.end(), [&](const Slot& s) {
-        return s.state && !s.state->killed && s.state->id == id;
-    });
+    return eachRunning(
+               tweens_, [id](const TweenState& s) { return s.id == id; },
+               [](const TweenState&) {}) > 0;
 }
 
 void TweenManager::killAll() {
-    for (Slot& slot : slots_) {
-        if (slot.state) {
-            slot.state->killed = true;
-        }
-    }
+    eachRunning(
+        tweens_, [](const TweenState&) { return true; }, [](TweenState& s) { s.killed = true; });
 }
 
 } // namespace cs

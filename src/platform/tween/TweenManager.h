@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Handle.h"
+#include "platform/core/SlotPool.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
@@ -101,26 +102,20 @@ public:
 
     /// Advances every tween: scaled tweens by dt, unscaled ones by unscaledDt.
     void update(double dt, double unscaledDt);
-    size_t size() const { return live_; }
+    size_t size() const { return tweens_.liveCount(); }
 
 private:
     friend class Tween;
-    struct Slot {
-        std::unique_ptr<TweenState> state;
-        uint32_t generation = 1;
-    };
     Tween make();
     TweenHandle commit(std::unique_ptr<TweenState> s);
     void complete(TweenState& s);
     void release(uint32_t index);
     TweenState* resolve(TweenHandle h) const;
 
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> free_;
+    SlotPool<std::unique_ptr<TweenState>> tweens_;
     std::vector<uint32_t> order_;
     std::vector<uint32_t> added_;
     std::vector<uint32_t> freed_;
-    size_t live_ = 0;
     bool updating_ = false;
 };
 

@@ -5,34 +5,15 @@
 namespace cs {
 
 double TweenTable::number(const std::string& key, double fallback) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        return fallback;
-    }
-    if (const double* d = std::get_if<double>(&it->second)) {
-        return *d;
-    }
-    return fallback;
+    return valueOr<double>(key, fallback);
 }
 
 bool TweenTable::flag(const std::string& key, bool fallback) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        return fallback;
-    }
-    if (const bool* b = std::get_if<bool>(&it->second)) {
-        return *b;
-    }
-    return fallback;
+    return valueOr<bool>(key, fallback);
 }
 
 Vec3 TweenTable::target(Vec3 current, bool relative) const {
-    Vec3 out = relative ? Vec3{} : current;
-    if (auto it = values_.find("position"); it != values_.end()) {
-        if (const Vec3* v = std::get_if<Vec3>(&it->second)) {
-            out = *v;
-        }
-    }
+    Vec3 out = valueOr<Vec3>("position", relative ? Vec3{} : current);
     out.x = static_cast<float>(number("x", out.x));
     out.y = static_cast<float>(number("y", out.y));
     out.z = static_cast<float>(number("z", out.z));
@@ -41,13 +22,8 @@ Vec3 TweenTable::target(Vec3 current, bool relative) const {
 
 void TweenTable::configure(Tween& t) const {
     Ease e = kDefaultTableEase;
-    if (auto it = values_.find("easetype"); it != values_.end()) {
-        if (const std::string* name = std::get_if<std::string>(&it->second)) {
-            Ease named;
-            if (easeFromName(*name, named)) {
-                e = named;
-            }
-        }
+    if (Ease named; easeFromName(valueOr<std::string>("easetype", ""), named)) {
+        e = named;
     }
     t.ease(e).delay(number("delay", 0.0));
 }

@@ -34,6 +34,12 @@ public:
     static TweenHandle scaleTo(TweenManager& tweens, GameObject* obj, const TweenTable& table);
 
 private:
+    /// The value under key if it is a T, else fallback.
+    template <class T> T valueOr(const std::string& key, T fallback) const {
+        auto it = values_.find(key);
+        const T* v = it != values_.end() ? std::get_if<T>(&it->second) : nullptr;
+        return v != nullptr ? *v : fallback;
+    }
     Vec3 target(Vec3 current, bool relative) const;
     void configure(Tween& t) const;
     std::map<std::string, Value> values_;

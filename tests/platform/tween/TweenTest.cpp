@@ -120,6 +120,69 @@ TEST_F(TweenEngineTest, TweenOfADestroyedTargetDiesQuietly) {
     EXPECT_EQ(tw().size(), 0u);
 }
 
+TEST_F(TweenEngineTest, EachTransformTweenDrivesItsOwnProperty) {
+    // A child under a moved, turned parent, so world and local values differ.
+    struct Case {
+        const char* name;
+        std::function<Tween(TweenManager&, GameObject*)> make;
+        std::function<float(const Transform&)> read;
+        float to;
+    };
+    const Case cases[] = {
+        {"position",
+         [](TweenManager& m, GameObject* o) {
+             return m.position(o, {12, 3, 0}, 1.0);
+         },
+         [](const Transform& t) { return t.position().x; }, 12},
+        {"localPosition",
+         [](TweenManager& m, GameObject* o) {
+             return m.localPosition(o, {2, 3, 0}, 1.0);
+         },
+         [](const Transform& t) { return t.localPosition().x; }, 2},
+        {"localX", [](TweenManager& m, GameObject* o) { return m.localX(o, 4, 1.0); },
+         [](const Transform& t) { return t.localPosition().x; }, 4},
+        {"localY", [](TweenManager& m, GameObject* o) { return m.localY(o, 5, 1.0); },
+         [](const Transform& t) { return t.localPosition().y; }, 5},
+        {"scale",
+         [](TweenManager& m, GameObject* o) {
+             return m.scale(o, {2, 3, 1}, 1.0);
+         },
+         [](const Transform& t) { return t.localScale().y; }, 3},
+        {"rotation", [](TweenManager& m, GameObject* o) { return m.rotation(o, 50, 1.0); },
+         [](const Transform& t) { return t.rotation(); }, 50},
+        {"localRotation",
+         [](TweenManager& m, GameObject* o) { return m.localRotation(o, 50, 1.0); },
+         [](const Transform& t) { return t.localRotation(); }, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine fresh(makeConfig());
+        GameObject* parent = fresh.world().createObject("Parent");
+        parent->transform().setPosition({10, 0, 0});
+        parent->transform().setLocalRotation(30);
+        GameObject* o = fresh.world().createObject("O", parent);
+        o->transform().setLocalPosition({1, 1, 0});
+        o->transform().setLocalRotation(10);
+        const Transform& t = o->transform();
+        const Vec3 localBefore = t.localPosition();
+        const float from = c.read(t);
+        c.make(fresh.tweens(), o).ease(Ease::Linear);
+        while (fresh.time().time() + 1e-9 < 0.5) {
+            fresh.tick();
+        }
+        EXPECT_NEAR(c.read(t), (from + c.to) / 2, 1e-3f);
+        while (fresh.time().time() + 1e-9 < 1.1) {
+            fresh.tick();
+        }
+        EXPECT_NEAR(c.read(t), c.to, 1e-4f);
+        if (std::string_view(c.name) == "localX") {
+            EXPECT_FLOAT_EQ(t.localPosition().y, localBefore.y);
+        } else if (std::string_view(c.name) == "localY") {
+            EXPECT_FLOAT_EQ(t.localPosition().x, localBefore.x);
+        }
+    }
+}
+
 TEST_F(TweenEngineTest, SequenceRunsStepsInOrderAndBackAndForth) {
     // The pulse of a reward button: wait, grow with back-out, shrink back; for ever,
     // every other repetition backwards.
