@@ -2,14 +2,15 @@
 
 #include "content/RoadPictures.h"
 #include "content/RoadShapes.h"
-#include "road/RoadsideClearance.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/render/TextMesh.h"
 #include "road/CrossingControl.h"
 #include "road/DropLineControl.h"
 #include "road/IndexControl.h"
 #include "road/PickUpLineControl.h"
 #include "road/RoadSurface.h"
+#include "road/RoadsideClearance.h"
 
 #include <algorithm>
 #include <array>
@@ -311,11 +312,21 @@ template <size_t N> const LineLayout& layoutAt(const std::array<LineLayout, N>& 
 // The car brakes on the first area and stops on the second, just past the line's middle.
 constexpr float kBrakeAt = -2.0f;
 constexpr float kStopAt = 1.0f;
+constexpr float kAreaDepth = 0.25f;
 const Color kLabelColour = Color::rgb(0x2b3347);
 
 // Street furniture turns its front (the bottom of its picture) to the road on its side.
 float facingRoad(float side) {
     return -90.0f * side;
+}
+
+// A strip across the road that the car meets as it drives over it.
+GameObject* area(World& w, GameObject* root, const char* name, float y, const char* tag) {
+    GameObject* o = part(w, root, name, {0.0f, y}, tag);
+    auto* box = o->addComponent<BoxCollider2D>();
+    box->setTrigger(true);
+    box->setSize({RoadShapes::kRoadWidth, kAreaDepth});
+    return o;
 }
 
 // The line painted across the road where the car stops.
@@ -366,8 +377,8 @@ GameObject* RoadsideTemplates::buildPickUpLine(World& w, int entry) {
     GameObject* root = w.createObject(l.name);
     root->transform().setRotation(RoadShapes::headingRotation(l.heading));
     auto* line = root->addComponent<PickUpLineControl>();
-    part(w, root, "PickUpArea", {0.0f, kBrakeAt}, "PickUp");
-    part(w, root, "StopArea", {0.0f, kStopAt}, "Stop");
+    area(w, root, "PickUpArea", kBrakeAt, "PickUp");
+    area(w, root, "StopArea", kStopAt, "Stop");
     paintLine(w, root, "road/pickup-line");
     // The passenger waits on a paved strip along the kerb, the bench behind it.
     RoadPictures::add(w, root, "Pavement", "scenery/footpath", {s * 2.3f, kStopAt}, {0.8f, 2.8f},
@@ -412,8 +423,8 @@ GameObject* RoadsideTemplates::buildDropLine(World& w, int entry) {
     GameObject* root = w.createObject(l.name);
     root->transform().setRotation(RoadShapes::headingRotation(l.heading));
     auto* line = root->addComponent<DropLineControl>();
-    part(w, root, "DropArea", {0.0f, kBrakeAt}, "Drop");
-    part(w, root, "StopArea", {0.0f, kStopAt}, "Stop");
+    area(w, root, "DropArea", kBrakeAt, "Drop");
+    area(w, root, "StopArea", kStopAt, "Stop");
     paintLine(w, root, "road/drop-line");
     // A paved strip along the kerb, long enough to reach the platform on either end.
     line->joiningPath = part(w, root, "JoiningPath", {s * 1.9f, kStopAt});
