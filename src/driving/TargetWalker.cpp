@@ -287,9 +287,7 @@ void TargetWalker::MoveTarget() {
                 }
                 tmpRealNode = actualRealNode;
                 const Vec3 at = node->transform().position();
-                if (body != nullptr) {
-                    body->MovePosition({at.x, at.y});
-                }
+                moveTo({at.x, at.y});
             }
         }
         ++m_currentNode;
@@ -318,10 +316,14 @@ void TargetWalker::MoveTarget() {
     }
     const Vec3 to = Vec3::lerp({m_lastStartPoint.x, m_lastStartPoint.y, 0.0f},
                                {target.x, target.y, 0.0f}, m_time);
-    if (body != nullptr) {
-        body->MovePosition({to.x, to.y});
+    moveTo({to.x, to.y});
+}
+
+void TargetWalker::moveTo(Vec2 at) {
+    if (Rigidbody2D* body = physicBody.get()) {
+        body->MovePosition(at);
     } else {
-        transform().setPosition({to.x, to.y, position.z});
+        transform().setPosition({at.x, at.y, transform().position().z});
     }
 }
 

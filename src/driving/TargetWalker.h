@@ -167,6 +167,8 @@ private:
     void drive(float dt);
     /// Loads the path in `m_pathController` as the one to follow.
     void loadPath();
+    /// A move request to the body, or a plain move for a follower without one.
+    void moveTo(Vec2 at);
     void laySkidMark();
     void detachSkidMarks();
     void lineReactions(Collider& other);
