@@ -98,7 +98,7 @@ GameObject* buildCar(World& w, const CarTemplates::Set& set) {
     body->setBodyType(BodyType::Kinematic);
     o->addComponent<BoxCollider2D>()->setSize(kCarBox);
     // Drawn between fixed steps, smoothed over the pause at each point of the road.
-    o->addComponent<Interpolate>()->smoothSteps = 4;
+    o->addComponent<Interpolate>()->smoothSteps = Interpolate::kMaxSmoothSteps;
 
     auto* sprite = o->addComponent<SpriteRenderer>();
     sprite->sprite = car->LightOffSprite;
