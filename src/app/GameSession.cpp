@@ -4,6 +4,7 @@
 #include "content/GameLayers.h"
 #include "content/GameScenes.h"
 #include "content/SoundBank.h"
+#include "driving/TargetWalker.h"
 #include "game/ProgressKeys.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Clock.h"
@@ -59,6 +60,7 @@ bool GameSession::open(std::string& error) {
         error = "cannot write the trace to " + options_.trace;
         return false;
     }
+    TargetWalker::traceSteps = options_.traceCar;
     Trace& trace = engine_->trace();
     store_.setObserver([&trace](std::string_view key, const std::optional<StoreValue>& v) {
         TraceEvent e;

@@ -38,6 +38,8 @@ Options Options::parse(int argc, char** argv) {
             return "expected a number of seconds, got '" + v + "'";
         });
     app.add_option("--trace", o.trace, "Headless: write the JSON Lines trace to FILE or - ");
+    app.add_flag("--trace-car", o.traceCar,
+                 "Headless: add the car's state at every fixed step to the trace");
     app.add_flag("--offline", o.offline, "Behave as if no network were reachable");
     std::string ads = "always";
     app.add_option("--ads", ads, "Local ads: always fill, never fill, or flaky")

@@ -20,6 +20,8 @@ struct Options {
     /// Seconds of game time, or "end" (when the input script has run out).
     std::string until = "60";
     std::string trace;
+    /// Adds the car's state at every fixed step to the trace.
+    bool traceCar = false;
     std::string screenshot; // FILE@SECONDS as given
     std::string screenshotFile;
     double screenshotAt = 0.0;

@@ -1,9 +1,11 @@
 #include "content/GameSceneContent.h"
 
+#include "content/CarTemplates.h"
 #include "content/DestinationTemplates.h"
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
 #include "driving/Cam.h"
+#include "driving/CarEngineSimulator.h"
 #include "driving/ManSpawner.h"
 #include "driving/TargetWalker.h"
 #include "game/GameManager.h"
@@ -12,8 +14,10 @@
 #include "hud/GameCanvasControl.h"
 #include "menus/DeviceSupport.h"
 #include "menus/GarageControl.h"
+#include "platform/audio/EngineSound.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera2D.h"
+#include "platform/render/Interpolate.h"
 #include "platform/render/SpriteRenderer.h"
 #include "road/GenerateRoad.h"
 #include "road/LastDestinationControl.h"
@@ -25,22 +29,6 @@ namespace {
 
 Vec3 vec(SceneData::Vec2 v) {
     return {v.x, v.y, 0.0f};
-}
-
-// The car drives over the road, its lines and the plates, and under a fly-over.
-constexpr int kCarOrder = 7;
-// The car waits on the first initial road, below the start line.
-constexpr Vec3 kCarStartsAt{0.0f, 0.2f, 0.0f};
-
-GameObject* buildCar(World& w) {
-    GameObject* o = w.createObject("Car");
-    o->setTag("Car");
-    o->transform().setPosition(kCarStartsAt);
-    o->addComponent<TargetWalker>();
-    auto* body = o->addComponent<SpriteRenderer>();
-    body->sprite = Sprite("cars/normal-0");
-    body->sortingOrder = kCarOrder;
-    return o;
 }
 
 TemplateId addOnce(TemplateRegistry& registry, const char* name,
@@ -123,7 +111,7 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
             return templates.spawn(finish);
         });
     }
-    const TemplateId car = addOnce(templates, "Car", buildCar);
+    const TemplateId car = CarTemplates::registerAll(templates).car;
     const TemplateId destination =
         addOnce(templates, "Last Destination", DestinationTemplates::buildLastDestination);
     const TemplateId locations = addOnce(templates, "Location Generator", [](World& w) {
@@ -144,10 +132,15 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     camera->transform().setPosition({0.0f, 6.0f, -10.0f});
     camera->addComponent<Camera2D>()->orthographicSize = 8.0f;
     auto* cameraControl = camera->addComponent<Cam>();
+    // Drawn shifted with the car, so the car keeps its place on screen between steps.
+    auto* cameraBlend = camera->addComponent<Interpolate>();
 
     GameObject* hudObject = w.createObject("Game Canvas");
     auto* hud = hudObject->addComponent<GameCanvasControl>();
     auto* sound = w.createObject("Audio Manager")->addComponent<AudioManager>();
+    GameObject* carEngine = CarTemplates::buildEngine(w);
+    sound->carEngineSimulator = carEngine->getComponent<CarEngineSimulator>();
+    sound->resm = carEngine->getComponent<EngineSound>();
     GameObject* garageObject = w.createObject("Garage Screen");
     auto* garage = garageObject->addComponent<GarageControl>();
     garageObject->setActive(false);
@@ -165,7 +158,10 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     manager->templates.locationGenerator = locations;
     manager->templates.lastDestination = destination;
     // Filled once the set-up has made the working objects, before the level is laid.
-    manager->configure = [hud, data, fireworks](GameManager& m) {
+    manager->configure = [hud, data, fireworks, cameraBlend](GameManager& m) {
+        if (TargetWalker* c = m.Car.get()) {
+            cameraBlend->follow = &c->gameObject();
+        }
         LastDestinationControl* d = m.LDC.get();
         if (d != nullptr) {
             d->MonumentParticle = fireworks;

@@ -6,6 +6,7 @@
 #include "content/RoadShapes.h"
 #include "content/RoadsideTemplates.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/render/TextMesh.h"
 #include "road/FollowPath.h"
 #include "road/GenerateRoad.h"
@@ -117,6 +118,10 @@ GameObject* buildLine(World& w, const char* name, const char* tag, Vec3 at, cons
     root->setTag(tag);
     root->transform().setPosition(at);
     RoadPictures::dress(root, sprite, {RoadShapes::kRoadWidth, 0.75f}, RoadPictures::kPaint);
+    // The car meets the line as its front reaches it.
+    auto* box = root->addComponent<BoxCollider2D>();
+    box->setTrigger(true);
+    box->setSize({RoadShapes::kRoadWidth, 0.5f});
     // The text comes first: the line fades it with itself. It is painted on the road just
     // past the line, where the waiting car does not cover it.
     GameObject* textObject = w.createObject(std::string(name) + " Text", root);

@@ -3,6 +3,7 @@
 #include "content/RoadPictures.h"
 #include "content/RoadShapes.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/render/TextMesh.h"
 #include "road/CrossingControl.h"
 #include "road/DropLineControl.h"
@@ -340,11 +341,21 @@ template <size_t N> const LineLayout& layoutAt(const std::array<LineLayout, N>& 
 // The car brakes on the first area and stops on the second, just past the line's middle.
 constexpr float kBrakeAt = -2.0f;
 constexpr float kStopAt = 1.0f;
+constexpr float kAreaDepth = 0.25f;
 const Color kLabelColour = Color::rgb(0x2b3347);
 
 // Street furniture turns its front (the bottom of its picture) to the road on its side.
 float facingRoad(float side) {
     return -90.0f * side;
+}
+
+// A strip across the road that the car meets as it drives over it.
+GameObject* area(World& w, GameObject* root, const char* name, float y, const char* tag) {
+    GameObject* o = part(w, root, name, {0.0f, y}, tag);
+    auto* box = o->addComponent<BoxCollider2D>();
+    box->setTrigger(true);
+    box->setSize({RoadShapes::kRoadWidth, kAreaDepth});
+    return o;
 }
 
 // What pick-up and drop lines share: turned to the layout's heading, the line's control,
@@ -356,8 +367,8 @@ Control* stopLine(World& w, const LineLayout& l, const char* brakeArea, const ch
     GameObject* root = w.createObject(l.name);
     root->transform().setRotation(RoadShapes::headingRotation(l.heading));
     auto* line = root->addComponent<Control>();
-    part(w, root, brakeArea, {0.0f, kBrakeAt}, brakeTag);
-    part(w, root, "StopArea", {0.0f, kStopAt}, "Stop");
+    area(w, root, brakeArea, kBrakeAt, brakeTag);
+    area(w, root, "StopArea", kStopAt, "Stop");
     RoadPictures::add(w, root, "Line", paint, {0.0f, kStopAt + 0.3f},
                       {RoadShapes::kRoadWidth, 0.75f}, RoadPictures::kPaint);
     return line;

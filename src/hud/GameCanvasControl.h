@@ -42,12 +42,22 @@ public:
     ObjectRef PickUpPanel;
     Ref<TargetWalker> Car;
 
-    /// Readies the display for a new level once its passengers exist: takes the level's
-    /// city, which the name plates are filled from.
+    /// Presses on the play screen reach the car.
+    bool permitTouching = true;
+
+    /// Press and release on the play screen: the car's finger state.
+    void TouchDetected();
+    void NotTouching();
+
+    /// Readies the display for a new level once its passengers exist. Takes the
+    /// level's city, which the name plates are filled from.
     void ActivateGameCanvas() { City = cityInfoIndex; }
 
 protected:
     void awake() override { Instance = this; }
+    /// The whole play screen is the touch area for now: the finger state of the frame.
+    void update() override;
+    void onApplicationPause(bool paused) override;
     void onDestroy() override {
         if (Instance == this) {
             Instance = nullptr;

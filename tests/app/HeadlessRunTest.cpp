@@ -1,3 +1,5 @@
+#include "RunBinary.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,22 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code;
-    std::string out;
-};
+using Result = cs::test::RunResult;
 
 Result run(const std::string& args, const std::string& env = "") {
-    const std::string cmd = env + " " + std::string(CURBSIDE_BINARY) + " " + args + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> p(::popen(cmd.c_str(), "r"), ::pclose);
-    std::string out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p.get())) > 0) {
-        out.append(buf.data(), n);
-    }
-    const int status = ::pclose(p.release());
-    return {WEXITSTATUS(status), out};
+    return cs::test::runBinary(args, env);
 }
 
 class HeadlessRun : public ::testing::Test {
