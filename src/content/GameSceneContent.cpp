@@ -1,6 +1,8 @@
 #include "content/GameSceneContent.h"
 
+#include "content/CarLooks.h"
 #include "content/DestinationTemplates.h"
+#include "content/PlaneTemplates.h"
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
 #include "driving/Cam.h"
@@ -36,10 +38,11 @@ GameObject* buildCar(World& w) {
     GameObject* o = w.createObject("Car");
     o->setTag("Car");
     o->transform().setPosition(kCarStartsAt);
-    o->addComponent<TargetWalker>();
+    auto* walker = o->addComponent<TargetWalker>();
     auto* body = o->addComponent<SpriteRenderer>();
     body->sprite = Sprite("cars/normal-0");
     body->sortingOrder = kCarOrder;
+    CarLooks::dress(*o, *walker);
     return o;
 }
 
@@ -132,6 +135,7 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
         return o;
     });
     const std::vector<TemplateId> fireworks = DestinationTemplates::registerFireworks(templates);
+    const TemplateId plane = PlaneTemplates::registerPlane(templates);
 
     World& w = engine.world();
     // First, so the run's device fitting is there when the coordinator wakes; a copy from a
@@ -182,6 +186,7 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     };
     templates.spawn(templates.find("Start Line"));
     templates.spawn(templates.find("Finish Line"));
+    PlaneTemplates::buildController(w, plane);
 }
 
 } // namespace cs

@@ -2,6 +2,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/render/ColorGradient.h"
+#include "platform/render/Sprite.h"
 
 namespace cs {
 
@@ -10,10 +12,21 @@ namespace cs {
 class TargetWalker : public Component {
 public:
     static inline TargetWalker* Inst = nullptr;
+    /// The drop shadow; the car changer gives it the body's picture.
+    ObjectRef CarShadow;
+    /// The brake-light glow behind the car.
+    ObjectRef CarLightShadow;
+    /// The body's picture with the brake lights on and off, per chosen car.
+    Sprite LightOnSprite;
+    Sprite LightOffSprite;
     /// Parent of the road pieces, in driving order.
     ObjectRef Roads;
     bool LevelComplete = false;
     bool GameOver = false;
+    /// Colour of the skid marks, per chosen car.
+    ColorGradient SkidMarkColor;
+    /// The driver figure drawn on the car.
+    ObjectRef PlayerSprite;
 
 protected:
     void awake() override { Inst = this; }

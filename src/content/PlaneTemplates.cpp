@@ -1,0 +1,66 @@
+#include "content/PlaneTemplates.h"
+
+#include "driving/PlaneController.h"
+#include "driving/Plane_Movement.h"
+#include "driving/Rotate.h"
+#include "driving/ShadowControl.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace cs {
+
+namespace {
+
+// High above everything on the ground, fly-over traffic included; its shadow falls on the
+// cars as well.
+constexpr int kShadowOrder = 13;
+constexpr int kPlaneOrder = 20;
+constexpr int kPropellerOrder = 21;
+constexpr float kScale = 0.8f;
+// Seconds between two chances of a plane: longer than a plane lives.
+constexpr float kInterval = 5.0f;
+
+GameObject* picture(World& w, GameObject* parent, const char* name, const char* sprite, int order,
+                    Vec3 at = {}) {
+    GameObject* o = w.createObject(name, parent);
+    o->transform().setLocalPosition(at);
+    auto* r = o->addComponent<SpriteRenderer>();
+    r->sprite = Sprite(sprite);
+    r->sortingOrder = order;
+    return o;
+}
+
+GameObject* buildPlane(World& w) {
+    GameObject* root = w.createObject("Plane");
+    root->transform().setLocalScale({kScale, kScale, 1.0f});
+    root->addComponent<Plane_Movement>();
+    picture(w, root, "Plane Body", "sky/plane", kPlaneOrder);
+    // Nose of the picture: 0.83 units above its centre.
+    GameObject* propeller =
+        picture(w, root, "Propeller", "sky/plane-propeller", kPropellerOrder, {0.0f, 0.83f});
+    propeller->addComponent<Rotate>();
+    // The root has no picture of its own, so the shadow keeps the plane's silhouette.
+    auto* shadow = root->addComponent<ShadowControl>();
+    shadow->offset = {0.9f, -1.3f};
+    shadow->CarShadow = picture(w, root, "Plane Shadow", "sky/plane-shadow", kShadowOrder);
+    return root;
+}
+
+} // namespace
+
+TemplateId PlaneTemplates::registerPlane(TemplateRegistry& registry) {
+    const TemplateId existing = registry.find("Plane");
+    return existing ? existing : registry.add("Plane", buildPlane);
+}
+
+GameObject* PlaneTemplates::buildController(World& w, TemplateId plane) {
+    GameObject* o = w.createObject("Plane Controller");
+    auto* controller = o->addComponent<PlaneController>();
+    controller->planePrefab = plane;
+    controller->initTime = kInterval;
+    o->setActive(false);
+    return o;
+}
+
+} // namespace cs
