@@ -17,7 +17,7 @@ namespace {
 constexpr int kShadowOrder = 13;
 constexpr int kPlaneOrder = 20;
 constexpr int kPropellerOrder = 21;
-constexpr float kScale = 0.8f;
+constexpr float kScale = 0.7f;
 // Seconds between two chances of a plane: longer than a plane lives.
 constexpr float kInterval = 5.0f;
 
@@ -56,10 +56,11 @@ TemplateId PlaneTemplates::registerPlane(TemplateRegistry& registry) {
 
 GameObject* PlaneTemplates::buildController(World& w, TemplateId plane) {
     GameObject* o = w.createObject("Plane Controller");
+    // Off before it wakes: it starts at the start line.
+    o->setActive(false);
     auto* controller = o->addComponent<PlaneController>();
     controller->planePrefab = plane;
     controller->initTime = kInterval;
-    o->setActive(false);
     return o;
 }
 

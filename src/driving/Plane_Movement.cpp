@@ -6,6 +6,12 @@
 
 namespace cs {
 
+void Plane_Movement::awake() {
+    // Counted from when the plane is made, so one made just as the finish switches the
+    // spawner off goes as well.
+    world().destroy(&gameObject(), kLifetime);
+}
+
 void Plane_Movement::start() {
     Random& random = engine().random();
     speed = random.range(3, 6);
@@ -14,7 +20,6 @@ void Plane_Movement::start() {
         const int heading = controller->Side == 1 ? random.range(-134, -44) : random.range(45, 135);
         transform().setRotation(static_cast<float>(heading));
     }
-    world().destroy(&gameObject(), kLifetime);
 }
 
 void Plane_Movement::update() {

@@ -13,6 +13,7 @@ public:
     int speed = 0;
 
 protected:
+    void awake() override;
     void start() override;
     void update() override;
 };
