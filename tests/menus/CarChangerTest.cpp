@@ -61,6 +61,12 @@ TEST_F(CarChangerTest, FirstStartDrivesNormalCarZeroWithSmokeAndNoDecoration) {
     EXPECT_TRUE(smoke().activeSelf());
     EXPECT_EQ(decorationsShown(), std::vector<bool>(4, false));
     EXPECT_FALSE(glow().activeSelf()) << "the glow waits for the brakes";
+    car().transform().setPosition({1.5f, 4.0f, 0.0f});
+    car().transform().setRotation(90.0f);
+    frames(1);
+    const Vec3 under = shadow().transform().position();
+    EXPECT_NEAR(under.x, 1.5f, 1e-4f);
+    EXPECT_NEAR(under.y, 4.0f - 0.175f, 1e-4f) << "the shadow keeps under the car";
 }
 
 // Each car of the garage, chosen in the store, when the scene is made and when the garage
