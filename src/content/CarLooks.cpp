@@ -1,5 +1,6 @@
 #include "content/CarLooks.h"
 
+#include "content/RoadPictures.h"
 #include "driving/ShadowControl.h"
 #include "driving/TargetWalker.h"
 #include "menus/CarChanger.h"
@@ -24,16 +25,6 @@ CarLooks::Look car(const std::string& name, unsigned glow, float glowAt) {
 
 ColorGradient fading(unsigned from, unsigned to, unsigned alpha) {
     return ColorGradient({{0.0f, Color::rgb(from, alpha)}, {1.0f, Color::rgb(to, 0)}});
-}
-
-GameObject* child(World& w, GameObject& parent, const char* name, const char* sprite, int order,
-                  Vec3 at = {}) {
-    GameObject* o = w.createObject(name, &parent);
-    o->transform().setLocalPosition(at);
-    auto* picture = o->addComponent<SpriteRenderer>();
-    picture->sprite = Sprite(sprite);
-    picture->sortingOrder = order;
-    return o;
 }
 
 GameObject* exhaust(World& w, GameObject& car) {
@@ -132,13 +123,15 @@ void CarLooks::configure(CarChanger& changer) {
 
 void CarLooks::dress(GameObject& car, TargetWalker& walker) {
     World& w = car.world();
-    GameObject* shadow = child(w, car, "Car Shadow", "cars/normal-0", kUnderCar);
+    GameObject* shadow =
+        RoadPictures::add(w, &car, "Car Shadow", "cars/normal-0", {}, {}, kUnderCar);
     shadow->getComponent<SpriteRenderer>()->color = kShadowTint;
     car.addComponent<ShadowControl>()->CarShadow = shadow;
     walker.CarShadow = shadow;
 
     // Off until the car brakes.
-    GameObject* glow = child(w, car, "Brake Light Glow", "effects/brake-glow", kUnderCar);
+    GameObject* glow =
+        RoadPictures::add(w, &car, "Brake Light Glow", "effects/brake-glow", {}, {}, kUnderCar);
     glow->setActive(false);
     walker.CarLightShadow = glow;
 
@@ -149,12 +142,13 @@ void CarLooks::dress(GameObject& car, TargetWalker& walker) {
     changer->Car = &walker;
     changer->CarSmoke = smoke;
     for (const Elite& e : eliteCars()) {
-        GameObject* deco = child(w, car, "Elite Decoration", e.decoration.c_str(), kOnCar);
+        GameObject* deco =
+            RoadPictures::add(w, &car, "Elite Decoration", e.decoration, {}, {}, kOnCar);
         deco->setActive(false);
         changer->VIPOObjectToActivate.emplace_back(deco);
     }
 
-    walker.PlayerSprite = child(w, car, "Driver", "cars/driver", kOnCar);
+    walker.PlayerSprite = RoadPictures::add(w, &car, "Driver", "cars/driver", {}, {}, kOnCar);
 }
 
 } // namespace cs

@@ -1,5 +1,6 @@
 #include "content/PlaneTemplates.h"
 
+#include "content/RoadPictures.h"
 #include "driving/PlaneController.h"
 #include "driving/Plane_Movement.h"
 #include "driving/Rotate.h"
@@ -21,29 +22,20 @@ constexpr float kScale = 0.7f;
 // Seconds between two chances of a plane: longer than a plane lives.
 constexpr float kInterval = 5.0f;
 
-GameObject* picture(World& w, GameObject* parent, const char* name, const char* sprite, int order,
-                    Vec3 at = {}) {
-    GameObject* o = w.createObject(name, parent);
-    o->transform().setLocalPosition(at);
-    auto* r = o->addComponent<SpriteRenderer>();
-    r->sprite = Sprite(sprite);
-    r->sortingOrder = order;
-    return o;
-}
-
 GameObject* buildPlane(World& w) {
     GameObject* root = w.createObject("Plane");
     root->transform().setLocalScale({kScale, kScale, 1.0f});
     root->addComponent<Plane_Movement>();
-    picture(w, root, "Plane Body", "sky/plane", kPlaneOrder);
+    RoadPictures::add(w, root, "Plane Body", "sky/plane", {}, {}, kPlaneOrder);
     // Nose of the picture: 0.83 units above its centre.
-    GameObject* propeller =
-        picture(w, root, "Propeller", "sky/plane-propeller", kPropellerOrder, {0.0f, 0.83f});
+    GameObject* propeller = RoadPictures::add(w, root, "Propeller", "sky/plane-propeller",
+                                              {0.0f, 0.83f}, {}, kPropellerOrder);
     propeller->addComponent<Rotate>();
     // The root has no picture of its own, so the shadow keeps the plane's silhouette.
     auto* shadow = root->addComponent<ShadowControl>();
     shadow->offset = {0.9f, -1.3f};
-    shadow->CarShadow = picture(w, root, "Plane Shadow", "sky/plane-shadow", kShadowOrder);
+    shadow->CarShadow =
+        RoadPictures::add(w, root, "Plane Shadow", "sky/plane-shadow", {}, {}, kShadowOrder);
     return root;
 }
 
