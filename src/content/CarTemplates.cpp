@@ -1,5 +1,7 @@
 #include "content/CarTemplates.h"
 
+#include "content/CarLooks.h"
+
 #include "driving/CarEngineSimulator.h"
 #include "driving/TargetWalker.h"
 #include "platform/audio/EngineSound.h"
@@ -105,33 +107,13 @@ GameObject* buildCar(World& w, const CarTemplates::Set& set) {
     sprite->sortingOrder = CarTemplates::kCarOrder;
     car->SR = sprite;
 
-    car->CarShadow = child(w, o, "Car Shadow", "cars/shadow", {0.0f, -0.175f, 0.0f}, kShadowOrder);
-    GameObject* glow =
-        child(w, o, "Brake Glow", "effects/brake-glow", {0.0f, -1.05f, 0.0f}, kShadowOrder);
-    glow->getComponent<SpriteRenderer>()->color = Color::rgb(0xff3020, 200);
-    glow->setActive(false);
-    car->CarLightShadow = glow;
-    GameObject* driver = child(w, o, "Driver", "cars/driver", {0.0f, 0.065f, 0.0f}, kOnBodyOrder);
-    car->PlayerSprite = driver;
+    // Shadow, brake glow, exhaust, decorations and driver come with the chosen car's look.
+    CarLooks::dress(*o, *car);
+    if (GameObject* smoke = o->findChild("Exhaust Smoke"))
+        car->CarSmoke = smoke->getComponent<ParticleSystem>();
     GameObject* box = child(w, o, "Food Box", "cars/order-box", {0.0f, -0.45f, 0.0f}, kOnBodyOrder);
     box->setActive(false);
     car->FoodBoxOnCar = box;
-
-    GameObject* smoke = w.createObject("Car Smoke", o);
-    smoke->transform().setLocalPosition({0.25f, -1.0f, 0.0f});
-    smoke->transform().setLocalRotation(180.0f);
-    auto* puff = smoke->addComponent<ParticleSystem>();
-    puff->sprite = Sprite("effects/smoke");
-    puff->bursts.clear();
-    puff->loop = true;
-    puff->rateOverTime = 8.0f;
-    puff->lifetime = {0.4f, 0.7f};
-    puff->speed = {0.3f, 0.8f};
-    puff->spreadAngle = 40.0f;
-    puff->startSize = {0.15f, 0.3f};
-    puff->colorOverLife = ColorGradient(Color::rgb(0xd8d8d8, 140), Color::rgb(0xd8d8d8, 0));
-    puff->sortingOrder = kShadowOrder;
-    car->CarSmoke = puff;
     return o;
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/CarTemplates.h"
 #include "content/DestinationTemplates.h"
+#include "content/PlaneTemplates.h"
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
 #include "driving/Cam.h"
@@ -120,6 +121,7 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
         return o;
     });
     const std::vector<TemplateId> fireworks = DestinationTemplates::registerFireworks(templates);
+    const TemplateId plane = PlaneTemplates::registerPlane(templates);
 
     World& w = engine.world();
     // First, so the run's device fitting is there when the coordinator wakes; a copy from a
@@ -178,6 +180,7 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     };
     templates.spawn(templates.find("Start Line"));
     templates.spawn(templates.find("Finish Line"));
+    PlaneTemplates::buildController(w, plane);
 }
 
 } // namespace cs

@@ -1,5 +1,7 @@
 #include "driving/TargetWalker.h"
 
+#include "menus/CarChanger.h"
+
 #include "driving/Cam.h"
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
@@ -80,36 +82,6 @@ bool storedFlag(Engine& e, const char* key) {
 
 } // namespace
 
-bool TargetWalker::driverPlacement(int carId, DriverPlacement& out) {
-    switch (carId) {
-    case 0:
-    case 1:
-    case 6:
-        out = {{0.0f, 0.065f, 0.0f}, 0.0f};
-        return true;
-    case 2:
-        out = {{0.0f, -0.193f, 0.0f}, 0.0f};
-        return true;
-    case 3:
-        out = {{0.0f, -0.159f, 0.0f}, 0.0f};
-        return true;
-    case 4:
-        out = {{0.0f, 0.065f, 0.0f}, 1.1f};
-        return true;
-    case 5:
-        out = {{0.0f, -0.065f, 0.0f}, 1.1f};
-        return true;
-    case 7:
-        out = {{0.0f, 0.015f, 0.0f}, 0.0f};
-        return true;
-    case 8:
-        out = {{0.042f, -0.284f, 0.0f}, 1.4f};
-        return true;
-    default:
-        return false;
-    }
-}
-
 void TargetWalker::awake() {
     // Traffic reuses this follower; only the player's car is the car.
     if (Character) {
@@ -140,14 +112,8 @@ void TargetWalker::start() {
     }
     physicBody = gameObject().getComponent<Rigidbody2D>();
     const KeyValueStore* store = engine().services().store;
-    DriverPlacement place;
-    GameObject* driver = PlayerSprite.get();
-    if (driver != nullptr && store != nullptr &&
-        driverPlacement(store->getInt(ProgressKeys::CarId), place)) {
-        driver->transform().setLocalPosition(place.position);
-        if (place.scale > 0.0f) {
-            driver->transform().setLocalScale(Vec3::one() * place.scale);
-        }
+    if (GameObject* driver = PlayerSprite.get(); driver != nullptr && store != nullptr) {
+        CarChanger::placeDriver(driver->transform(), store->getInt(ProgressKeys::CarId));
     }
 }
 

@@ -143,14 +143,6 @@ public:
     void turnOfflight();
     void turnONlight();
 
-    /// The driver figure's place and size on the car for a stored "CarId"; false for an id
-    /// that leaves the figure as it is.
-    struct DriverPlacement {
-        Vec3 position;
-        float scale = 0.0f; // 0: scale unchanged
-    };
-    static bool driverPlacement(int carId, DriverPlacement& out);
-
     /// The road piece being driven (its index under `Roads`), -1 before the first.
     int piece() const { return nextRoad - 1; }
 
