@@ -1,6 +1,7 @@
 #include "content/GameSceneContent.h"
 
 #include "content/DestinationTemplates.h"
+#include "content/HudContent.h"
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
 #include "driving/Cam.h"
@@ -10,6 +11,7 @@
 #include "game/LevelGenerator.h"
 #include "hud/AudioManager.h"
 #include "hud/GameCanvasControl.h"
+#include "hud/TimerManager.h"
 #include "menus/DeviceSupport.h"
 #include "menus/GarageControl.h"
 #include "platform/core/Engine.h"
@@ -18,6 +20,7 @@
 #include "road/GenerateRoad.h"
 #include "road/LastDestinationControl.h"
 #include "road/LocationGenerator.h"
+#include "services/AdsController.h"
 
 namespace cs {
 
@@ -137,6 +140,9 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     // First, so the run's device fitting is there when the coordinator wakes; a copy from a
     // later load removes itself.
     w.createObject("Device Support")->addComponent<DeviceSupport>();
+    // Also for the whole run: the ads and the driving clock.
+    w.createObject("Ads Controller")->addComponent<AdsController>();
+    w.createObject("Timer Manager")->addComponent<TimerManager>();
 
     // The camera looks at the start of the road until it follows the car.
     GameObject* camera = w.createObject("Main Camera");
@@ -147,6 +153,7 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
 
     GameObject* hudObject = w.createObject("Game Canvas");
     auto* hud = hudObject->addComponent<GameCanvasControl>();
+    HudContent::build(w, *hud, data);
     auto* sound = w.createObject("Audio Manager")->addComponent<AudioManager>();
     GameObject* garageObject = w.createObject("Garage Screen");
     auto* garage = garageObject->addComponent<GarageControl>();
