@@ -43,6 +43,14 @@ protected:
         runUntil(0.6);
     }
 
+    /// Runs frames for this many seconds of real time (a full-screen ad holds game time).
+    void runReal(double seconds) {
+        const double until = engine.time().unscaledTime() + seconds;
+        while (engine.time().unscaledTime() + 1e-9 < until) {
+            engine.tick();
+        }
+    }
+
     GameCanvasControl& hud() { return *GameCanvasControl::Instance; }
     TargetWalker& car() { return *GameManager::Instance->Car.get(); }
     GameOverPanelControl& panel() { return *hud().GOPC.get(); }

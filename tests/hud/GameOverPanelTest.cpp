@@ -1,0 +1,245 @@
+#include "PlayScreenFixture.h"
+
+#include "game/ProgressKeys.h"
+#include "hud/AudioManager.h"
+#include "hud/CashAnimation.h"
+#include "menus/DeviceSupport.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "road/CrossingControl.h"
+
+namespace cs::test {
+namespace {
+
+class GameOverPanelTest : public PlayScreenTest {
+protected:
+    bool offerOpen() { return offer().transform().localScale().x > 0.5f; }
+    bool closingUp() { return closing().activeSelf(); }
+    Button& doubler() { return *panel().DoubleEarningButton->gameObject().getComponent<Button>(); }
+    /// Lets the offer's ring run out, then the closing button come up.
+    void waitOutTheOffer() { runUntil(engine.time().time() + 5.0 + 0.6); }
+};
+
+TEST_F(GameOverPanelTest, OfferNeedsADropAVideoAndNoEarlierSecondChance) {
+    struct Case {
+        const char* what;
+        AdMode ads;
+        int dropped;
+        bool offered;
+    };
+    for (const Case c : {Case{"no drop yet", AdMode::Always, 0, false},
+                         Case{"a drop and a video", AdMode::Always, 1, true},
+                         Case{"no video loaded", AdMode::Never, 2, false}}) {
+        SCOPED_TRACE(c.what);
+        if (ads) {
+            engine.removeSystem(ads.get());
+        }
+        startWithAds(c.ads);
+        endRun(false, c.dropped);
+        frames(20);
+        EXPECT_EQ(offerOpen(), c.offered);
+        EXPECT_EQ(closingUp(), !c.offered);
+        if (!c.offered) {
+            EXPECT_EQ(closingLabel(), "TAP TO RESTART");
+            EXPECT_TRUE(panel().Dpanel->activeSelf());
+            EXPECT_EQ(panel().RestartCollectedText->text, " 0");
+        }
+        engine.shutdown();
+    }
+}
+
+TEST_F(GameOverPanelTest, RingRunsFiveSecondsThenTheClosingButtonComes) {
+    startWithAds(AdMode::Always);
+    hud().updateCashAmount(30);
+    endRun(false, 1);
+    EXPECT_FLOAT_EQ(panel().FillCircle->fillAmount, 1.0f) << "full as the offer opens";
+    EXPECT_EQ(panel().RestartCollectedText->text, " 30");
+    runUntil(engine.time().time() + 0.3 + 2.5);
+    EXPECT_NEAR(panel().FillCircle->fillAmount, 0.5f, 0.02f);
+    waitOutTheOffer();
+    EXPECT_NEAR(panel().FillCircle->fillAmount, 0.0f, 1e-6f);
+    EXPECT_TRUE(closingUp());
+    EXPECT_EQ(closingLabel(), "TAP TO RESTART");
+    EXPECT_TRUE(panel().Dpanel->activeSelf());
+}
+
+TEST_F(GameOverPanelTest, NoThanksClosesTheOfferAtOnce) {
+    startWithAds(AdMode::Always);
+    endRun(false, 1);
+    frames(60);
+    panel().OnNoThanksButtonPressed();
+    frames(20);
+    EXPECT_FALSE(panel().activateTimer);
+    EXPECT_TRUE(closingUp());
+    EXPECT_FALSE(offerOpen());
+}
+
+TEST_F(GameOverPanelTest, ClosedContinueVideoGrantsNothingAndStopsTheRing) {
+    startWithAds(AdMode::Always);
+    endRun(false, 1);
+    frames(30);
+    panel().OnSecondChanceButtonPressed();
+    EXPECT_EQ(AdsController::instance->rewardtype, RewardType::SecondChance);
+    frames(2);
+    ASSERT_TRUE(ads->overlay().fullScreen);
+    const float ring = panel().FillCircle->fillAmount;
+    ads->closePressed();
+    runUntil(engine.time().time() + 6.0);
+    EXPECT_TRUE(car().GameOver) << "no reward";
+    EXPECT_TRUE(offerOpen()) << "the offer stays";
+    EXPECT_FLOAT_EQ(panel().FillCircle->fillAmount, ring) << "its countdown stopped";
+    panel().OnNoThanksButtonPressed();
+    frames(20);
+    EXPECT_TRUE(closingUp());
+}
+
+TEST_F(GameOverPanelTest, SecondChanceClearsTheCrossingAndFadesBackIn) {
+    startWithAds(AdMode::Always);
+    GameManager& manager = *GameManager::Instance;
+    auto* crossing = world().createObject("Crossing")->addComponent<CrossingControl>();
+    crossing->StartSpawningCar();
+    GameObject* hitter = world().createObject("Traffic Car");
+    manager.DeadCrossing = crossing;
+    manager.HitByCarEnemy.emplace_back(hitter);
+    endRun(false, 1);
+    frames(30);
+    panel().OnSecondChanceButtonPressed();
+    // The video plays to its end; the reward comes on the frame it finishes.
+    const double giveUp = engine.time().unscaledTime() + 10.0;
+    while (car().GameOver && engine.time().unscaledTime() < giveUp) {
+        frames(1);
+    }
+    ASSERT_FALSE(car().GameOver);
+    GameCanvasControl& h = hud();
+    EXPECT_FLOAT_EQ(h.OverlayImage->alpha(), 1.0f) << "opaque in the first frame";
+    EXPECT_FALSE(h.permitTouching);
+    EXPECT_TRUE(car().ContinueState);
+    EXPECT_FALSE(crossing->isSpawning());
+    crossing->StartSpawningCar();
+    EXPECT_FALSE(crossing->isSpawning()) << "not started again this run";
+    EXPECT_TRUE(manager.HitByCarEnemy.empty());
+    EXPECT_FALSE(panel().gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(audio.musicVolume(), AudioManager::kMusicVolume);
+
+    // Any touch during the fade is ignored.
+    ads->closePressed();
+    input.setDown(true);
+    frames(1);
+    EXPECT_FALSE(car().TouchDetected);
+    input.nextFrame();
+    runUntil(engine.time().time() + 0.25);
+    EXPECT_FALSE(h.OverlayImage->gameObject().activeSelf());
+    EXPECT_TRUE(h.permitTouching);
+    EXPECT_FALSE(car().ContinueState);
+    input.setDown(false);
+    frames(1);
+    input.setDown(true);
+    frames(1);
+    EXPECT_TRUE(car().TouchDetected);
+
+    // A second crash in the same scene gets no offer.
+    endRun(false, 2);
+    frames(20);
+    EXPECT_FALSE(offerOpen());
+    EXPECT_TRUE(closingUp());
+}
+
+TEST_F(GameOverPanelTest, FinishShowsTheCashEarnedAndDoublesItOnce) {
+    store.setInt(ProgressKeys::Cash, 100);
+    startWithAds(AdMode::Always);
+    hud().updateCashAmount(40);
+    store.setInt(ProgressKeys::CurrentLevel, 8); // the car has moved it on at the finish
+    endRun(true, 3);
+    frames(20);
+    EXPECT_EQ(closingLabel(), "TAP TO CONTINUE");
+    EXPECT_EQ(panel().CompleteLevelText->text, "LEVEL 7 COMPLETE");
+    EXPECT_FALSE(panel().Dpanel->activeSelf());
+    auto* count = panel().CashEarnedText->gameObject().getComponent<CashAnimation>();
+    EXPECT_EQ(count->endValue, 40);
+    EXPECT_TRUE(doubler().interactable);
+
+    panel().OnCollect2XbuttonPressed();
+    EXPECT_EQ(AdsController::instance->rewardtype, RewardType::DoubleScore);
+    runReal(5.5);
+    ads->closePressed();
+    EXPECT_TRUE(panel().Money2XCollected);
+    EXPECT_EQ(hud().CashCollectedInThisRun, 80);
+    EXPECT_EQ(store.getInt(ProgressKeys::Cash), 180);
+    EXPECT_EQ(count->endValue, 80);
+    EXPECT_EQ(played("RewardedButton"), 1);
+
+    // Another video loads, but the button stays off.
+    runReal(2.0);
+    ASSERT_TRUE(AdsController::instance->IsRewardAwailable());
+    EXPECT_FALSE(doubler().interactable);
+    EXPECT_EQ(store.getInt(ProgressKeys::Cash), 180);
+}
+
+TEST_F(GameOverPanelTest, DoubleMoneyWaitsForAVideo) {
+    startWithAds(AdMode::Never);
+    endRun(true, 1);
+    frames(20);
+    EXPECT_FALSE(doubler().interactable);
+    Image& icon = *panel().DoubleEarningButton->gameObject().child(1)->getComponent<Image>();
+    EXPECT_FLOAT_EQ(icon.alpha(), 0.5f);
+}
+
+TEST_F(GameOverPanelTest, RatingPromptEveryFifthLevelUpTo495) {
+    struct Case {
+        int completed;
+        bool prompt;
+    };
+    for (const Case c :
+         {Case{4, false}, Case{5, true}, Case{10, true}, Case{495, true}, Case{500, false}}) {
+        EXPECT_EQ(GameOverPanelControl::ratingLevel(c.completed), c.prompt) << c.completed;
+    }
+    for (int given : {0, 1}) {
+        SCOPED_TRACE(given);
+        store.setInt(ProgressKeys::ReviewGiven, given);
+        store.setInt(ProgressKeys::CurrentLevel, 11);
+        startWithAds(AdMode::Always);
+        endRun(true, 1);
+        runUntil(engine.time().time() + 1.6);
+        EXPECT_EQ(panel().RateUSPanel->activeSelf(), given == 0);
+        EXPECT_NEAR(panel().RateUSPanel->transform().localScale().x, given == 0 ? 1.0f : 0.0f,
+                    1e-3f);
+        engine.shutdown();
+        engine.removeSystem(ads.get());
+        ads.reset();
+    }
+}
+
+TEST_F(GameOverPanelTest, ReviewCountStopsAtThree) {
+    startWithAds(AdMode::Always);
+    endRun(true, 1);
+    for (int press = 1; press <= 5; ++press) {
+        store.setInt(ProgressKeys::GamesPlayed, 10 * press);
+        panel().OnLevelCOmpleteButtonPressed();
+        EXPECT_EQ(store.getInt(ProgressKeys::ReviewAppearNum), std::min(press, 3)) << press;
+    }
+    network.state = Reachability::NotReachable;
+    store.setInt(ProgressKeys::ReviewAppearNum, 0);
+    panel().OnLevelCOmpleteButtonPressed();
+    EXPECT_EQ(store.getInt(ProgressKeys::ReviewAppearNum), 0) << "offline";
+}
+
+TEST_F(GameOverPanelTest, NoInterstitialAtTheFirstLevelEndOfALaunch) {
+    startWithAds(AdMode::Always);
+    for (int levelEnd = 1; levelEnd <= 2; ++levelEnd) {
+        SCOPED_TRACE(levelEnd);
+        endRun(true, 1);
+        frames(5);
+        EXPECT_EQ(DeviceSupport::Instance->GamesPlayed, levelEnd);
+        panel().OnLevelCOmpleteButtonPressed();
+        frames(3); // the scene reloads
+        const bool interstitial =
+            ads->overlay().fullScreen && ads->overlay().showing == AdKind::Interstitial;
+        EXPECT_EQ(interstitial, levelEnd == 2);
+        runReal(1.5); // a new scene; the ad may be closed
+        ads->closePressed();
+        frames(2);
+    }
+}
+
+} // namespace
+} // namespace cs::test
