@@ -4,6 +4,7 @@
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
 #include "hud/GameOverPanelControl.h"
+#include "hud/HudTrace.h"
 #include "hud/ProgresBarControl.h"
 #include "hud/TimerManager.h"
 #include "platform/core/Engine.h"
@@ -163,6 +164,7 @@ void GameCanvasControl::ActivateGameCanvas() {
         }
     }
     setCompletionText();
+    HudTrace::ui(engine(), "CityPanel", "shown");
 }
 
 void GameCanvasControl::setCompletionText() {
@@ -176,6 +178,7 @@ void GameCanvasControl::HideCityPanel() {
         timer->recordTime();
     }
     Engine& e = engine();
+    HudTrace::ui(e, "CityPanel", "hidden");
     if (Image* start = StartText.get()) {
         fade(e, start, 1.0f, 0.25);
     }
@@ -220,6 +223,7 @@ void GameCanvasControl::showPickUpPanel(float delay) {
         .id("CallForRideAnimation")
         .onComplete([this] { HidePickUpPanel(1.0f); });
     panel->setActive(true);
+    HudTrace::ui(engine(), "PickUpPanel", "shown");
     const KeyValueStore* store = engine().services().store;
     const bool vibrationOn = store == nullptr || store->getInt(ProgressKeys::Vibration) == 0;
     if (Haptics* haptics = engine().services().haptics; haptics != nullptr && vibrationOn) {
@@ -242,6 +246,7 @@ void GameCanvasControl::HidePickUpPanel(float delay) {
     tweens.killById("CallForRideAnimation");
     if (GameObject* panel = PickUpPanel.get()) {
         tweens.scale(panel, {0, 0, 0}, 0.5).delay(delay).ease(Ease::InBack);
+        HudTrace::ui(engine(), "PickUpPanel", "hidden");
     }
 }
 

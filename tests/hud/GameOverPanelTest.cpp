@@ -4,7 +4,10 @@
 #include "hud/AudioManager.h"
 #include "hud/CashAnimation.h"
 #include "menus/DeviceSupport.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "road/CrossingControl.h"
 
@@ -239,6 +242,57 @@ TEST_F(GameOverPanelTest, NoInterstitialAtTheFirstLevelEndOfALaunch) {
         ads->closePressed();
         frames(2);
     }
+}
+
+TEST_F(GameOverPanelTest, TraceFollowsTheOfferToTheClosingButton) {
+    std::vector<std::string> lines;
+    engine.trace().capture([&](const std::string& l) {
+        if (l.find("\"ev\":\"panel\"") != std::string::npos ||
+            l.find("\"ev\":\"ui\"") != std::string::npos) {
+            lines.push_back(l.substr(l.find("\"ev\"")));
+        }
+    });
+    startWithAds(AdMode::Always);
+    lines.clear();
+    endRun(false, 1);
+    waitOutTheOffer();
+    const std::vector<std::string> expected = {
+        R"("ev":"panel","state":"waiting"})",
+        R"("ev":"panel","state":"offer","fill":1})",
+        R"("ev":"ui","name":"SecondChancePanel","state":"shown"})",
+        R"("ev":"ui","name":"NoThanksButton","state":"shown"})",
+        R"("ev":"panel","state":"offer-closed"})",
+        R"("ev":"ui","name":"SecondChancePanel","state":"hidden"})",
+        R"("ev":"ui","name":"NoThanksButton","state":"hidden"})",
+        R"("ev":"panel","state":"closing","label":"TAP TO RESTART"})",
+        R"("ev":"ui","name":"LevelCompleteButton","state":"shown"})",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(GameOverPanelTest, ScriptedPressOnTheClosingButtonGoesOnToTheNextLevel) {
+    InputSystem finger(engine);
+    engine.addSystem(&finger);
+    engine.services().input = &finger;
+    EventSystem events(world());
+    events.listenTo(finger);
+    store.setInt(ProgressKeys::CurrentLevel, 4);
+    startWithAds(AdMode::Always);
+    store.setInt(ProgressKeys::CurrentLevel, 5); // the finish moved it on
+    endRun(true, 2);
+    frames(20);
+    const int loads = engine.scenes().loadCount();
+    ScriptedInput script;
+    std::string error;
+    const std::string at = std::to_string(engine.time().time() + 0.1);
+    ASSERT_TRUE(script.parse(at + " press LevelCompleteButton\n", "s", error)) << error;
+    finger.setScript(&script);
+    frames(15);
+    EXPECT_EQ(engine.scenes().loadCount(), loads + 1);
+    EXPECT_EQ(hud().CurrentLevelText->text, "LEVEL 5");
+    EXPECT_FALSE(panel().gameObject().activeSelf());
+    engine.shutdown();
+    engine.removeSystem(&finger);
 }
 
 } // namespace

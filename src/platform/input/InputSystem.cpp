@@ -2,6 +2,7 @@
 
 #include "platform/input/Gamepads.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/ui/ButtonLocator.h"
 #include "platform/ui/Letterbox.h"
 
 #include <algorithm>
@@ -233,6 +234,15 @@ void InputSystem::apply(const ScriptedAction& a) {
     case ScriptedAction::Kind::Back:
         pressBack();
         break;
+    case ScriptedAction::Kind::Press: {
+        Vec2 centre;
+        if (ButtonLocator::centre(engine_.world(), a.name, centre)) {
+            tap(canvasToWindow(centre));
+        } else if (engine_.trace().enabled()) {
+            engine_.trace().emit("ui", TraceEvent().str("name", a.name).str("state", "missing"));
+        }
+        break;
+    }
     }
 }
 
