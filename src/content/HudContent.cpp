@@ -227,23 +227,23 @@ RectTransform* bigButton(World& w, GameObject* parent, const char* name, const c
 // rating prompt and the closing button.
 void buildLevelEndPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
     RectTransform* root = fullScreen(w, canvas, "GameOverPanel");
-    image(root, "ui/dim", Color{0.02f, 0.03f, 0.07f, 0.0f});
+    image(root, nullptr, Color{0.02f, 0.03f, 0.07f, 0.0f});
     GameObject* r = &root->gameObject();
     auto* panel = r->addComponent<GameOverPanelControl>();
     hud.GOPC = panel;
 
-    RectTransform* crash = rect(w, r, "Dpanel", {{0.5f, 0.5f}, {1000, 420}, {0, 470}});
+    RectTransform* crash = rect(w, r, "Dpanel", {{0.5f, 0.5f}, {1000, 360}, {0, 540}});
     GameObject* d = &crash->gameObject();
-    RectTransform* ring = rect(w, d, "Ring", {{0.5f, 1}, {260, 260}, {0, 0}});
+    RectTransform* ring = rect(w, d, "Ring", {{0.5f, 1}, {200, 200}, {0, 0}});
     image(ring, "effects/crash-ring", kRed);
     RectTransform* crashTitle = rect(w, d, "Title", {{0.5f, 0}, {1000, 120}, {0, 40}});
     text(crashTitle, "OOPS! YOU CRASHED", 84, kRed);
     d->setActive(false);
     panel->Dpanel = d;
 
-    RectTransform* cash = rect(w, r, "CashTextPanel", {{0.5f, 0.5f}, {700, 120}, {0, 170}});
+    RectTransform* cash = rect(w, r, "CashTextPanel", {{0.5f, 0.5f}, {900, 120}, {0, 280}});
     GameObject* c = &cash->gameObject();
-    RectTransform* earnedCaption = rect(w, c, "RestratEarnedText", {{0, 0.5f}, {420, 90}, {0, 0}});
+    RectTransform* earnedCaption = rect(w, c, "RestratEarnedText", {{0, 0.5f}, {600, 90}, {0, 0}});
     panel->RestratEarnedText =
         text(earnedCaption, "CASH COLLECTED", 46, Color::white(), Alignment::MiddleRight);
     RectTransform* collected = rect(w, c, "RestartCollectedText", {{1, 0.5f}, {260, 90}, {0, 0}});
@@ -252,7 +252,7 @@ void buildLevelEndPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
     panel->CashTextPanel = c;
 
     // The offer: a card with the ring and a continue button; "No thanks" under it.
-    RectTransform* offer = rect(w, r, "SecondChancePanel", {{0.5f, 0.5f}, {820, 860}, {0, -150}});
+    RectTransform* offer = rect(w, r, "SecondChancePanel", {{0.5f, 0.5f}, {820, 800}, {0, -200}});
     sliced(offer, "ui/panel");
     GameObject* o = &offer->gameObject();
     RectTransform* offerTitle = rect(w, o, "Title", {{0.5f, 1}, {760, 110}, {0, -50}});
@@ -275,8 +275,8 @@ void buildLevelEndPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
     hideByScale(o);
     panel->SecondChancePanel = o;
 
-    RectTransform* noThanks = rect(w, r, "NoThanksButton", {{0.5f, 0}, {520, 110}, {0, 330}});
-    image(noThanks, "ui/dim", Color{1, 1, 1, 0.001f});
+    RectTransform* noThanks = rect(w, r, "NoThanksButton", {{0.5f, 0}, {520, 110}, {0, 200}});
+    image(noThanks, nullptr, Color{1, 1, 1, 0.001f});
     caption(w, &noThanks->gameObject(), "Label", "No thanks", 52, Color{1, 1, 1, 1});
     button(noThanks)->onClick.connect([panel] { panel->OnNoThanksButtonPressed(); });
     hideByScale(&noThanks->gameObject());
@@ -347,7 +347,7 @@ void HudContent::build(World& w, GameCanvasControl& hud, const SceneData* data) 
     buildOrderPanel(w, canvas, hud);
     buildLevelEndPanel(w, canvas, hud);
     RectTransform* overlay = fullScreen(w, canvas, "OverlayImage");
-    hud.OverlayImage = image(overlay, "ui/dim", kNight);
+    hud.OverlayImage = image(overlay, nullptr, kNight);
 
     if (data == nullptr) {
         return;

@@ -98,28 +98,32 @@ void AdOverlayView::build() {
     fill(screen, Color{0.02f, 0.03f, 0.06f, 0.92f});
     GameObject* s = &screen->gameObject();
     RectTransform* card = centred(w, s, "Card", {920, 1380}, {0, -20});
-    fill(card, Color::white());
+    fill(card, Color::white(), "ui/panel");
     GameObject* c = &card->gameObject();
-    RectTransform* art = rect(w, c, "Picture", {0, 1}, {1, 1}, {0.5f, 1}, {0, 760}, {0, 0});
+    RectTransform* art = rect(w, c, "Picture", {0, 1}, {1, 1}, {0.5f, 1}, {-56, 720}, {0, -40});
     picture_ = fill(art, Color{0.35f, 0.75f, 0.55f, 1.0f});
-    // A sun and two hills: the advertised game's key art.
-    fill(centred(w, &art->gameObject(), "Sun", {180, 180}, {240, 180}),
-         Color{1.0f, 0.86f, 0.35f, 1.0f});
+    // The advertised game's key art: a garden (or, for the interstitial, the same in blue).
     fill(rect(w, &art->gameObject(), "Hill", {0, 0}, {1, 0}, {0.5f, 0}, {0, 260}),
          Color{0.2f, 0.6f, 0.35f, 1.0f});
-    fill(centred(w, &art->gameObject(), "Tree", {90, 300}, {-230, -150}),
-         Color{0.45f, 0.3f, 0.18f, 1.0f});
-    fill(centred(w, &art->gameObject(), "Crown", {260, 220}, {-230, 20}),
-         Color{0.14f, 0.5f, 0.28f, 1.0f});
-    RectTransform* adBadge = rect(w, c, "Badge", {0, 1}, {0, 1}, {0, 1}, {90, 50}, {24, -24});
+    const char* pictures[] = {"scenery/tree-0", "scenery/garden-0", "scenery/tree-2",
+                              "scenery/garden-1", "scenery/tree-1"};
+    for (int i = 0; i < 5; ++i) {
+        Image* p =
+            fill(centred(w, &art->gameObject(), "Art", {220, 220},
+                         {-340.0f + 170.0f * static_cast<float>(i), i % 2 == 0 ? -150.0f : -40.0f}),
+                 Color::white(), pictures[i]);
+        p->type = Image::Type::Simple;
+        p->preserveAspect = true;
+    }
+    RectTransform* adBadge = rect(w, c, "Badge", {0, 1}, {0, 1}, {0, 1}, {90, 50}, {44, -56});
     fill(adBadge, kBadge);
     label(centred(w, &adBadge->gameObject(), "Text", {90, 50}, {}), "Ad", 30, kInk);
     title_ = label(centred(w, c, "Title", {840, 90}, {0, -80}), "Tiny Orchard", 64, kInk);
     body_ = label(centred(w, c, "Body", {800, 140}, {0, -190}),
                   "Plant, water and harvest a garden that fits in your pocket.", 36, kMuted);
-    RectTransform* install = centred(w, c, "Install", {560, 120}, {0, -360});
-    fill(install, kAccent);
-    label(centred(w, &install->gameObject(), "Text", {560, 120}, {}), "PLAY FREE", 48,
+    RectTransform* install = centred(w, c, "Install", {600, 150}, {0, -360});
+    fill(install, Color::white(), "ui/button-secondary");
+    label(centred(w, &install->gameObject(), "Text", {560, 120}, {0, 8}), "PLAY FREE", 48,
           Color::white());
     auto* installButton = install->gameObject().addComponent<Button>();
     installButton->onClick.connect([this] {
