@@ -183,7 +183,7 @@ void buildCityPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
 
 // The order panel: a passenger's call, later the same card with their stars.
 void buildOrderPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
-    RectTransform* panel = rect(w, canvas, "PickUpPanel", {{0.5f, 1}, {1000, 360}, {0, -340}});
+    RectTransform* panel = rect(w, canvas, "PickUpPanel", {{0.5f, 1}, {1000, 400}, {0, -330}});
     sliced(panel, "ui/panel")->raycastTarget = false;
     hideByScale(&panel->gameObject());
     hud.PickUpPanel = &panel->gameObject();
@@ -197,9 +197,9 @@ void buildOrderPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
     hud.TitleListText = text(title, "Pick My Order", 40, kMuted, Alignment::MiddleLeft);
     RectTransform* user = rect(w, p, "UserName", {{0, 1}, {560, 60}, {300, -86}});
     hud.UserName = text(user, "", 48, kInk, Alignment::MiddleLeft);
-    RectTransform* request = rect(w, p, "PickUpText", {{0, 1}, {500, 180}, {300, -150}});
+    RectTransform* request = rect(w, p, "PickUpText", {{0, 1}, {500, 240}, {300, -140}});
     hud.PickUpText = text(request, "", GameCanvasControl::kRequestSize, kInk, Alignment::UpperLeft);
-    hud.PickUpText->lineSpacing = 0.95f;
+    hud.PickUpText->lineSpacing = 0.9f;
     RectTransform* order = rect(w, p, "OrderFoodImage", {{1, 0.5f}, {170, 170}, {-36, 10}});
     image(order, "icons/order-00");
     hud.OrderFoodImage = &order->gameObject();

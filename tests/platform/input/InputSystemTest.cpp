@@ -323,7 +323,7 @@ TEST_F(InputTest, CanvasPointsLetterboxedIntoTheWindow) {
         {1080, 1920, {1080, 1920}, {1080, 0}},  // top-right
         {2160, 3840, {540, 960}, {1080, 1920}}, // same shape, twice the pixels
         {1920, 1920, {0, 1920}, {420, 0}},      // square window: bars left and right
-        {1080, 3840, {1080, 0}, {1080, 2880}},  // tall window: bars above and below
+        {1080, 3840, {1080, 0}, {1080, 3840}},  // tall window: a taller canvas, no bars
     };
     for (const Case& c : cases) {
         input.setWindowMetrics(c.w, c.h, c.w, c.h);
