@@ -153,7 +153,7 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
 
     GameObject* hudObject = w.createObject("Game Canvas");
     auto* hud = hudObject->addComponent<GameCanvasControl>();
-    HudContent::build(w, *hud, data);
+    HudContent::build(w, templates, *hud, data);
     auto* sound = w.createObject("Audio Manager")->addComponent<AudioManager>();
     GameObject* garageObject = w.createObject("Garage Screen");
     auto* garage = garageObject->addComponent<GarageControl>();

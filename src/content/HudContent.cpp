@@ -7,7 +7,10 @@
 #include "hud/GameOverPanelControl.h"
 #include "hud/ProgresBarControl.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Templates.h"
 #include "platform/core/World.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -19,7 +22,11 @@ namespace cs {
 
 namespace {
 
-constexpr int kHudOrder = 10;
+// The play screen draws with the world, above the road and the car; the double-money
+// burst and its floating amount go just above it.
+constexpr int kHudOrder = 20;
+constexpr int kMoneyBurstOrder = 21;
+constexpr int kMoneyTextOrder = 22;
 constexpr int kSegments = 7;
 
 const Color kInk{0.1f, 0.12f, 0.19f, 1.0f};
@@ -335,17 +342,58 @@ void buildLevelEndPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
     r->setActive(false);
 }
 
+GameObject* buildMoneyBurst(World& w) {
+    GameObject* o = w.createObject("Money Burst");
+    auto* burst = o->addComponent<ParticleSystem>();
+    burst->sprite = Sprite("effects/money");
+    burst->bursts = {{0.0f, 14}};
+    burst->duration = 0.1f;
+    burst->lifetime = {0.6f, 0.9f};
+    burst->speed = {2.0f, 4.0f};
+    burst->startSize = {0.3f, 0.5f};
+    burst->spin = {-120.0f, 120.0f};
+    burst->gravity = 3.0f;
+    burst->drag = 1.0f;
+    burst->colorOverLife = ColorGradient(Color::white(), Color::rgb(0xFFFFFF, 0));
+    burst->destroyWhenDone = true;
+    burst->sortingOrder = kMoneyBurstOrder;
+    return o;
+}
+
+GameObject* buildMoneyText(World& w) {
+    GameObject* o = w.createObject("Money Text");
+    auto* t = o->addComponent<TextMesh>();
+    t->fontSize = 0.7f;
+    t->color = kGold;
+    t->sortingOrder = kMoneyTextOrder;
+    // Gone once it has risen and faded.
+    w.destroy(o, 2.0);
+    return o;
+}
+
+TemplateId addOnce(TemplateRegistry& registry, const char* name,
+                   TemplateRegistry::Builder builder) {
+    const TemplateId existing = registry.find(name);
+    return existing ? existing : registry.add(name, std::move(builder));
+}
+
 } // namespace
 
-void HudContent::build(World& w, GameCanvasControl& hud, const SceneData* data) {
+void HudContent::build(World& w, TemplateRegistry& templates, GameCanvasControl& hud,
+                       const SceneData* data) {
     GameObject* canvas = &hud.gameObject();
     auto* c = canvas->addComponent<Canvas>();
+    c->renderMode = Canvas::RenderMode::WithWorld;
     c->sortingOrder = kHudOrder;
 
     buildTopBar(w, canvas, hud);
     buildCityPanel(w, canvas, hud);
     buildOrderPanel(w, canvas, hud);
     buildLevelEndPanel(w, canvas, hud);
+    if (GameOverPanelControl* panel = hud.GOPC.get()) {
+        panel->MoneyParticle = addOnce(templates, "Money Burst", buildMoneyBurst);
+        panel->MoneyText = addOnce(templates, "Money Text", buildMoneyText);
+    }
     RectTransform* overlay = fullScreen(w, canvas, "OverlayImage");
     hud.OverlayImage = image(overlay, nullptr, kNight);
 
