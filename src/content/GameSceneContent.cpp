@@ -11,6 +11,7 @@
 #include "game/LevelGenerator.h"
 #include "hud/AudioManager.h"
 #include "hud/GameCanvasControl.h"
+#include "hud/GameOverPanelControl.h"
 #include "hud/TimerManager.h"
 #include "menus/DeviceSupport.h"
 #include "menus/GarageControl.h"
@@ -153,7 +154,11 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
 
     GameObject* hudObject = w.createObject("Game Canvas");
     auto* hud = hudObject->addComponent<GameCanvasControl>();
-    HudContent::build(w, templates, *hud, data);
+    HudContent::build(w, *hud, data);
+    if (GameOverPanelControl* panel = hud->GOPC.get()) {
+        panel->MoneyParticle = addOnce(templates, "Money Burst", HudContent::buildMoneyBurst);
+        panel->MoneyText = addOnce(templates, "Money Text", HudContent::buildMoneyText);
+    }
     auto* sound = w.createObject("Audio Manager")->addComponent<AudioManager>();
     GameObject* garageObject = w.createObject("Garage Screen");
     auto* garage = garageObject->addComponent<GarageControl>();

@@ -7,7 +7,6 @@
 #include "hud/GameOverPanelControl.h"
 #include "hud/ProgresBarControl.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Templates.h"
 #include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextMesh.h"
@@ -342,7 +341,9 @@ void buildLevelEndPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
     r->setActive(false);
 }
 
-GameObject* buildMoneyBurst(World& w) {
+} // namespace
+
+GameObject* HudContent::buildMoneyBurst(World& w) {
     GameObject* o = w.createObject("Money Burst");
     auto* burst = o->addComponent<ParticleSystem>();
     burst->sprite = Sprite("effects/money");
@@ -360,7 +361,7 @@ GameObject* buildMoneyBurst(World& w) {
     return o;
 }
 
-GameObject* buildMoneyText(World& w) {
+GameObject* HudContent::buildMoneyText(World& w) {
     GameObject* o = w.createObject("Money Text");
     auto* t = o->addComponent<TextMesh>();
     t->fontSize = 0.7f;
@@ -371,16 +372,7 @@ GameObject* buildMoneyText(World& w) {
     return o;
 }
 
-TemplateId addOnce(TemplateRegistry& registry, const char* name,
-                   TemplateRegistry::Builder builder) {
-    const TemplateId existing = registry.find(name);
-    return existing ? existing : registry.add(name, std::move(builder));
-}
-
-} // namespace
-
-void HudContent::build(World& w, TemplateRegistry& templates, GameCanvasControl& hud,
-                       const SceneData* data) {
+void HudContent::build(World& w, GameCanvasControl& hud, const SceneData* data) {
     GameObject* canvas = &hud.gameObject();
     auto* c = canvas->addComponent<Canvas>();
     c->renderMode = Canvas::RenderMode::WithWorld;
@@ -390,10 +382,6 @@ void HudContent::build(World& w, TemplateRegistry& templates, GameCanvasControl&
     buildCityPanel(w, canvas, hud);
     buildOrderPanel(w, canvas, hud);
     buildLevelEndPanel(w, canvas, hud);
-    if (GameOverPanelControl* panel = hud.GOPC.get()) {
-        panel->MoneyParticle = addOnce(templates, "Money Burst", buildMoneyBurst);
-        panel->MoneyText = addOnce(templates, "Money Text", buildMoneyText);
-    }
     RectTransform* overlay = fullScreen(w, canvas, "OverlayImage");
     hud.OverlayImage = image(overlay, nullptr, kNight);
 

@@ -5,7 +5,7 @@ class SceneData;
 namespace cs {
 
 class GameCanvasControl;
-class TemplateRegistry;
+class GameObject;
 class World;
 
 /// The play screen's interface at 1080 x 1920: top bar with the progress bar, city name and
@@ -13,8 +13,10 @@ class World;
 /// display gets every reference it drives, and the cities' and orders' data.
 class HudContent {
 public:
-    static void build(World& world, TemplateRegistry& templates, GameCanvasControl& hud,
-                      const SceneData* data);
+    static void build(World& world, GameCanvasControl& hud, const SceneData* data);
+    /// The double-money effects: a burst of notes and the floating amount.
+    static GameObject* buildMoneyBurst(World& world);
+    static GameObject* buildMoneyText(World& world);
 };
 
 } // namespace cs

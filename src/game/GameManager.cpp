@@ -8,6 +8,7 @@
 #include "hud/AudioManager.h"
 #include "hud/GameCanvasControl.h"
 #include "hud/GameOverPanelControl.h"
+#include "hud/UiFade.h"
 #include "menus/DeviceSupport.h"
 #include "menus/GarageControl.h"
 #include "platform/core/Engine.h"
@@ -148,12 +149,9 @@ void GameManager::GiveSecondChance() {
         hud->permitTouching = false;
         if (Image* overlay = hud->OverlayImage.get()) {
             overlay->setAlpha(1.0f);
-            engine()
-                .tweens()
-                .value([overlay] { return overlay->alpha(); },
-                       [overlay](float a) { overlay->setAlpha(a); }, 0.0f, kSecondChanceFade)
-                .target(&gameObject())
-                .onComplete([this] { endSecondChanceFade(); });
+            UiFade::alpha(engine(), overlay, 0.0f, kSecondChanceFade).onComplete([this] {
+                endSecondChanceFade();
+            });
             overlay->gameObject().setActive(true);
         }
     }

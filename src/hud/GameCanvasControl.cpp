@@ -7,6 +7,7 @@
 #include "hud/HudTrace.h"
 #include "hud/ProgresBarControl.h"
 #include "hud/TimerManager.h"
+#include "hud/UiFade.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -26,14 +27,6 @@ void playSound(const char* name, float volume) {
     if (AudioManager* sound = AudioManager::Instance) {
         sound->playSFX(name, volume);
     }
-}
-
-// Fades a graphic's alpha; the tween dies with the graphic's object.
-Tween fade(Engine& e, Graphic* g, float to, double seconds) {
-    Tween t =
-        e.tweens().value([g] { return g->alpha(); }, [g](float a) { g->setAlpha(a); }, to, seconds);
-    t.target(&g->gameObject());
-    return t;
 }
 
 std::string upper(std::string s) {
@@ -131,7 +124,7 @@ void GameCanvasControl::ActivateGameCanvas() {
 
     if (Image* overlay = OverlayImage.get()) {
         overlay->gameObject().setActive(true);
-        fade(engine(), overlay, 0.0f, 0.25).onComplete([overlay] {
+        UiFade::alpha(engine(), overlay, 0.0f, 0.25).onComplete([overlay] {
             overlay->gameObject().setActive(false);
         });
     }
@@ -180,7 +173,7 @@ void GameCanvasControl::HideCityPanel() {
     Engine& e = engine();
     HudTrace::ui(e, "CityPanel", "hidden");
     if (Image* start = StartText.get()) {
-        fade(e, start, 1.0f, 0.25);
+        UiFade::alpha(e, start, 1.0f, 0.25);
     }
     Image* banner = CityNameImage.get();
     for (Graphic* g : std::initializer_list<Graphic*>{
@@ -188,7 +181,7 @@ void GameCanvasControl::HideCityPanel() {
         if (g == nullptr) {
             continue;
         }
-        Tween t = fade(e, g, 0.0f, 0.25);
+        Tween t = UiFade::alpha(e, g, 0.0f, 0.25);
         t.delay(0.25);
         if (g == banner) {
             t.onComplete([banner] { banner->gameObject().setActive(false); });
@@ -196,7 +189,7 @@ void GameCanvasControl::HideCityPanel() {
     }
     ProgresBarControl* bar = PBC.get();
     if (Image* track = bar != nullptr ? bar->gameObject().getComponent<Image>() : nullptr) {
-        fade(e, track, 1.0f, 0.25).onComplete([bar] { bar->StartProgressBarActivity(); });
+        UiFade::alpha(e, track, 1.0f, 0.25).onComplete([bar] { bar->StartProgressBarActivity(); });
     } else if (bar != nullptr) {
         bar->StartProgressBarActivity();
     }

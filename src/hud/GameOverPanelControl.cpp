@@ -6,6 +6,7 @@
 #include "hud/CashAnimation.h"
 #include "hud/GameCanvasControl.h"
 #include "hud/HudTrace.h"
+#include "hud/UiFade.h"
 #include "menus/DeviceSupport.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -30,13 +31,6 @@ constexpr const char* kFadeId = "NoThanksButtonFade";
 constexpr const char* kBigId = "NoThanksButtonBig";
 constexpr const char* kContinue = "TAP TO CONTINUE";
 constexpr const char* kRestart = "TAP TO RESTART";
-
-Tween fade(Engine& e, Graphic* g, float to, double seconds) {
-    Tween t =
-        e.tweens().value([g] { return g->alpha(); }, [g](float a) { g->setAlpha(a); }, to, seconds);
-    t.target(&g->gameObject());
-    return t;
-}
 
 void setScale(GameObject* o, float s) {
     if (o != nullptr) {
@@ -182,7 +176,7 @@ void GameOverPanelControl::afterWait() {
                 lastTick_ = 0;
                 TweenManager& tweens = engine().tweens();
                 if (Text* label = firstChildText(NoThanksButton.get())) {
-                    fade(engine(), label, 1.0f, 0.5).delay(0.5).id(kFadeId);
+                    UiFade::alpha(engine(), label, 1.0f, 0.5).delay(0.5).id(kFadeId);
                 }
                 if (GameObject* noThanks = NoThanksButton.get()) {
                     tweens.scale(noThanks, {1, 1, 1}, 0.0).delay(0.5).id(kBigId).onComplete([this] {
@@ -211,7 +205,7 @@ void GameOverPanelControl::showRestartCash(bool evenZero) {
     for (Graphic* g :
          std::initializer_list<Graphic*>{RestartCollectedText.get(), RestratEarnedText.get()}) {
         if (g != nullptr) {
-            fade(engine(), g, 1.0f, 0.25);
+            UiFade::alpha(engine(), g, 1.0f, 0.25);
         }
     }
 }
@@ -283,7 +277,7 @@ void GameOverPanelControl::closeOffer() {
         OpenLevelCompleteButton();
     };
     if (label != nullptr) {
-        fade(engine(), label, 0.0f, 0.25).onComplete(then);
+        UiFade::alpha(engine(), label, 0.0f, 0.25).onComplete(then);
     } else {
         then();
     }
@@ -311,7 +305,7 @@ void GameOverPanelControl::OnNoThanksButtonPressed() {
 void GameOverPanelControl::OpenLevelCompleteButton() {
     Engine& e = engine();
     if (Image* dim = dimmer()) {
-        fade(e, dim, kDimmed, 0.0).onComplete([this] {
+        UiFade::alpha(e, dim, kDimmed, 0.0).onComplete([this] {
             if (GameObject* cash = CashTextPanel.get()) {
                 cash->setActive(true);
             }
@@ -323,7 +317,7 @@ void GameOverPanelControl::OpenLevelCompleteButton() {
     Text* label = firstChildText(button);
     setScale(button, 1.0f);
     if (label != nullptr) {
-        fade(e, label, 1.0f, 0.25);
+        UiFade::alpha(e, label, 1.0f, 0.25);
     }
     const bool complete = levelComplete();
     if (complete) {
@@ -347,7 +341,7 @@ void GameOverPanelControl::OpenLevelCompleteButton() {
         const int completed = storedInt(e, ProgressKeys::CurrentLevel) - 1;
         if (Text* title = CompleteLevelText.get()) {
             title->text = "LEVEL " + std::to_string(completed) + " COMPLETE";
-            fade(e, title, 1.0f, 0.25);
+            UiFade::alpha(e, title, 1.0f, 0.25);
         }
         if (storedInt(e, ProgressKeys::ReviewGiven) != 1 && ratingLevel(completed)) {
             playSound("Button", 0.5f);
