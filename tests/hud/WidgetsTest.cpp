@@ -152,9 +152,9 @@ TEST_F(WidgetTest, BarHasOneSegmentPerPassengerColouredByProgress) {
 TEST_F(WidgetTest, DrivingTimeAddsUpInRealTimeAcrossScenes) {
     auto* timer = world().createObject("Timer")->addComponent<TimerManager>();
     frames(1);
-    auto* copy = world().createObject("Timer")->addComponent<TimerManager>();
+    const Ref<TimerManager> copy = world().createObject("Timer")->addComponent<TimerManager>();
     frames(1);
-    EXPECT_TRUE(copy->destroyed()) << "the first instance stays";
+    EXPECT_FALSE(copy) << "the first instance stays";
     EXPECT_EQ(TimerManager::Instance, timer);
 
     engine.time().setTimeScale(0.0);
