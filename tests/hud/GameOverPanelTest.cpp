@@ -147,6 +147,15 @@ TEST_F(GameOverPanelTest, SecondChanceClearsTheCrossingAndFadesBackIn) {
     EXPECT_TRUE(closingUp());
 }
 
+TEST_F(GameOverPanelTest, SecondChanceWithoutACrossingChangesNothing) {
+    startWithAds(AdMode::Always);
+    endRun(false, 1);
+    GameManager::Instance->GiveSecondChance();
+    EXPECT_TRUE(car().GameOver);
+    EXPECT_TRUE(panel().gameObject().activeSelf());
+    EXPECT_TRUE(hud().permitTouching);
+}
+
 TEST_F(GameOverPanelTest, FinishShowsTheCashEarnedAndDoublesItOnce) {
     store.setInt(ProgressKeys::Cash, 100);
     startWithAds(AdMode::Always);
