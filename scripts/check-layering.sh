@@ -53,6 +53,7 @@ render     | ui                                          | the renderer paints t
 ui         | core math geometry                          | widgets are components laid out with rectangles and affine maps
 ui         | input                                       | the event system takes the pointers from the input
 ui         | render                                      | an image shows a sprite; world-space canvases are placed by the main camera
+ui         | services                                    | the ad card is a widget over the local ad network: banner and full-screen ads
 '
 
 declare -A allowed=()

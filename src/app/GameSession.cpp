@@ -10,6 +10,7 @@
 #include "platform/services/Clock.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/store/DataDirectory.h"
+#include "platform/ui/ButtonLocator.h"
 
 namespace cs {
 
@@ -82,6 +83,9 @@ bool GameSession::open(std::string& error) {
     config.databasePath = dbPath;
     config.inputScript = options_.input;
     services_ = std::make_unique<DesktopServices>(*engine_, config);
+    services_->input().setButtonFinder([this](std::string_view name, Vec2& centre) {
+        return ButtonLocator::centre(engine_->world(), name, centre);
+    });
     clock_ = config.windowed ? std::unique_ptr<Clock>(std::make_unique<SystemClock>())
                              : std::unique_ptr<Clock>(std::make_unique<FixedClock>());
     if (!services_->open(error)) {

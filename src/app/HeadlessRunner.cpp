@@ -68,6 +68,7 @@ int HeadlessRunner::run() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         window = std::make_unique<WindowedGame>(session.engine());
         window->connectInput(session.services().input());
+        window->reportScreenTo(session.services().screen());
         if (!window->open(error)) {
             std::fprintf(stderr, "curbside: %s\n", error.c_str());
             return 1;

@@ -67,7 +67,8 @@ Options Options::parse(int argc, char** argv) {
     app.add_option("--dump-road", o.dumpRoad,
                    "Headless: lay the stored level and write it as JSON to FILE or -");
     app.add_option("--input", o.input,
-                   "Headless: finger actions, lines 'T hold', 'T release', 'T tap X Y', 'T back'")
+                   "Headless: finger actions, lines 'T hold', 'T release', 'T tap X Y', 'T press "
+                   "NAME', 'T back'")
         ->check(CLI::ExistingFile);
     app.add_option("--sounds", o.soundsDir, "Write every synthesised sound as a WAV file to DIR");
 

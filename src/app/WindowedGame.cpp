@@ -4,6 +4,8 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/SpriteGallery.h"
+#include "platform/services/Screen.h"
+#include "platform/ui/Canvas.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +35,7 @@ WindowedGame::WindowedGame(Engine& engine, WindowedGameConfig config)
     : engine_(engine), config_(std::move(config)), events_(engine.world()) {}
 
 WindowedGame::~WindowedGame() {
+    Canvas::setHeight(Canvas::kHeight);
     events_.stopListening();
     render_.reset();
     fonts_.close();
@@ -82,9 +85,21 @@ void WindowedGame::connectInput(InputSystem& input) {
     events_.listenTo(input);
 }
 
+void WindowedGame::reportScreenTo(FixedScreen& screen) {
+    screen_ = &screen;
+    if (window_.isOpen()) {
+        sizeChanged();
+    }
+}
+
 void WindowedGame::sizeChanged() {
     renderer_.refreshSize();
     events_.setLetterbox(renderer_.letterbox());
+    // A long window lays the interface out taller instead of showing bars.
+    Canvas::setHeight(renderer_.letterbox().canvasHeight());
+    if (screen_ != nullptr) {
+        screen_->resize(renderer_.outputWidth(), renderer_.outputHeight());
+    }
     if (onMetrics_) {
         onMetrics_(window_.width(), window_.height(), renderer_.outputWidth(),
                    renderer_.outputHeight());

@@ -16,6 +16,7 @@
 namespace cs {
 
 class Engine;
+class FixedScreen;
 class InputSystem;
 
 struct WindowedGameConfig {
@@ -54,6 +55,8 @@ public:
     /// scripted taps, and its pointer events into the interface. (It is still the caller's to
     /// register with the engine, before this game opens, so input comes first in a frame.)
     void connectInput(InputSystem& input);
+    /// Keeps the screen service at the window's drawable size, from open on.
+    void reportScreenTo(FixedScreen& screen);
 
     /// Writes a PNG of what the window shows once game time reaches `atSeconds`; with
     /// quitAfter the loop then ends. Works headless under SDL_VIDEODRIVER=offscreen.
@@ -96,6 +99,7 @@ private:
     EventSystem events_;
     std::function<void(const SDL_Event&)> onEvent_;
     std::function<void(int, int, int, int)> onMetrics_;
+    FixedScreen* screen_ = nullptr;
     std::string shotPath_;
     double shotAt_ = 0.0;
     bool shotQuit_ = true;

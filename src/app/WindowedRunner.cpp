@@ -17,6 +17,7 @@ int WindowedRunner::run() {
     }
     WindowedGame game(session.engine());
     game.connectInput(session.services().input());
+    game.reportScreenTo(session.services().screen());
     if (!game.open(error)) {
         std::fprintf(stderr, "curbside: %s\n", error.c_str());
         return 1;

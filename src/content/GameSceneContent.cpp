@@ -3,6 +3,7 @@
 #include "content/CarTemplates.h"
 #include "content/DestinationTemplates.h"
 #include "content/PlaneTemplates.h"
+#include "content/HudContent.h"
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
 #include "driving/Cam.h"
@@ -13,6 +14,8 @@
 #include "game/LevelGenerator.h"
 #include "hud/AudioManager.h"
 #include "hud/GameCanvasControl.h"
+#include "hud/GameOverPanelControl.h"
+#include "hud/TimerManager.h"
 #include "menus/DeviceSupport.h"
 #include "menus/GarageControl.h"
 #include "platform/audio/EngineSound.h"
@@ -23,6 +26,7 @@
 #include "road/GenerateRoad.h"
 #include "road/LastDestinationControl.h"
 #include "road/LocationGenerator.h"
+#include "rewards/AdsController.h"
 
 namespace cs {
 
@@ -127,6 +131,9 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     // First, so the run's device fitting is there when the coordinator wakes; a copy from a
     // later load removes itself.
     w.createObject("Device Support")->addComponent<DeviceSupport>();
+    // Also for the whole run: the ads and the driving clock.
+    w.createObject("Ads Controller")->addComponent<AdsController>();
+    w.createObject("Timer Manager")->addComponent<TimerManager>();
 
     // The camera looks at the start of the road until it follows the car.
     GameObject* camera = w.createObject("Main Camera");
@@ -139,6 +146,11 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
 
     GameObject* hudObject = w.createObject("Game Canvas");
     auto* hud = hudObject->addComponent<GameCanvasControl>();
+    HudContent::build(w, *hud, data);
+    if (GameOverPanelControl* panel = hud->GOPC.get()) {
+        panel->MoneyParticle = addOnce(templates, "Money Burst", HudContent::buildMoneyBurst);
+        panel->MoneyText = addOnce(templates, "Money Text", HudContent::buildMoneyText);
+    }
     auto* sound = w.createObject("Audio Manager")->addComponent<AudioManager>();
     GameObject* carEngine = CarTemplates::buildEngine(w);
     sound->carEngineSimulator = carEngine->getComponent<CarEngineSimulator>();

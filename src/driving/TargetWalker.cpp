@@ -6,6 +6,8 @@
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
 #include "hud/GameCanvasControl.h"
+#include "hud/ProgresBarControl.h"
+#include "hud/TimerManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -168,8 +170,8 @@ void TargetWalker::fixedUpdate() {
 void TargetWalker::drive(float dt) {
     if (!DontShowLocation && m_running && DistanceTraveled >= kOrderPanelAfter) {
         DontShowLocation = true;
-        if (links.showPickUpPanel) {
-            links.showPickUpPanel(0.0f);
+        if (GameCanvasControl* hud = GameCanvasControl::Instance) {
+            hud->showPickUpPanel(0.0f);
         }
     }
     if (AudioManager* sound = AudioManager::Instance) {
@@ -190,8 +192,8 @@ void TargetWalker::drive(float dt) {
         turnOfflight();
         if (!cityPanelShown) {
             cityPanelShown = true;
-            if (links.HideCityPanel) {
-                links.HideCityPanel();
+            if (GameCanvasControl* hud = GameCanvasControl::Instance) {
+                hud->HideCityPanel();
             }
         }
         m_speed += accelarateRate * dt;
@@ -408,8 +410,8 @@ void TargetWalker::lineReactions(Collider& other) {
     Cam* camera = mainCam(world());
     if (line.compareTag("Finish") && Character) {
         traceLine("Finish");
-        if (links.IncreaseTime) {
-            links.IncreaseTime();
+        if (TimerManager* timer = TimerManager::Instance) {
+            timer->IncreaseTime();
         }
         playSound("Finish", 0.5f);
         GameObject* last = world().findWithTag("LastDestination");
@@ -421,8 +423,8 @@ void TargetWalker::lineReactions(Collider& other) {
                           next < static_cast<int>(destination->NormalMonumentName.size()) ? next
                                                                                           : 0);
         }
-        if (links.startEndControl) {
-            links.startEndControl(false);
+        if (ProgresBarControl* bar = ProgresBarControl::Instance) {
+            bar->startEndControl(false);
         }
         if (camera != nullptr) {
             camera->followCamera = false;
@@ -440,8 +442,8 @@ void TargetWalker::lineReactions(Collider& other) {
         }
         e.log().line("===>>> Game Over panel show ===>>> " + line.name() + "  ===>>>  " +
                      (Character ? "True" : "False"));
-        if (links.CarDieOrFinishActivity) {
-            links.CarDieOrFinishActivity();
+        if (GameCanvasControl* hud = GameCanvasControl::Instance) {
+            hud->CarDieOrFinishActivity();
         }
         const GameCanvasControl* hud = GameCanvasControl::Instance;
         if (hud != nullptr && hud->cityInfoIndex == 0 && store != nullptr) {
@@ -456,8 +458,8 @@ void TargetWalker::lineReactions(Collider& other) {
         if (camera != nullptr) {
             camera->StartFollowCamera();
         }
-        if (links.startEndControl) {
-            links.startEndControl(true);
+        if (ProgresBarControl* bar = ProgresBarControl::Instance) {
+            bar->startEndControl(true);
         }
     }
     const bool pickUp = line.compareTag("PickUp");
@@ -502,12 +504,12 @@ void TargetWalker::crash(const Collision& collision) {
     if (links.hidePController) {
         links.hidePController();
     }
-    if (links.IncreaseTime) {
-        links.IncreaseTime();
+    if (TimerManager* timer = TimerManager::Instance) {
+        timer->IncreaseTime();
     }
     GameOver = true;
-    if (links.HidePickUpPanel) {
-        links.HidePickUpPanel(0.0f);
+    if (GameCanvasControl* hud = GameCanvasControl::Instance) {
+        hud->HidePickUpPanel(0.0f);
     }
     if (GameObject* popUp = lastLocationPopUp.get()) {
         popUp->setActive(false);
@@ -540,8 +542,8 @@ void TargetWalker::crash(const Collision& collision) {
                    0.0f, 0.75)
             .target(ring);
     }
-    if (links.CarDieOrFinishActivity) {
-        links.CarDieOrFinishActivity();
+    if (GameCanvasControl* hud = GameCanvasControl::Instance) {
+        hud->CarDieOrFinishActivity();
     }
     m_running = false;
     if (Cam* camera = mainCam(world())) {
@@ -556,8 +558,8 @@ void TargetWalker::GiveMoney(Vec3 moneytransform, int cash) {
     playSound("Money", 0.25f);
     Engine& e = engine();
     e.templates().spawn(MoneyParticle, transform().position(), 0.0f);
-    if (links.updateCashAmount) {
-        links.updateCashAmount(cash);
+    if (GameCanvasControl* hud = GameCanvasControl::Instance) {
+        hud->updateCashAmount(cash);
     }
     GameObject* label = e.templates().spawn(CashText);
     if (label != nullptr) {

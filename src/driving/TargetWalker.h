@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <vector>
+
 namespace cs {
 
 class Collider;
@@ -34,16 +36,6 @@ public:
     /// The display, progress bar, timer, menu and passenger calls the car makes. Each is
     /// wired by the part of the game that owns the callee; an unwired call does nothing.
     struct Links {
-        std::function<void(float delay)> showPickUpPanel;
-        std::function<void()> HideCityPanel;
-        std::function<void(float delay)> HidePickUpPanel;
-        /// Opens the level-end panel.
-        std::function<void()> CarDieOrFinishActivity;
-        /// Adds a fare to the stored cash.
-        std::function<void(int cash)> updateCashAmount;
-        /// The progress bar: true at the start line, false at the finish.
-        std::function<void(bool start)> startEndControl;
-        std::function<void()> IncreaseTime;
         /// Hides the pause control at a crash.
         std::function<void()> hidePController;
         /// Passenger `index` of `MenToPickUpList` has boarded.

@@ -17,10 +17,17 @@ void CrossingControl::setRotationAndPosition(float rotation) {
 }
 
 void CrossingControl::StartSpawningCar() {
-    spawning_ = true;
+    spawning_ = !cleared_;
 }
 
 void CrossingControl::StopSpawningCar() {
+    spawning_ = false;
+}
+
+void CrossingControl::destoryTheCrossingCar() {
+    // The cars and trains themselves come with the traffic; what the crossing keeps so far
+    // is whether it runs, and after a second chance it stays quiet for the rest of the run.
+    cleared_ = true;
     spawning_ = false;
 }
 

@@ -23,16 +23,21 @@ public:
     void setRotationAndPosition(float rotation);
     void StartSpawningCar();
     void StopSpawningCar();
+    /// A second chance: the crossing's traffic goes and it is not started again this run.
+    void destoryTheCrossingCar();
 
     GameObject* enemyCarsContainer() const { return enemyCarsContainer_.get(); }
     const Ref<TargetWalker>& car() const { return car_; }
     /// Between StartSpawningCar and StopSpawningCar.
     bool isSpawning() const { return spawning_; }
+    /// Its traffic was removed by a second chance.
+    bool cleared() const { return cleared_; }
 
 private:
     ObjectRef enemyCarsContainer_;
     Ref<TargetWalker> car_;
     bool spawning_ = false;
+    bool cleared_ = false;
 };
 
 } // namespace cs

@@ -1,6 +1,7 @@
 #include "CarFixture.h"
 
 #include "game/ProgressKeys.h"
+#include "hud/GameCanvasControl.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -373,10 +374,11 @@ TEST_F(CarCrash, TrafficEndsTheRunWithRingAndSoundOnlyWhileRunning) {
 
 TEST_F(CarOnRoad, AFarePaysIntoTheDisplayAndFloatsUpAsText) {
     build();
-    int paid = 0;
-    car->links.updateCashAmount = [&paid](int cash) { paid += cash; };
+    auto* hud = world().createObject("Game Canvas")->addComponent<GameCanvasControl>();
+    store.setInt(ProgressKeys::Cash, 100);
     car->GiveMoney({1.0f, 2.0f, 0.0f}, 35);
-    EXPECT_EQ(paid, 35);
+    EXPECT_EQ(store.getInt(ProgressKeys::Cash), 135);
+    EXPECT_EQ(hud->CashCollectedInThisRun, 35);
     EXPECT_EQ(played("Money"), 1);
     EXPECT_EQ(pulses(HapticKind::Light), 1);
     GameObject* label = world().find("Cash Text");

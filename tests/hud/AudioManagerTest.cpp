@@ -34,6 +34,18 @@ TEST_F(AudioManagerTest, EffectsPlayByTheirExactNames) {
     EXPECT_EQ(played("Money"), 1);
 }
 
+TEST_F(AudioManagerTest, EveryNamedEffectHasItsClip) {
+    startGame();
+    const char* names[] = {"CarCrash",    "Beep",           "PopUpVanish", "Button",
+                           "DoorOpen",    "CarSelection",   "DropOff",     "MoneyCollect",
+                           "PickUp",      "CarUnlock",      "Finish",      "Money",
+                           "PickUpPanel", "RewardedButton", "DoorClose",   "FireWork"};
+    for (const char* name : names) {
+        sound().playSFX(name, 0.25f);
+        EXPECT_EQ(played(name), 1) << name;
+    }
+}
+
 TEST_F(AudioManagerTest, MusicFallsSilentAtACrashOrTheFinishAndWithSoundOff) {
     startGame();
     struct Case {

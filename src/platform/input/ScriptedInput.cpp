@@ -78,7 +78,7 @@ bool ScriptedInput::parse(std::string_view text, const std::string& fileName, st
                         std::to_string(lastTime) + " s)");
         }
         if (w.size() < 2) {
-            return fail("missing action: expected hold, release, tap X Y or back");
+            return fail("missing action: expected hold, release, tap X Y, press NAME or back");
         }
         const std::string& verb = w[1];
         size_t expected = 2;
@@ -102,8 +102,16 @@ bool ScriptedInput::parse(std::string_view text, const std::string& fileName, st
                 return fail("the tap position lies outside the 1080 x 1920 screen");
             }
             a.point = Vec2(static_cast<float>(x), static_cast<float>(y));
+        } else if (verb == "press") {
+            a.kind = ScriptedAction::Kind::Press;
+            expected = 3;
+            if (w.size() < 3) {
+                return fail("press needs a button's name: T press NAME");
+            }
+            a.name = w[2];
         } else {
-            return fail("unknown action '" + verb + "': expected hold, release, tap X Y or back");
+            return fail("unknown action '" + verb +
+                        "': expected hold, release, tap X Y, press NAME or back");
         }
         if (w.size() > expected) {
             return fail("unexpected text after the action");

@@ -11,16 +11,18 @@ namespace cs {
 
 /// One line of an input script.
 struct ScriptedAction {
-    enum class Kind { Hold, Release, Tap, Back };
+    enum class Kind { Hold, Release, Tap, Back, Press };
     double time = 0.0; ///< scaled game time in seconds
     Kind kind = Kind::Hold;
-    Vec2 point;   ///< Tap only: 1080 x 1920 interface coordinates, origin bottom-left
-    int line = 0; ///< where it came from, for messages
+    Vec2 point;       ///< Tap only: 1080 x 1920 interface coordinates, origin bottom-left
+    std::string name; ///< Press only: the button object's name
+    int line = 0;     ///< where it came from, for messages
 };
 
 /// A scripted finger for headless runs. One action per line:
-///   T hold | T release | T tap X Y | T back
+///   T hold | T release | T tap X Y | T press NAME | T back
 /// T in seconds of scaled game time, never going backwards; X in [0, 1080], Y in [0, 1920].
+/// A press taps the centre of the pressable button whose object is named NAME.
 /// Everything after a '#' is a comment; blank lines are skipped.
 class ScriptedInput {
 public:
