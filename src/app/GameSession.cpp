@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "content/GameLayers.h"
 #include "content/GameScenes.h"
 #include "content/SoundBank.h"
 #include "driving/TargetWalker.h"
@@ -25,6 +26,7 @@ EngineConfig configFor(const Options& o) {
 GameSession::GameSession(const Options& options)
     : options_(options), engine_(std::make_unique<Engine>(configFor(options))) {
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
+    GameLayers::nameAll(physics_->layers());
 }
 
 GameSession::~GameSession() {
