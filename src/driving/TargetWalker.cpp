@@ -258,7 +258,11 @@ void TargetWalker::MoveTarget() {
         m_list.empty()) {
         return;
     }
-    m_time = std::clamp(dt * m_speed / m_currentDistance + m_time, 0.0f, 1.0f);
+    // A car standing on the very point it heads for has no distance to divide by: it is
+    // there at once if it moves at all.
+    const float advance = m_currentDistance > 0.0f ? dt * m_speed / m_currentDistance
+                                                   : (m_speed > 0.0f ? 1.0f : 0.0f);
+    m_time = std::clamp(advance + m_time, 0.0f, 1.0f);
     Rigidbody2D* body = physicBody.get();
     if (m_time == 1.0f) {
         m_time = 0.0f;

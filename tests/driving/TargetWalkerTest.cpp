@@ -180,6 +180,21 @@ TEST_F(CarOnRoad, DrivesUpTheRoadAtItsSpeedAndLeavesThePieceItFinished) {
     EXPECT_NEAR(carY(), 40.0f, 0.5f) << "stops where the road ends";
 }
 
+TEST_F(CarOnRoad, ACarStandingOnThePointItHeadsForStaysPutUntilItHasSpeed) {
+    build(); // the car stands on the road's first point
+    car->m_speed = 0.0f;
+    car->stopAction = true;
+    steps(5);
+    EXPECT_EQ(car->transform().position().x, 0.0f);
+    EXPECT_EQ(carY(), 0.0f);
+    car->stopAction = false;
+    car->m_speed = 1.0f;
+    car->TouchDetected = true;
+    steps(30);
+    EXPECT_FLOAT_EQ(car->transform().position().x, 0.0f);
+    EXPECT_GT(carY(), 0.5f);
+}
+
 TEST_F(CarOnRoad, AStopLineHoldsTheCarAtExactlyZero) {
     drive({{"PickUp", 6.0f}, {"Stop", 9.0f}}, true);
     ASSERT_TRUE(stepUntil([&] { return car->stopAction; }));
