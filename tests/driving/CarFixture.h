@@ -13,7 +13,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/services/FakeHaptics.h"
+#include "../support/FakeHaptics.h"
 #include "platform/store/SqliteStore.h"
 #include "road/FollowPath.h"
 #include "road/NodePath.h"
