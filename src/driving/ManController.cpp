@@ -46,6 +46,15 @@ void showStar(GameCanvasControl& hud, size_t i, bool yellow) {
     }
 }
 
+// A copy carries its template's name and "(Clone)", as the road's copies do.
+GameObject* copyOf(Engine& e, TemplateId t, GameObject* parent = nullptr) {
+    GameObject* o = e.templates().spawn(t, parent);
+    if (o != nullptr) {
+        o->setName(o->name() + "(Clone)");
+    }
+    return o;
+}
+
 bool vibrationOn(Engine& e) {
     // "Vibration" 0 means on.
     const KeyValueStore* store = e.services().store;
@@ -406,7 +415,7 @@ Routine ManController::pickOrderReturn() {
         box->setActive(true);
     }
     Engine& e = engine();
-    G = e.templates().spawn(AnimMan, &gameObject());
+    G = copyOf(e, AnimMan, &gameObject());
     setAlpha(0.0f);
     if (GameObject* back = G.get()) {
         auto* r = back->getComponent<SpriteRenderer>();
@@ -475,7 +484,7 @@ void ManController::payFare() {
     const Vec3 p = transform().position();
     Fare fare;
     fare.base = rnd.range(kBaseFareLow, kBaseFareHigh + 1);
-    GameObject* popUp = e.templates().spawn(InspireText);
+    GameObject* popUp = copyOf(e, InspireText);
 
     fare.good = rnd.range(0, 2) == 0;
     fare.stars = 1; // the first star is lit by the panel's feedback view
@@ -644,10 +653,10 @@ void ManController::lastLocationPopUp() {
     }
     GameObject* popUp = nullptr;
     if (characters(s) >= kLongLocation) {
-        popUp = e.templates().spawn(LastLocationInspireText);
+        popUp = copyOf(e, LastLocationInspireText);
         e.log().line("<B>Last Location Call</B>");
     } else {
-        popUp = e.templates().spawn(InspireText);
+        popUp = copyOf(e, InspireText);
         if (popUp != nullptr) {
             if (auto* changer = popUp->getComponent<SpriteChanger>()) {
                 changer->ChangeSprite();
