@@ -63,20 +63,27 @@ GameObject* buildAnimMan(World& w) {
     return o;
 }
 
-// A pin over the passenger's head; its first child carries the words.
-GameObject* buildPopUp(World& w, const char* name, const char* pin, const char* swapTo,
-                       float width) {
+// A speech bubble beside whoever carries it, ahead and to the right; its first child carries
+// the words, over the bubble.
+GameObject* buildPopUp(World& w, const char* name, const char* bubble, const char* swapTo,
+                       Vec2 size) {
     GameObject* o = w.createObject(name);
-    picture(o, pin, width, kPopUpOrder);
-    if (swapTo != nullptr) {
-        o->addComponent<SpriteChanger>()->sprite = Sprite(swapTo);
-    }
+    constexpr Vec3 kBeside{0.95f, 1.1f, 0.0f};
     GameObject* words = w.createObject("Text", o);
-    words->transform().setLocalPosition({0.0f, 0.6f, 0.0f});
+    words->transform().setLocalPosition(kBeside + Vec3{0.0f, 0.7f, 0.0f});
     auto* text = words->addComponent<TextMesh>();
-    text->fontSize = 0.45f;
+    text->fontSize = 0.4f;
     text->color = Color::rgb(0x2b3347);
     text->sortingOrder = kPopUpOrder;
+    GameObject* picture = w.createObject("Bubble", o);
+    picture->transform().setLocalPosition(kBeside + Vec3{size.x / 2.0f - 0.375f, 0.0f, 0.0f});
+    auto* r = picture->addComponent<SpriteRenderer>();
+    r->sprite = Sprite(bubble);
+    r->size = size;
+    r->sortingOrder = kPopUpOrder;
+    if (swapTo != nullptr) {
+        picture->addComponent<SpriteChanger>()->sprite = Sprite(swapTo);
+    }
     return o;
 }
 
@@ -92,10 +99,12 @@ PassengerTemplates::Set PassengerTemplates::registerAll(TemplateRegistry& regist
     Set set;
     set.animMan = addOnce(registry, "AnimMan", buildAnimMan);
     set.inspireText = addOnce(registry, "InspireText", [](World& w) {
-        return buildPopUp(w, "InspireText", "icons/marker-1", "icons/marker-3", 0.6f);
+        return buildPopUp(w, "InspireText", "effects/bubble-praise", "effects/bubble-pin",
+                          {0.75f, 0.75f});
     });
     set.lastLocationInspireText = addOnce(registry, "LastLocationInspireText", [](World& w) {
-        return buildPopUp(w, "LastLocationInspireText", "icons/marker-0", nullptr, 0.75f);
+        return buildPopUp(w, "LastLocationInspireText", "effects/bubble-pin-long", nullptr,
+                          {1.5f, 0.75f});
     });
     for (int k = 0; k < kFigures; ++k) {
         set.men.push_back(addOnce(registry, "Passenger " + std::to_string(k),

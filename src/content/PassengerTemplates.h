@@ -20,7 +20,7 @@ public:
     static constexpr int kFigures = 8;
     /// Over the road and its plates, under the car: a figure steps out from beside it.
     static constexpr int kFigureOrder = 6;
-    static constexpr float kFigureSize = 0.7f;
+    static constexpr float kFigureSize = 0.9f;
 
     /// Registers the templates once; later calls find them.
     static Set registerAll(TemplateRegistry& registry);

@@ -343,9 +343,9 @@ void figureArea(GameObject* o, Vec2 size) {
     box->setSize(size);
 }
 
-// A ring painted on the stop line that shrinks and fades as the car reaches it.
+// A ring painted where the car stops; it shrinks and fades as the car reaches it.
 void popMarker(World& w, GameObject* root) {
-    GameObject* ring = RoadPictures::add(w, root, "Stop Marker", "ui/ring", {0.0f, kStopAt + 0.3f},
+    GameObject* ring = RoadPictures::add(w, root, "Stop Marker", "ui/ring", {0.0f, kStopAt},
                                          {1.0f, 1.0f}, RoadPictures::kPaint);
     ring->transform().setLocalScale({0.8f, 0.8f, 1.0f});
     auto* box = ring->addComponent<BoxCollider2D>();

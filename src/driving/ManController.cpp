@@ -415,7 +415,10 @@ Routine ManController::pickOrderReturn() {
         box->setActive(true);
     }
     Engine& e = engine();
-    G = copyOf(e, AnimMan, &gameObject());
+    G = copyOf(e, AnimMan);
+    if (GameObject* back = G.get()) {
+        back->setParent(&gameObject(), false); // at the template's own local placement
+    }
     setAlpha(0.0f);
     if (GameObject* back = G.get()) {
         auto* r = back->getComponent<SpriteRenderer>();
@@ -658,7 +661,7 @@ void ManController::lastLocationPopUp() {
     } else {
         popUp = copyOf(e, InspireText);
         if (popUp != nullptr) {
-            if (auto* changer = popUp->getComponent<SpriteChanger>()) {
+            if (auto* changer = popUp->getComponentInChildren<SpriteChanger>()) {
                 changer->ChangeSprite();
             }
         }

@@ -225,8 +225,9 @@ TEST_F(PassengerTest, LastLocationPopUpByTheLengthOfTheLocation) {
         EXPECT_EQ(popUp->parent(), &car->gameObject());
         EXPECT_EQ(logLines, (std::vector<std::string>{c.logLine, "name ===============" + name}));
         // The short one shows its second picture.
-        const SpriteRenderer* pin = popUp->getComponent<SpriteRenderer>();
-        const auto* changer = popUp->getComponent<SpriteChanger>();
+        const auto* changer = popUp->getComponentInChildren<SpriteChanger>();
+        const SpriteRenderer* pin =
+            changer ? changer->gameObject().getComponent<SpriteRenderer>() : nullptr;
         if (changer != nullptr) {
             EXPECT_EQ(pin->sprite, changer->sprite);
         }
