@@ -1,44 +1,23 @@
 #include "BenchHarness.h"
+#include "LevelSession.h"
 
-#include "app/GameSession.h"
-#include "app/Options.h"
 #include "driving/TargetWalker.h"
-#include "game/GameManager.h"
-#include "game/ProgressKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <vector>
 
 namespace cs::bench {
-
-namespace {
-using Clock = std::chrono::steady_clock;
-} // namespace
 
 // The car driven down the largest level under a held finger, its lines taken away so it runs
 // the whole road: the frames that hold one fixed step (the car's step, the physics step, the
 // camera's follow and the rest of the scene's frame).
 bool carBenchmarks() {
     std::printf("car\n");
-    const std::string dataDir =
-        (std::filesystem::temp_directory_path() / "curbside-bench-car").string();
-    bool ok = true;
-    {
-        Options o;
-        o.command = Options::Command::Headless;
-        o.dataDir = dataDir;
-        GameSession session(o);
-        std::string error;
-        if (!session.open(error)) {
-            std::printf("car: %s\n", error.c_str());
-            return false;
-        }
-        session.store().setInt(ProgressKeys::CurrentLevel, 60);
+    return withLevelSession("car", 60, [](GameSession& session) {
         Engine& engine = session.engine();
         session.start();
         engine.tick();
@@ -58,9 +37,9 @@ bool carBenchmarks() {
         std::vector<double> ms;
         while (car->m_running && ms.size() < 20000) {
             const uint64_t before = physics->stepCount();
-            const auto t0 = Clock::now();
+            const auto t0 = std::chrono::steady_clock::now();
             engine.tick();
-            const auto t1 = Clock::now();
+            const auto t1 = std::chrono::steady_clock::now();
             if (physics->stepCount() == before + 1) {
                 ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             }
@@ -70,12 +49,10 @@ bool carBenchmarks() {
             return false;
         }
         std::sort(ms.begin(), ms.end());
-        ok = report("a frame with one fixed step, car and camera on level 60 (" +
-                        std::to_string(ms.size()) + " steps)",
-                    ms[ms.size() / 2], 1.0 / 50.0);
-    }
-    std::filesystem::remove_all(dataDir);
-    return ok;
+        return report("a frame with one fixed step, car and camera on level 60 (" +
+                          std::to_string(ms.size()) + " steps)",
+                      ms[ms.size() / 2], 1.0 / 50.0);
+    });
 }
 
 } // namespace cs::bench

@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "app/AssetFolders.h"
 #include "content/GameLayers.h"
 #include "content/GameScenes.h"
 #include "content/SoundBank.h"
@@ -9,8 +10,6 @@
 #include "platform/services/Clock.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/store/DataDirectory.h"
-
-#include <cstdlib>
 
 namespace cs {
 
@@ -40,10 +39,7 @@ GameSession::~GameSession() {
 }
 
 std::string GameSession::assetDir() {
-    if (const char* env = std::getenv("CURBSIDE_ASSETS"); env != nullptr && *env != '\0') {
-        return env;
-    }
-    return CURBSIDE_DEFAULT_ASSET_DIR;
+    return AssetFolders::current().assets;
 }
 
 bool GameSession::open(std::string& error) {
