@@ -2,6 +2,7 @@
 
 #include "content/RoadPictures.h"
 #include "content/RoadShapes.h"
+#include "driving/SpriteDisabler.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/TextMesh.h"
@@ -374,11 +375,31 @@ Control* stopLine(World& w, const LineLayout& l, const char* brakeArea, const ch
     return line;
 }
 
-// The marker showing the line's number, on the kerb side of the road.
-IndexControl* indexMarker(World& w, GameObject* root, float x, float side) {
-    auto* index = part(w, root, "IndexMarker", {side * x, kStopAt})->addComponent<IndexControl>();
+// The marker showing the line's number, on the kerb side of the road; the passenger stands
+// there turned as the marker is.
+IndexControl* indexMarker(World& w, GameObject* root, float x, float side, float rotation) {
+    auto* index = part(w, root, "IndexMarker", {side * x, kStopAt}, nullptr, rotation)
+                      ->addComponent<IndexControl>();
     index->right = side > 0.0f;
     return index;
+}
+
+// A trigger area only the passenger figures look for.
+void figureArea(GameObject* o, Vec2 size) {
+    auto* box = o->addComponent<BoxCollider2D>();
+    box->setTrigger(true);
+    box->setSize(size);
+}
+
+// A ring painted where the car stops; it shrinks and fades as the car reaches it.
+void popMarker(World& w, GameObject* root) {
+    GameObject* ring = RoadPictures::add(w, root, "Stop Marker", "ui/ring", {0.0f, kStopAt},
+                                         {1.0f, 1.0f}, RoadPictures::kPaint);
+    ring->transform().setLocalScale({0.8f, 0.8f, 1.0f});
+    auto* box = ring->addComponent<BoxCollider2D>();
+    box->setTrigger(true);
+    box->setSize({RoadShapes::kRoadWidth / 0.8f, kAreaDepth});
+    ring->addComponent<SpriteDisabler>()->disableOnColllide = true;
 }
 
 } // namespace
@@ -430,7 +451,9 @@ GameObject* RoadsideTemplates::buildPickUpLine(World& w, int entry) {
     // The passenger waits on a paved strip along the kerb, the bench behind it.
     RoadPictures::add(w, root, "Pavement", "scenery/footpath", {s * 2.3f, kStopAt}, {0.8f, 2.8f},
                       RoadPictures::kGround);
-    line->IC = indexMarker(w, root, 2.4f, s);
+    // The passenger waits here facing the road (figures face up their picture).
+    line->IC = indexMarker(w, root, 2.4f, s, -facingRoad(s));
+    popMarker(w, root);
     // Tinted with the passenger's colour when the line starts.
     line->Banch = part(w, root, "Bench", {s * 3.2f, kStopAt}, nullptr, facingRoad(s));
     RoadPictures::dress(line->Banch.get(), "scenery/bench", {1.25f, 0.5f}, RoadPictures::kStreet);
@@ -479,10 +502,17 @@ GameObject* RoadsideTemplates::buildDropLine(World& w, int entry) {
     line->Shade = part(w, root, "Shade", {s * 3.4f, kStopAt}, nullptr, facingRoad(s));
     RoadPictures::dress(line->Shade.get(), "scenery/shelter-0", {2.0f, 1.25f},
                         RoadPictures::kStreet);
+    line->shadeSprites = {"scenery/shelter-0", "scenery/shelter-1", "scenery/hut-1",
+                          "scenery/hut-2"};
     line->DropPoint = part(w, root, "DropPoint", {s * 3.0f, kStopAt});
-    part(w, root, "ManDropDetector", {s * 2.6f, kStopAt}, "ManDropDetector");
-    part(w, root, "ManDropPoint", {s * 3.0f, kStopAt}, "ManDropPoint");
-    line->IG = indexMarker(w, root, 3.0f, s);
+    // The passenger pays as it crosses the detector, a strip along the kerb side of the
+    // platform, and turns back at the drop point.
+    figureArea(part(w, root, "ManDropDetector", {s * 2.6f, kStopAt}, "ManDropDetector"),
+               {0.2f, 2.4f});
+    figureArea(part(w, root, "ManDropPoint", {s * 3.0f, kStopAt}, "ManDropPoint"), {0.2f, 0.2f});
+    // It walks there facing away from the road.
+    line->IG = indexMarker(w, root, 3.0f, s, facingRoad(s));
+    popMarker(w, root);
     // The final destination's picture and its name under it, both set while the level runs
     // and shown only on the final line. The picture stands upright whichever way the road
     // runs; the name hangs under it, so it hides and moves with it.
@@ -498,9 +528,10 @@ GameObject* RoadsideTemplates::buildDropLine(World& w, int entry) {
     label->color = kLabelColour;
     label->alignment = Alignment::UpperCenter;
     label->sortingOrder = RoadPictures::kText;
-    // Garden 0 grows ahead of a platform moved back, garden 1 behind one moved ahead.
+    // Garden 0 grows just ahead of a platform moved back (to -0.65, reaching 0.6), garden 1
+    // just behind one moved ahead.
     for (int g = 0; g < 2; ++g) {
-        const float y = g == 0 ? kStopAt + 1.9f : kStopAt - 2.3f;
+        const float y = g == 0 ? 1.4f : -1.4f;
         GameObject* garden = RoadPictures::add(
             w, root, "Garden " + std::to_string(g), "scenery/garden-" + std::to_string(g),
             {s * 2.75f, y}, {1.6f, 1.0f}, RoadPictures::kGround, facingRoad(s));
