@@ -3,11 +3,13 @@
 #include "content/GameScenes.h"
 #include "content/SoundBank.h"
 #include "game/ProgressKeys.h"
+#include "game/ProgressRules.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/store/DataDirectory.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace cs {
@@ -49,6 +51,12 @@ bool GameSession::open(std::string& error) {
     if (!SceneData::load(assets + "/data", assets + "/sprites", sceneData_, error)) {
         return false;
     }
+    // The trace is opened before the data directory and the store, so a bad trace path
+    // leaves no new database behind.
+    if (!options_.trace.empty() && !engine_->trace().open(options_.trace)) {
+        error = "cannot write the trace to " + options_.trace;
+        return false;
+    }
     dataDir_ = DataDirectory::resolve(options_.dataDir);
     if (!DataDirectory::ensure(dataDir_, error)) {
         return false;
@@ -57,10 +65,12 @@ bool GameSession::open(std::string& error) {
     if (!store_.open(dbPath, error)) {
         return false;
     }
-    if (!options_.trace.empty() && !engine_->trace().open(options_.trace)) {
-        error = "cannot write the trace to " + options_.trace;
-        return false;
-    }
+    store_.setRules(&ProgressRules::ruleFor);
+    Log& log = engine_->log();
+    store_.setReporter([&log](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        log.line(line);
+    });
     Trace& trace = engine_->trace();
     store_.setObserver([&trace](std::string_view key, const std::optional<StoreValue>& v) {
         TraceEvent e;

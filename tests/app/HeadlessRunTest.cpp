@@ -1,45 +1,18 @@
+#include "RunBinary.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int code;
-    std::string out;
-};
-
-Result run(const std::string& args, const std::string& env = "") {
-    const std::string cmd = env + " " + std::string(CURBSIDE_BINARY) + " " + args + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> p(::popen(cmd.c_str(), "r"), ::pclose);
-    std::string out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p.get())) > 0) {
-        out.append(buf.data(), n);
-    }
-    const int status = ::pclose(p.release());
-    return {WEXITSTATUS(status), out};
-}
-
-class HeadlessRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("curbside-run-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+using cs::test::Result;
+using cs::test::run;
+using HeadlessRun = cs::test::RunTest;
 
 TEST_F(HeadlessRun, TraceShowsStartThenGameSceneAndASummary) {
     const Result r = run("--headless --until 1 --trace - --data-dir " + dir.string());
