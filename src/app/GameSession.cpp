@@ -138,3 +138,15 @@ void GameSession::summary(const std::string& result) {
 }
 
 } // namespace cs
+
+namespace cs {
+
+bool GameSession::closeTrace(std::string& error) {
+    if (engine_->trace().close()) {
+        return true;
+    }
+    error = engine_->trace().failure();
+    return false;
+}
+
+} // namespace cs

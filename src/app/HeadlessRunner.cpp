@@ -3,6 +3,7 @@
 #include "app/GameSession.h"
 #include "app/LevelMap.h"
 #include "app/RoadDump.h"
+#include "app/StopSignal.h"
 #include "app/WindowedGame.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
@@ -25,14 +26,35 @@ bool levelLaid() {
     const GenerateRoad* roads = manager != nullptr ? manager->RG.get() : nullptr;
     return roads != nullptr && !roads->gameObject().children().empty();
 }
+
+int failed(const std::string& error) {
+    std::fprintf(stderr, "curbside: %s\n", error.c_str());
+    return 1;
+}
+
+// The run's exit code once its own part is done: a stop signal or an unwritten trace
+// overrides a success.
+int finish(GameSession& session, int code) {
+    std::string error;
+    if (!session.closeTrace(error)) {
+        code = failed(error);
+    }
+    if (const int signal = StopSignal::raised(); signal != 0 && code == 0) {
+        code = StopSignal::exitCode(signal);
+    }
+    return code;
+}
 } // namespace
 
 int HeadlessRunner::run() {
+    StopSignal::install();
     GameSession session(options_);
     std::string error;
     if (!session.open(error)) {
-        std::fprintf(stderr, "curbside: %s\n", error.c_str());
-        return 1;
+        return failed(error);
+    }
+    if (StopSignal::raised() != 0) {
+        return finish(session, 0);
     }
     if (!options_.dumpRoad.empty()) {
         if (options_.level > 0) {
@@ -46,21 +68,13 @@ int HeadlessRunner::run() {
         }
         const GameManager* manager = GameManager::Instance;
         if (manager == nullptr) {
-            std::fprintf(stderr, "curbside: the game scene did not start\n");
-            return 1;
+            return finish(session, failed("the game scene did not start"));
         }
-        if (!RoadDump::write(*manager, options_.dumpRoad, error)) {
-            std::fprintf(stderr, "curbside: %s\n", error.c_str());
-            return 1;
-        }
-        return 0;
+        return finish(session,
+                      RoadDump::write(*manager, options_.dumpRoad, error) ? 0 : failed(error));
     }
     if (!options_.map.empty()) {
-        if (!LevelMap::render(session, options_.map, error)) {
-            std::fprintf(stderr, "curbside: %s\n", error.c_str());
-            return 1;
-        }
-        return 0;
+        return finish(session, LevelMap::render(session, options_.map, error) ? 0 : failed(error));
     }
     // A screenshot needs drawing: an offscreen window on the same fixed clock.
     std::unique_ptr<WindowedGame> window;
@@ -69,8 +83,7 @@ int HeadlessRunner::run() {
         window = std::make_unique<WindowedGame>(session.engine());
         window->connectInput(session.services().input());
         if (!window->open(error)) {
-            std::fprintf(stderr, "curbside: %s\n", error.c_str());
-            return 1;
+            return finish(session, failed(error));
         }
         window->screenshot(options_.screenshotFile, options_.screenshotAt, false);
     }
@@ -86,18 +99,26 @@ int HeadlessRunner::run() {
     const bool untilEnd = options_.until == "end";
     const double until = untilEnd ? 3600.0 : std::stod(options_.until);
     const ScriptedInput* script = session.services().script();
-    while (engine.time().unscaledTime() + 1e-9 < until && !engine.quitRequested()) {
+    while (engine.time().unscaledTime() + 1e-9 < until && !engine.quitRequested() &&
+           StopSignal::raised() == 0) {
         if (untilEnd && script != nullptr && script->finished()) {
             break;
         }
         if (window) {
-            window->frame(engine.config().frameStep);
+            // The window ends its loop when it is closed: so does the run.
+            if (!window->frame(engine.config().frameStep)) {
+                break;
+            }
         } else {
             engine.tick();
         }
     }
-    session.summary("timeout");
-    return 0;
+    session.summary(StopSignal::raised() != 0 ? "stopped" : "timeout");
+    int code = 0;
+    if (window && StopSignal::raised() == 0 && !window->screenshotTaken(error)) {
+        code = failed(error);
+    }
+    return finish(session, code);
 }
 
 } // namespace cs

@@ -54,7 +54,11 @@ int ProgressCommand::show(const std::string& dataDirOverride) {
         }
         std::printf("%s\n", line.c_str());
     }
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "curbside: cannot write the progress to standard output\n");
+        return 1;
+    }
+    return 0;
 }
 
 int ProgressCommand::reset(const std::string& dataDirOverride) {

@@ -1,5 +1,6 @@
 #include "app/WindowedGame.h"
 
+#include "app/StopSignal.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/SpriteGallery.h"
@@ -151,16 +152,17 @@ void WindowedGame::pumpEvents() {
 
 bool WindowedGame::frame(double realDt) {
     pumpEvents();
+    if (StopSignal::raised() != 0) {
+        quit_ = true;
+    }
     if (quit_ || engine_.quitRequested()) {
         return false;
     }
     engine_.tick(realDt); // draws in the render system's frame end
     if (shotPending_ && engine_.time().time() + 1e-9 >= shotAt_) {
         shotPending_ = false;
-        std::string error;
-        if (!renderer_.screenshot(shotPath_, error)) {
-            std::fprintf(stderr, "curbside: %s\n", error.c_str());
-            shotFailed_ = true;
+        if (!renderer_.screenshot(shotPath_, shotError_) && shotError_.empty()) {
+            shotError_ = "cannot write " + shotPath_;
         }
         if (shotQuit_) {
             quit_ = true;
@@ -189,7 +191,26 @@ int WindowedGame::run() {
             }
         }
     }
-    return shotFailed_ ? 1 : 0;
+    std::string error;
+    if (StopSignal::raised() == 0 && !screenshotTaken(error)) {
+        std::fprintf(stderr, "curbside: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+bool WindowedGame::screenshotTaken(std::string& error) const {
+    if (shotPending_) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      "the screenshot time %g s was never reached (the run stopped at %g s of "
+                      "game time); nothing was written to ",
+                      shotAt_, engine_.time().time());
+        error = buf + shotPath_;
+        return false;
+    }
+    error = shotError_;
+    return error.empty();
 }
 
 } // namespace cs

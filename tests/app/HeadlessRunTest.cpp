@@ -86,7 +86,7 @@ TEST_F(HeadlessRun, BadInputFailsClearly) {
         std::fclose(f);
     }
     const Case cases[] = {
-        {"--headless --until soon", "expected a number of seconds"},
+        {"--headless --until soon", "number of seconds"},
         {"--headless --level 0", "--level"},
         {"--bogus", "bogus"},
         {"--headless --until 0.1 --data-dir " + dir.string(), "damaged"},

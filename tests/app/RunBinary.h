@@ -14,15 +14,17 @@
 
 namespace cs::test {
 
-/// What a run of the game binary printed (standard output and error together) and its
-/// exit code.
+/// What a run of the game binary printed (standard output and error together, or only
+/// standard error when `redirect` sends standard output elsewhere) and its exit code.
 struct Result {
     int code;
     std::string out;
 };
 
-inline Result run(const std::string& args, const std::string& env = "") {
-    const std::string cmd = env + " " + std::string(CURBSIDE_BINARY) + " " + args + " 2>&1";
+inline Result run(const std::string& args, const std::string& env = "",
+                  const std::string& redirect = "") {
+    const std::string cmd =
+        env + " " + std::string(CURBSIDE_BINARY) + " " + args + " 2>&1 " + redirect;
     std::unique_ptr<FILE, int (*)(FILE*)> p(::popen(cmd.c_str(), "r"), ::pclose);
     std::string out;
     std::array<char, 4096> buf{};

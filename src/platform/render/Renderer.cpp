@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/render/PngFile.h"
 #include "platform/render/SdlVideo.h"
 #include "platform/render/Window.h"
 
@@ -174,11 +175,8 @@ bool Renderer::screenshot(const std::string& path, std::string& error) {
         error = std::string("cannot make a surface: ") + SDL_GetError();
         return false;
     }
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    const bool ok = PngFile::write(s, path, error);
     SDL_FreeSurface(s);
-    if (!ok) {
-        error = "cannot write " + path + ": " + IMG_GetError();
-    }
     return ok;
 }
 

@@ -32,6 +32,7 @@ bool DataDirectory::ensure(const std::string& dir, std::string& error) {
     if (fs::is_directory(dir, ec)) {
         return true; // its mode is the owner's business
     }
+    ec.clear();
     const fs::path parent = fs::path(dir).lexically_normal().parent_path();
     if (!parent.empty()) {
         fs::create_directories(parent, ec);

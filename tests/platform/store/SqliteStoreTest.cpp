@@ -326,6 +326,14 @@ TEST_F(StoreTest, NewDirectoryAndDatabaseArePrivateWhateverTheUmask) {
         sqlite3_close(other);
         ::umask(old);
     }
+    // A relative name of one part, as --data-dir may give it.
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    std::string relativeError;
+    EXPECT_TRUE(DataDirectory::ensure("relative", relativeError)) << relativeError;
+    fs::current_path(cwd);
+    EXPECT_TRUE(fs::is_directory(dir / "relative"));
+
     // A directory that is already there keeps its mode.
     const fs::path shared = dir / "shared";
     fs::create_directories(shared);
