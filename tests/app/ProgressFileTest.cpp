@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -95,6 +97,56 @@ TEST_F(ProgressFile, ProgressCommandsRefuseADataDirectoryThatIsAFile) {
         EXPECT_NE(r.out.find("is not a directory"), std::string::npos) << r.out;
     }
     EXPECT_EQ(fileBytes(file), "x");
+}
+
+// The value of one key as the sqlite3 client prints it.
+std::string storedValue(const fs::path& db, const std::string& key) {
+    const std::string cmd = "sqlite3 '" + db.string() +
+                            "' \"SELECT quote(value) FROM progress WHERE key = '" + key + "'\"";
+    std::unique_ptr<FILE, int (*)(FILE*)> p(::popen(cmd.c_str(), "r"), ::pclose);
+    char line[256] = {};
+    if (std::fgets(line, sizeof line, p.get()) == nullptr) {
+        return "";
+    }
+    std::string v = line;
+    while (!v.empty() && v.back() == '\n') {
+        v.pop_back();
+    }
+    return v;
+}
+
+TEST_F(ProgressFile, StoredValuesAKeyCannotHoldAreReportedAndGrantNothingAgain) {
+    const std::string data = "--data-dir " + dir.string();
+    ASSERT_EQ(run("--headless --until 0.1 " + data).code, 0);
+    const fs::path db = dir / "progress.db";
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a level past 32 bits",
+         "UPDATE progress SET value = 1099511627783 WHERE key = 'CurrentLevel';",
+         "\"CurrentLevel\" holds 1099511627783, which is not a 32-bit integer; using 0"},
+        {"an integer gift stamp", "UPDATE progress SET value = 12345 WHERE key = 'sysString';",
+         "\"sysString\" holds 12345, which is an integer, not text"},
+        {"an integer car kind", "UPDATE progress SET value = 3 WHERE key = 'CarType';",
+         "\"CarType\" holds 3, which is an integer, not text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The elite cars given back by hand show whether the grant runs again.
+        const std::string sql =
+            std::string(c.sql) + " UPDATE progress SET value = 0 WHERE key LIKE 'VIPCar_';";
+        ASSERT_EQ(std::system(("sqlite3 '" + db.string() + "' \"" + sql + "\"").c_str()), 0);
+        const std::string stamp = storedValue(db, "sysString");
+        const Result r = run("--headless --until 0.1 --dump-road - " + data);
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+        EXPECT_EQ(storedValue(db, "VIPCar0"), "0");
+        EXPECT_EQ(storedValue(db, "sysString"), stamp);
+        EXPECT_EQ(r.out.find("\"stored_level\":7"), std::string::npos);
+    }
 }
 
 } // namespace

@@ -117,7 +117,7 @@ StoreValue ValueRule::settle(const StoredValue& stored, std::string& why) const 
     if (!texts.empty() && std::find(texts.begin(), texts.end(), stored.bytes) == texts.end()) {
         std::string list;
         for (const std::string& t : texts) {
-            list += (list.empty() ? "" : ", ") + t;
+            list += (list.empty() ? "" : ", ") + quoted(t);
         }
         why = "which is not one of " + list;
         return fallbackText;
