@@ -23,6 +23,9 @@ constexpr const char* kAssetDir = CURBSIDE_DEFAULT_ASSET_DIR;
 constexpr const char* kAssetDir = "assets";
 #endif
 
+// Frames the GL driver may fall behind on the fixed clock before the game waits for it.
+constexpr int kDrainEvery = 8;
+
 } // namespace
 
 std::string WindowedGame::defaultSpriteDir() {
@@ -59,6 +62,10 @@ WindowedGame::~WindowedGame() {
 bool WindowedGame::open(std::string& error) {
     if (!window_.open(config_.window, error) || !renderer_.open(window_, config_.vsync, error)) {
         return false;
+    }
+    if (engine_.config().deterministic) {
+        // The fixed clock draws frames back to back: keep the driver within a few of them.
+        renderer_.setDrainEvery(kDrainEvery);
     }
     const std::string sprites = config_.spriteDir.empty() ? defaultSpriteDir() : config_.spriteDir;
     // The default folder takes the source tree's slices; another folder its own slices.json.
