@@ -5,7 +5,9 @@
 #include "app/RoadDump.h"
 #include "app/StopSignal.h"
 #include "app/WindowedGame.h"
+#include "content/GameScenes.h"
 #include "game/GameManager.h"
+#include "game/ProgressKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/ui/EventSystem.h"
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -46,6 +49,65 @@ int finish(GameSession& session, int code) {
 }
 } // namespace
 
+namespace {
+
+constexpr double kSoakLevelSeconds = 6.0;
+constexpr double kSoakHoldFrom = 0.5;
+constexpr double kSoakHoldUntil = 4.5;
+
+// "VmHWM" (the peak so far) or "VmRSS" (now) of this process, in KiB; 0 if unknown.
+long memoryKiB(const char* field) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) {
+        return 0;
+    }
+    char line[256];
+    long kib = 0;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
+            kib = std::strtol(line + n + 1, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(f);
+    return kib;
+}
+
+} // namespace
+
+// Levels in a row: each plays a while with the finger held, then the level is advanced as
+// the finish line would and the game scene reloads, as the level-end panel does.
+int HeadlessRunner::soak(GameSession& session) {
+    session.start();
+    Engine& engine = session.engine();
+    InputSystem& input = session.services().input();
+    const int levels = options_.soakLevels;
+    for (int n = 1; n <= levels && StopSignal::raised() == 0; ++n) {
+        const double began = engine.time().unscaledTime();
+        for (double t = 0.0; t + 1e-9 < kSoakLevelSeconds && StopSignal::raised() == 0;
+             t = engine.time().unscaledTime() - began) {
+            input.setScriptHold(t >= kSoakHoldFrom && t < kSoakHoldUntil);
+            engine.tick();
+        }
+        input.setScriptHold(false);
+        if (!levelLaid()) {
+            std::fprintf(stderr, "curbside: soak level %d laid no road\n", n);
+            return 1;
+        }
+        const int stored = session.store().getInt(ProgressKeys::CurrentLevel);
+        if (n == 10 || n == levels) {
+            std::printf("soak: level %d of %d (stored level %d): peak memory %ld KiB, now %ld "
+                        "KiB\n",
+                        n, levels, stored, memoryKiB("VmHWM"), memoryKiB("VmRSS"));
+            std::fflush(stdout);
+        }
+        session.store().setInt(ProgressKeys::CurrentLevel, stored + 1);
+        engine.scenes().load(GameScenes::kGame);
+    }
+    return 0;
+}
+
 int HeadlessRunner::run() {
     StopSignal::install();
     GameSession session(options_);
@@ -72,6 +134,9 @@ int HeadlessRunner::run() {
         }
         return finish(session,
                       RoadDump::write(*manager, options_.dumpRoad, error) ? 0 : failed(error));
+    }
+    if (options_.soakLevels > 0) {
+        return finish(session, soak(session));
     }
     if (!options_.map.empty()) {
         return finish(session, LevelMap::render(session, options_.map, error) ? 0 : failed(error));

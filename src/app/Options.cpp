@@ -125,6 +125,12 @@ Options Options::parse(int argc, char** argv) {
         app.add_option("--dump-road", o.dumpRoad,
                        "Lay the stored level and write it as JSON to FILE or - (runs headless)")
             ->check(notEmpty);
+    CLI::Option* soak =
+        app.add_option("--soak", o.soakLevels,
+                       "Play N levels in a row with a scripted hold, reloading the game scene "
+                       "after each, and print the peak memory at the 10th and the last (runs "
+                       "headless)")
+            ->check(CLI::Range(1, 1000000));
     app.add_option("--input", o.input,
                    "Headless: finger actions, lines 'T hold', 'T release', 'T tap X Y', 'T back'")
         ->check(CLI::ExistingFile);
@@ -162,7 +168,7 @@ Options Options::parse(int argc, char** argv) {
         return refuse("--until end needs an --input script");
     }
     // One picture or dump and done: these only make sense without a window.
-    if (map->count() > 0 || dump->count() > 0) {
+    if (map->count() > 0 || dump->count() > 0 || soak->count() > 0) {
         headless = true;
     }
     if (until->count() > 0 && !headless) {

@@ -52,6 +52,25 @@ TEST_F(HeadlessRun, LevelIsStoredAndVisibleToTheStandardClientAndProgressShow) {
     EXPECT_FALSE(fs::exists(dir / "progress.db"));
 }
 
+TEST_F(HeadlessRun, SoakPlaysLevelsInARowReloadingTheGameScene) {
+    fs::create_directories(dir);
+    const Result r = run("--soak 12 --trace " + (dir / "t.jsonl").string() + " --data-dir " +
+                         (dir / "d").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("soak: level 10 of 12 (stored level 10): peak memory "), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("soak: level 12 of 12 (stored level 12): peak memory "), std::string::npos)
+        << r.out;
+    const std::string trace = cs::test::fileBytes(dir / "t.jsonl");
+    size_t loads = 0;
+    for (size_t at = trace.find("\"name\":\"Game\""); at != std::string::npos;
+         at = trace.find("\"name\":\"Game\"", at + 1)) {
+        ++loads;
+    }
+    EXPECT_EQ(loads, 13u); // the first load and one after each level
+    EXPECT_NE(trace.find("\"key\":\"CurrentLevel\",\"value\":13"), std::string::npos);
+}
+
 TEST_F(HeadlessRun, SameSeedGivesTheSameTraceApartFromRealTime) {
     auto strip = [](std::string s) {
         std::string out;

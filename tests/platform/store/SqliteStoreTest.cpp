@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +139,73 @@ TEST_F(StoreTest, WriteSurvivesSigkillRightAfterTheCallReturns) {
     openStore(s);
     EXPECT_EQ(s.getInt("Cash"), 4321);
     EXPECT_EQ(s.getString("CarType"), "VideoCar");
+}
+
+TEST_F(StoreTest, EveryAcknowledgedWriteSurvivesAKillDuringABurst) {
+    // Each round a writer stores key after key as fast as it can and acknowledges each one
+    // once the call returns; it is killed after a different number of acknowledgements.
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        int acks[2];
+        ASSERT_EQ(::pipe(acks), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(acks[0]);
+            SqliteStore s;
+            std::string error;
+            if (!s.open(path, error)) {
+                ::_exit(3);
+            }
+            for (int32_t i = 1;; ++i) {
+                s.setInt("Burst" + std::to_string(i % 500), i);
+                s.setInt("Cash", i);
+                if (!s.lastError().empty() || ::write(acks[1], &i, sizeof i) != sizeof i) {
+                    ::_exit(4);
+                }
+            }
+        }
+        ::close(acks[1]);
+        const int killAfter = 1 + (round * 37) % 150;
+        int32_t last = 0;
+        int32_t value = 0;
+        while (last < killAfter && ::read(acks[0], &value, sizeof value) == sizeof value) {
+            last = value;
+        }
+        ::kill(child, SIGKILL);
+        // Acknowledgements already in the pipe were writes that returned before the kill.
+        while (::read(acks[0], &value, sizeof value) == sizeof value) {
+            last = value;
+        }
+        ::close(acks[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own: " << status;
+
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        std::string check;
+        sqlite3_exec(
+            db, "PRAGMA integrity_check;",
+            [](void* out, int, char** v, char**) {
+                *static_cast<std::string*>(out) = v[0] != nullptr ? v[0] : "";
+                return 0;
+            },
+            &check, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(check, "ok");
+
+        SqliteStore s;
+        openStore(s);
+        // The write after the last acknowledgement may have landed too, no other.
+        const int32_t cash = s.getInt("Cash");
+        EXPECT_TRUE(cash == last || cash == last + 1) << cash << " after " << last;
+        for (int32_t i = std::max(1, last - 499); i <= last; ++i) {
+            const int32_t stored = s.getInt("Burst" + std::to_string(i % 500));
+            ASSERT_TRUE(stored == i || (stored == i + 500 && stored == last + 1))
+                << "Burst" << i % 500 << " holds " << stored << " after write " << i;
+        }
+    }
 }
 
 TEST_F(StoreTest, DamagedFileIsReportedAndLeftUntouched) {
