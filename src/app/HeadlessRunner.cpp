@@ -103,7 +103,9 @@ int HeadlessRunner::soak(GameSession& session) {
             std::fflush(stdout);
         }
         session.store().setInt(ProgressKeys::CurrentLevel, stored + 1);
-        engine.scenes().load(GameScenes::kGame);
+        if (n < levels) {
+            engine.scenes().load(GameScenes::kGame);
+        }
     }
     return 0;
 }

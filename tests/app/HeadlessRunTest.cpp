@@ -67,7 +67,7 @@ TEST_F(HeadlessRun, SoakPlaysLevelsInARowReloadingTheGameScene) {
          at = trace.find("\"name\":\"Game\"", at + 1)) {
         ++loads;
     }
-    EXPECT_EQ(loads, 13u); // the first load and one after each level
+    EXPECT_EQ(loads, 12u); // the first load and one after each level but the last
     EXPECT_NE(trace.find("\"key\":\"CurrentLevel\",\"value\":13"), std::string::npos);
 }
 
