@@ -1,9 +1,9 @@
 // SIGTERM and SIGINT end every kind of run promptly, with the store closed and the trace
 // complete.
+#include "../platform/store/IntegrityCheck.h"
 #include "RunBinary.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <csignal>
@@ -99,18 +99,7 @@ TEST_F(StopSignal, EveryModeEndsPromptlyAndCleanly) {
         EXPECT_EQ(lines.back(), '\n');
         // Closed cleanly: no journal left behind, and the file is whole.
         EXPECT_FALSE(fs::exists(dir / "d" / "progress.db-journal"));
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dir / "d" / "progress.db").c_str(), &db), SQLITE_OK);
-        std::string check;
-        sqlite3_exec(
-            db, "PRAGMA integrity_check;",
-            [](void* out, int, char** v, char**) {
-                *static_cast<std::string*>(out) = v[0] != nullptr ? v[0] : "";
-                return 0;
-            },
-            &check, nullptr);
-        sqlite3_close(db);
-        EXPECT_EQ(check, "ok");
+        EXPECT_EQ(cs::test::integrityCheck((dir / "d" / "progress.db").string()), "ok");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/store/SqliteStore.h"
 
 #include "HeldLock.h"
+#include "IntegrityCheck.h"
 #include "platform/store/DataDirectory.h"
 
 #include <gtest/gtest.h>
@@ -182,18 +183,7 @@ TEST_F(StoreTest, EveryAcknowledgedWriteSurvivesAKillDuringABurst) {
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own: " << status;
 
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        std::string check;
-        sqlite3_exec(
-            db, "PRAGMA integrity_check;",
-            [](void* out, int, char** v, char**) {
-                *static_cast<std::string*>(out) = v[0] != nullptr ? v[0] : "";
-                return 0;
-            },
-            &check, nullptr);
-        sqlite3_close(db);
-        ASSERT_EQ(check, "ok");
+        ASSERT_EQ(test::integrityCheck(path), "ok");
 
         SqliteStore s;
         openStore(s);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace cs::test {
+
+/// SQLite's full integrity check of a database file: "ok" when it is whole.
+inline std::string integrityCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        result.clear();
+        sqlite3_exec(
+            db, "PRAGMA integrity_check;",
+            [](void* out, int, char** v, char**) {
+                auto* s = static_cast<std::string*>(out);
+                *s += (s->empty() ? "" : "; ") + std::string(v[0] != nullptr ? v[0] : "");
+                return 0;
+            },
+            &result, nullptr);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+} // namespace cs::test
