@@ -6,11 +6,15 @@
 #include "content/SoundBank.h"
 #include "driving/TargetWalker.h"
 #include "game/ProgressKeys.h"
+#include "game/ProgressRules.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/ui/ButtonLocator.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace cs {
 
@@ -49,6 +53,12 @@ bool GameSession::open(std::string& error) {
     if (!SceneData::load(assets + "/data", assets + "/sprites", sceneData_, error)) {
         return false;
     }
+    // The trace is opened before the data directory and the store, so a bad trace path
+    // leaves no new database behind.
+    if (!options_.trace.empty() && !engine_->trace().open(options_.trace)) {
+        error = "cannot write the trace to " + options_.trace;
+        return false;
+    }
     dataDir_ = DataDirectory::resolve(options_.dataDir);
     if (!DataDirectory::ensure(dataDir_, error)) {
         return false;
@@ -57,10 +67,12 @@ bool GameSession::open(std::string& error) {
     if (!store_.open(dbPath, error)) {
         return false;
     }
-    if (!options_.trace.empty() && !engine_->trace().open(options_.trace)) {
-        error = "cannot write the trace to " + options_.trace;
-        return false;
-    }
+    store_.setRules(&ProgressRules::ruleFor);
+    Log& log = engine_->log();
+    store_.setReporter([&log](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        log.line(line);
+    });
     TargetWalker::traceSteps = options_.traceCar;
     Trace& trace = engine_->trace();
     store_.setObserver([&trace](std::string_view key, const std::optional<StoreValue>& v) {
@@ -129,6 +141,18 @@ void GameSession::summary(const std::string& result) {
                               .integer("level", store_.getInt(ProgressKeys::CurrentLevel))
                               .integer("cash", store_.getInt(ProgressKeys::Cash))
                               .num("time", engine_->time().time()));
+}
+
+} // namespace cs
+
+namespace cs {
+
+bool GameSession::closeTrace(std::string& error) {
+    if (engine_->trace().close()) {
+        return true;
+    }
+    error = engine_->trace().failure();
+    return false;
 }
 
 } // namespace cs

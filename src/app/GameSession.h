@@ -38,6 +38,8 @@ public:
     static std::string assetDir();
     /// The trace's closing event.
     void summary(const std::string& result);
+    /// Closes the trace; false with a message if any of it could not be written.
+    bool closeTrace(std::string& error);
 
 private:
     void registerSounds();

@@ -32,6 +32,8 @@ struct Options {
     std::string input;
     std::string dumpRoad;
     std::string map;
+    /// Headless: levels to play in a row, reloading the game scene after each (0: none).
+    int soakLevels = 0;
 
     /// Parses argv; on --help, --version or an error, prints and sets Command::Exit.
     static Options parse(int argc, char** argv);
