@@ -62,8 +62,9 @@ bool levelBenchmarks() {
             std::printf("level: a reload did not lay the same road again\n");
             return false;
         }
+        // The longest levels (59 and 60) are laid well within a frame: an eighth of one.
         ok = report("laying catalogue level 60 (" + std::to_string(pieces) + " pieces)", build,
-                    0.25);
+                    1.0 / 8);
         ok = report("reloading the game scene at level 60", reloadMs, 0.5) && ok;
         return ok;
     });

@@ -1,6 +1,7 @@
 #include "BenchHarness.h"
 
 #include "platform/core/Engine.h"
+#include "platform/geometry/Affine2.h"
 #include "platform/render/Camera2D.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/RenderSystem.h"
@@ -8,7 +9,6 @@
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Window.h"
-#include "platform/ui/Affine2.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

@@ -9,7 +9,8 @@ packages=(
   libbox2d-dev libsqlite3-dev sqlite3
   nlohmann-json3-dev libcli11-dev
   librsvg2-bin fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
+  desktop-file-utils appstream
   clang-format xvfb xauth
 )
 

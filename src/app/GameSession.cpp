@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include "app/AssetFolders.h"
+#include "content/GameLayers.h"
 #include "content/GameScenes.h"
 #include "content/SoundBank.h"
 #include "driving/TargetWalker.h"
@@ -8,8 +10,6 @@
 #include "platform/services/Clock.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/store/DataDirectory.h"
-
-#include <cstdlib>
 
 namespace cs {
 
@@ -25,6 +25,7 @@ EngineConfig configFor(const Options& o) {
 GameSession::GameSession(const Options& options)
     : options_(options), engine_(std::make_unique<Engine>(configFor(options))) {
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
+    GameLayers::nameAll(physics_->layers());
 }
 
 GameSession::~GameSession() {
@@ -38,10 +39,7 @@ GameSession::~GameSession() {
 }
 
 std::string GameSession::assetDir() {
-    if (const char* env = std::getenv("CURBSIDE_ASSETS"); env != nullptr && *env != '\0') {
-        return env;
-    }
-    return CURBSIDE_DEFAULT_ASSET_DIR;
+    return AssetFolders::current().assets;
 }
 
 bool GameSession::open(std::string& error) {

@@ -34,7 +34,7 @@ public:
     DesktopServices& services() { return *services_; }
     const std::string& dataDir() const { return dataDir_; }
     const SceneData& sceneData() const { return sceneData_; }
-    /// Where the game's assets live: $CURBSIDE_ASSETS, else the source tree's assets.
+    /// Where the game's assets live: $CURBSIDE_ASSETS, else the installed or the source tree's.
     static std::string assetDir();
     /// The trace's closing event.
     void summary(const std::string& result);

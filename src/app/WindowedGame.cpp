@@ -1,5 +1,6 @@
 #include "app/WindowedGame.h"
 
+#include "app/AssetFolders.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/SpriteGallery.h"
@@ -9,27 +10,12 @@
 
 namespace cs {
 
-namespace {
-
-#ifdef CURBSIDE_DEFAULT_SPRITE_DIR
-constexpr const char* kSpriteDir = CURBSIDE_DEFAULT_SPRITE_DIR;
-#else
-constexpr const char* kSpriteDir = "build/sprites";
-#endif
-#ifdef CURBSIDE_DEFAULT_ASSET_DIR
-constexpr const char* kAssetDir = CURBSIDE_DEFAULT_ASSET_DIR;
-#else
-constexpr const char* kAssetDir = "assets";
-#endif
-
-} // namespace
-
 std::string WindowedGame::defaultSpriteDir() {
-    return kSpriteDir;
+    return AssetFolders::current().sprites;
 }
 
 std::string WindowedGame::defaultSlicesPath() {
-    return std::string(kAssetDir) + "/sprites/slices.json";
+    return AssetFolders::current().slices;
 }
 
 bool WindowedGame::renderGallery(const std::string& outPng, std::string& error,

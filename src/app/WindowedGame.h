@@ -23,10 +23,10 @@ struct WindowedGameConfig {
     bool vsync = true;
     /// Frames a second at most when vsync does not hold the loop back; 0 for no limit.
     int maxFps = 60;
-    /// Empty: the build's sprite folder.
+    /// Empty: the installed or the build's sprite folder.
     std::string spriteDir;
-    /// Empty: with the default folder, assets/sprites/slices.json of the source tree; with
-    /// another folder, its own slices.json if it has one.
+    /// Empty: with the default folder, the slice table beside the installed sprites or in the
+    /// source tree; with another folder, its own slices.json if it has one.
     std::string slicesPath;
     std::string fontPath;
 };

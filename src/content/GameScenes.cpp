@@ -2,8 +2,8 @@
 
 #include "content/GameSceneContent.h"
 #include "platform/core/Engine.h"
-#include "services/CanvasSplash.h"
-#include "services/StartSceneControl.h"
+#include "rewards/CanvasSplash.h"
+#include "rewards/StartSceneControl.h"
 
 namespace cs {
 

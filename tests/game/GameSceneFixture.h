@@ -2,12 +2,12 @@
 
 #include "../platform/core/EngineFixture.h"
 
+#include "../support/FakeHaptics.h"
 #include "content/GameScenes.h"
 #include "content/SceneData.h"
 #include "content/SoundBank.h"
 #include "platform/audio/NullAudio.h"
 #include "platform/services/Clock.h"
-#include "platform/services/FakeHaptics.h"
 #include "platform/services/Screen.h"
 #include "platform/store/SqliteStore.h"
 

@@ -20,9 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <set>
 #include <string>
 
@@ -552,25 +550,6 @@ TEST(Plates, ACurveAfterACurveShowsItsPlatesOnlyWhenAsked) {
         EXPECT_TRUE(shows(2)) << code;           // kind 4 after a straight
         EXPECT_EQ(shows(3), code == 76) << code; // kind 5 after kind 4
     }
-}
-
-TEST(GenerateRoad, LaysTheLargestLevelWellWithinAFrame) {
-    // Level 59 and 60 are the longest (72 pieces).
-    double best = 1e9;
-    for (int round = 0; round < 5; ++round) {
-        auto laid = LaidLevel::unlaid(60, static_cast<uint64_t>(round + 1));
-        const auto start = std::chrono::steady_clock::now();
-        laid->level.catalogue->generateRoadMap();
-        const auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
-        EXPECT_GT(laid->pieces().size(), 72u);
-    }
-    std::printf("laying level 60 took %.3f ms\n", best);
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-    EXPECT_LT(best, 16.7 / 8);
-#else
-    GTEST_SKIP() << "timing is only checked in optimised builds";
-#endif
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "platform/input/InputSystem.h"
 
+#include "platform/geometry/Letterbox.h"
 #include "platform/input/Gamepads.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/ui/Letterbox.h"
 
 #include <algorithm>
 

@@ -2,37 +2,42 @@
 
 namespace cs {
 
-namespace {
-struct NamedLayer {
-    int index;
-    std::string_view name;
-};
-// "EnemyCar" is the traffic layer the warning rays look for.
-constexpr NamedLayer kNames[] = {
-    {PhysicsLayers::kDefault, "Default"},
-    {PhysicsLayers::kEnemyCar, "EnemyCar"},
-};
-} // namespace
+PhysicsLayers::PhysicsLayers() {
+    names_[kDefault] = "Default";
+}
 
-int PhysicsLayers::nameToLayer(std::string_view name) {
-    for (const NamedLayer& n : kNames) {
-        if (n.name == name) {
-            return n.index;
+bool PhysicsLayers::setName(int layer, std::string_view name) {
+    if (layer <= kDefault || layer >= kCount || name.empty()) {
+        return false;
+    }
+    const int holder = nameToLayer(name);
+    if (holder >= 0 && holder != layer) {
+        return false;
+    }
+    names_[static_cast<size_t>(layer)] = name;
+    return true;
+}
+
+int PhysicsLayers::nameToLayer(std::string_view name) const {
+    if (name.empty()) {
+        return -1;
+    }
+    for (int i = 0; i < kCount; ++i) {
+        if (names_[static_cast<size_t>(i)] == name) {
+            return i;
         }
     }
     return -1;
 }
 
-std::string_view PhysicsLayers::layerToName(int layer) {
-    for (const NamedLayer& n : kNames) {
-        if (n.index == layer) {
-            return n.name;
-        }
+std::string_view PhysicsLayers::layerToName(int layer) const {
+    if (layer < 0 || layer >= kCount) {
+        return {};
     }
-    return {};
+    return names_[static_cast<size_t>(layer)];
 }
 
-LayerMask PhysicsLayers::maskOf(std::initializer_list<std::string_view> names) {
+LayerMask PhysicsLayers::maskOf(std::initializer_list<std::string_view> names) const {
     LayerMask mask = 0;
     for (std::string_view name : names) {
         const int layer = nameToLayer(name);

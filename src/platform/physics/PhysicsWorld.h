@@ -68,6 +68,9 @@ public:
     Vec2 gravity() const;
     void setGravity(Vec2 g);
 
+    /// The layers' names: "Default" and those the game gives.
+    PhysicsLayers& layers() { return layers_; }
+    const PhysicsLayers& layers() const { return layers_; }
     /// Whether colliders on layers a and b meet at all (every pair does by default).
     bool layersCollide(int a, int b) const;
     void setLayerCollision(int a, int b, bool collide);
@@ -121,6 +124,7 @@ private:
     std::vector<Ref<Collider>> dirty_;
     std::vector<Rigidbody2D*> movers_;
     std::vector<b2Fixture*> found_; // scratch for point queries
+    PhysicsLayers layers_;
     std::array<LayerMask, PhysicsLayers::kCount> matrix_{};
     bool refilterAll_ = false;
     uint32_t nextColliderId_ = 1;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/geometry/Affine2.h"
 #include "platform/math/Color.h"
-#include "platform/ui/Affine2.h"
 #include "platform/ui/ImageGeometry.h"
 
 #include <SDL.h>

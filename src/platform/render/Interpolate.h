@@ -2,8 +2,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/geometry/Affine2.h"
 #include "platform/math/Vec2.h"
-#include "platform/ui/Affine2.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/geometry/Letterbox.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vec2.h"
-#include "platform/ui/Letterbox.h"
 
 #include <SDL.h>
 

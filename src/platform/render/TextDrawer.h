@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/geometry/Affine2.h"
 #include "platform/math/Color.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/TextLayout.h"
-#include "platform/ui/Affine2.h"
 
 #include <cstdint>
 #include <string>

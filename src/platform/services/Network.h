@@ -27,11 +27,4 @@ private:
     bool offline_;
 };
 
-/// A network whose state tests set.
-class FakeNetwork final : public Network {
-public:
-    Reachability state = Reachability::ViaLocalAreaNetwork;
-    Reachability reachability() const override { return state; }
-};
-
 } // namespace cs

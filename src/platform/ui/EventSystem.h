@@ -2,8 +2,8 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/Signal.h"
+#include "platform/geometry/Letterbox.h"
 #include "platform/math/Vec2.h"
-#include "platform/ui/Letterbox.h"
 #include "platform/ui/PointerEvent.h"
 #include "platform/ui/UiLayout.h"
 

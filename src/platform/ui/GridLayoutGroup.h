@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/geometry/UiRect.h"
 #include "platform/math/Vec2.h"
 #include "platform/ui/Alignment.h"
-#include "platform/ui/UiRect.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/geometry/Affine2.h"
+#include "platform/geometry/UiRect.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
-#include "platform/ui/Affine2.h"
-#include "platform/ui/UiRect.h"
 
 namespace cs {
 

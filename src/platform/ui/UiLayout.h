@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/geometry/Affine2.h"
+#include "platform/geometry/UiRect.h"
 #include "platform/math/Vec2.h"
-#include "platform/ui/Affine2.h"
-#include "platform/ui/UiRect.h"
 
 #include <cstddef>
 #include <vector>

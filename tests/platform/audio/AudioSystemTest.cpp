@@ -9,12 +9,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -50,6 +51,42 @@ private:
     const char* name_;
     bool had_ = false;
     std::string before_;
+};
+
+// Counts what the mixer has mixed, from a post effect that runs in the same device callback
+// as the game's hooks, so a test waits for the mix instead of sleeping.
+class MixWatch {
+public:
+    MixWatch() { Mix_RegisterEffect(MIX_CHANNEL_POST, &MixWatch::count, nullptr, this); }
+    ~MixWatch() { Mix_UnregisterEffect(MIX_CHANNEL_POST, &MixWatch::count); }
+    MixWatch(const MixWatch&) = delete;
+    MixWatch& operator=(const MixWatch&) = delete;
+
+    /// Waits until `calls` more callbacks and `seconds` more of stereo 16-bit sound have been
+    /// mixed; false if that takes longer than a generous timeout.
+    bool await(int calls, double seconds = 0.0) {
+        std::unique_lock lock(mutex_);
+        const long callsUntil = calls_ + calls;
+        const long framesUntil = frames_ + static_cast<long>(seconds * 44100.0);
+        return changed_.wait_for(lock, std::chrono::seconds(20),
+                                 [&] { return calls_ >= callsUntil && frames_ >= framesUntil; });
+    }
+
+private:
+    static void count(int, void*, int bytes, void* self) {
+        auto* watch = static_cast<MixWatch*>(self);
+        {
+            std::lock_guard lock(watch->mutex_);
+            ++watch->calls_;
+            watch->frames_ += bytes / 4;
+        }
+        watch->changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    long calls_ = 0;
+    long frames_ = 0;
 };
 
 class AudioTest : public test::EngineTest {
@@ -185,7 +222,10 @@ TEST(SdlAudioTest, OneShotsOverlapAndMusicKeepsItsChannel) {
     audio.setEngineSpeed(3000.0f, 1.0f);
     audio.setEngineRunning(true);
     audio.setMuted(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60)); // the hooks run meanwhile
+    {
+        MixWatch watch;
+        EXPECT_TRUE(watch.await(2)) << "the hooks run meanwhile";
+    }
     audio.close();
     EXPECT_FALSE(audio.isOpen());
 }
@@ -224,16 +264,20 @@ TEST(SdlAudioTest, EngineAndMuteGlideWithoutClicks) {
         fs::temp_directory_path() / ("curbside-mix-" + std::to_string(::getpid()) + ".raw");
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", out.c_str());
+    ScopedEnv delay("SDL_DISKAUDIODELAY", "0"); // mix as fast as it can, not in real time
     SdlAudio audio;
     std::string error;
     if (!audio.open(error)) {
         GTEST_SKIP() << error;
     }
-    audio.setEngineSpeed(2500.0f, 1.0f);
-    audio.setEngineRunning(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    audio.setMuted(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    {
+        MixWatch watch;
+        audio.setEngineSpeed(2500.0f, 1.0f);
+        audio.setEngineRunning(true);
+        ASSERT_TRUE(watch.await(1, 0.4));
+        audio.setMuted(true);
+        ASSERT_TRUE(watch.await(1, 0.3));
+    }
     audio.close();
 
     std::ifstream in(out, std::ios::binary);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,14 +19,12 @@ void put32(Bytes& b, std::size_t at, std::uint32_t v) {
     }
 }
 
+// Sized once: growing a vector built from four bytes trips GCC 12's -Warray-bounds at -O3.
 Bytes chunk(const char* tag, const Bytes& body) {
-    Bytes out(tag, tag + 4);
-    out.resize(8);
+    Bytes out(8 + body.size() + body.size() % 2, 0); // odd bodies take a pad byte
+    std::copy(tag, tag + 4, out.begin());
     put32(out, 4, static_cast<std::uint32_t>(body.size()));
-    out.insert(out.end(), body.begin(), body.end());
-    if (body.size() % 2 != 0) {
-        out.push_back(0);
-    }
+    std::copy(body.begin(), body.end(), out.begin() + 8);
     return out;
 }
 

@@ -327,10 +327,10 @@ TEST_P(LayerMatrix, DecidesWhichPairsMeet) {
     EXPECT_EQ(physics.layersCollide(lc.trafficLayer, lc.carLayer), lc.meet);
 }
 
-const int kCar = PhysicsLayers::kEnemyCar;
+const int kCar = 8; // traffic, say
 const LayerCase kLayerCases[] = {
     {"AllLayersMeetByDefault", 0, kCar, {}, true},
-    {"DefaultAndEnemyCarApart", 0, kCar, {{kCar, 0}}, false},
+    {"DefaultAndTrafficApart", 0, kCar, {{kCar, 0}}, false},
     {"OtherPairsStillMeet", 0, 9, {{kCar, 0}}, true},
     {"ALayerApartFromItself", kCar, kCar, {{kCar, kCar}}, false},
     {"OutOfRangeLayerCountsAsDefault", 40, kCar, {{0, kCar}}, false},
@@ -346,12 +346,12 @@ TEST_F(PhysicsTest, LayerChangesTakeEffectAtTheNextStep) {
     traffic->setLayer(9);
     steps(2);
     EXPECT_TRUE(events.empty());
-    traffic->setLayer(PhysicsLayers::kEnemyCar); // now they meet: a first overlap
+    traffic->setLayer(kCar); // now they meet: a first overlap
     steps(2);
     EXPECT_EQ(events, (Events{"Car:collision:Traffic", "Traffic:collision:Car"}));
-    physics.setLayerCollision(PhysicsLayers::kDefault, PhysicsLayers::kEnemyCar, false);
+    physics.setLayerCollision(PhysicsLayers::kDefault, kCar, false);
     steps(2);
-    physics.setLayerCollision(PhysicsLayers::kDefault, PhysicsLayers::kEnemyCar, true);
+    physics.setLayerCollision(PhysicsLayers::kDefault, kCar, true);
     steps(2);
     EXPECT_EQ(events.size(), 4u); // apart, then meeting again
     (void)car;

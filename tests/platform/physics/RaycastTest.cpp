@@ -3,25 +3,61 @@
 namespace cs::test {
 namespace {
 
+// The layer traffic would sit on; the engine itself gives it no name.
+constexpr int kTraffic = 8;
+
 // --- The layer table ---------------------------------------------------------------------
 
 TEST(PhysicsLayers, NamesAndIndicesGoBothWays) {
-    struct Row {
-        std::string_view name;
-        int index;
-    };
-    for (const Row& r : {Row{"Default", 0}, Row{"EnemyCar", 8}}) {
-        EXPECT_EQ(PhysicsLayers::nameToLayer(r.name), r.index) << r.name;
-        EXPECT_EQ(PhysicsLayers::layerToName(r.index), r.name) << r.name;
-        EXPECT_EQ(PhysicsLayers::maskOf(r.name), LayerMask{1} << r.index) << r.name;
-    }
-    EXPECT_EQ(PhysicsLayers::nameToLayer("enemycar"), -1); // names are exact
-    EXPECT_EQ(PhysicsLayers::layerToName(3), "");
-    EXPECT_EQ(PhysicsLayers::maskOf("Nowhere"), 0u);
-    EXPECT_EQ(PhysicsLayers::maskOf({"Default", "EnemyCar", "Nowhere"}), 0x101u);
+    PhysicsLayers layers;
+    EXPECT_EQ(layers.nameToLayer("Default"), 0);
+    EXPECT_EQ(layers.layerToName(0), "Default");
+    EXPECT_EQ(layers.nameToLayer("Traffic"), -1); // the engine names nothing else
+    ASSERT_TRUE(layers.setName(kTraffic, "Traffic"));
+    EXPECT_EQ(layers.nameToLayer("Traffic"), kTraffic);
+    EXPECT_EQ(layers.layerToName(kTraffic), "Traffic");
+    EXPECT_EQ(layers.maskOf("Traffic"), LayerMask{1} << kTraffic);
+    EXPECT_EQ(layers.nameToLayer("traffic"), -1); // names are exact
+    EXPECT_EQ(layers.nameToLayer(""), -1);
+    EXPECT_EQ(layers.layerToName(3), "");
+    EXPECT_EQ(layers.layerToName(-1), "");
+    EXPECT_EQ(layers.layerToName(32), "");
+    EXPECT_EQ(layers.maskOf("Nowhere"), 0u);
+    EXPECT_EQ(layers.maskOf({"Default", "Traffic", "Nowhere"}), 0x101u);
     EXPECT_EQ(PhysicsLayers::bit(31), 0x80000000u);
     EXPECT_EQ(PhysicsLayers::bit(32), PhysicsLayers::bit(PhysicsLayers::kDefault));
     EXPECT_EQ(PhysicsLayers::bit(-1), PhysicsLayers::bit(PhysicsLayers::kDefault));
+}
+
+TEST(PhysicsLayers, NamingRefusesWhatWouldMakeNamesAmbiguous) {
+    struct Row {
+        const char* what;
+        int layer;
+        std::string_view name;
+        bool accepted;
+    };
+    const Row rows[] = {
+        {"Default keeps its name", 0, "Ground", false},
+        {"below the range", -1, "Ground", false},
+        {"above the range", 32, "Ground", false},
+        {"empty name", 9, "", false},
+        {"a name another layer has", 9, "Traffic", false},
+        {"Default's name", 9, "Default", false},
+        {"the same name again", kTraffic, "Traffic", true},
+        {"a free layer", 31, "Ground", true},
+    };
+    for (const Row& r : rows) {
+        PhysicsLayers layers;
+        ASSERT_TRUE(layers.setName(kTraffic, "Traffic"));
+        EXPECT_EQ(layers.setName(r.layer, r.name), r.accepted) << r.what;
+        if (!r.accepted) { // a refusal changes nothing
+            EXPECT_EQ(layers.nameToLayer("Traffic"), kTraffic) << r.what;
+            EXPECT_EQ(layers.nameToLayer("Default"), 0) << r.what;
+            EXPECT_EQ(layers.layerToName(9), "") << r.what;
+        } else {
+            EXPECT_EQ(layers.nameToLayer(r.name), r.layer) << r.what;
+        }
+    }
 }
 
 // --- Ray casts ---------------------------------------------------------------------------
@@ -57,7 +93,7 @@ protected:
         hidden->setActive(false);
         steps(1);
     }
-    static constexpr int kEnemy = PhysicsLayers::kEnemyCar;
+    static constexpr int kEnemy = kTraffic;
 };
 
 TEST_P(Raycast, FindsTheNearestColliderOnTheMaskedLayers) {
@@ -79,8 +115,8 @@ TEST_P(Raycast, FindsTheNearestColliderOnTheMaskedLayers) {
     EXPECT_NEAR(hit->point.y, expectedPoint.y, 1e-4f);
 }
 
-const LayerMask kEnemyMask = PhysicsLayers::maskOf("EnemyCar");
-const LayerMask kDefaultMask = PhysicsLayers::maskOf("Default");
+const LayerMask kEnemyMask = PhysicsLayers::bit(kTraffic);
+const LayerMask kDefaultMask = PhysicsLayers::bit(PhysicsLayers::kDefault);
 const RayCase kRays[] = {
     {"AllLayersStopAtTheNearestBox",
      {0, 0},
@@ -90,7 +126,7 @@ const RayCase kRays[] = {
      "Near",
      1.5f,
      {0, -1}},
-    {"EnemyCarMaskSeesPastOtherLayers", {0, 0}, {0, 1}, 10, kEnemyMask, "Traffic", 3.5f, {0, -1}},
+    {"TrafficMaskSeesPastOtherLayers", {0, 0}, {0, 1}, 10, kEnemyMask, "Traffic", 3.5f, {0, -1}},
     {"DefaultMaskSeesOnlyDefault", {0, 0}, {0, 1}, 10, kDefaultMask, "Near", 1.5f, {0, -1}},
     {"TooShortToReach", {0, 0}, {0, 1}, 3.4f, kEnemyMask, "", 0, {}},
     {"JustLongEnough", {0, 0}, {0, 1}, 3.6f, kEnemyMask, "Traffic", 3.5f, {0, -1}},
@@ -118,13 +154,14 @@ INSTANTIATE_TEST_SUITE_P(Physics, Raycast, ::testing::ValuesIn(kRays),
 
 TEST_F(PhysicsTest, RaysFollowLayerChangesAndNewColliderAtOnce) {
     GameObject* car = box("Traffic", {0.0f, 2.0f}, BodyType::Kinematic);
-    car->setLayer(PhysicsLayers::kEnemyCar);
-    const LayerMask enemy = PhysicsLayers::maskOf("EnemyCar");
+    car->setLayer(kTraffic);
+    physics.layers().setName(kTraffic, "Traffic");
+    const LayerMask enemy = physics.layers().maskOf("Traffic");
     // Built for the query itself: no step has run yet.
     ASSERT_TRUE(physics.raycast({0, 0}, {0, 1}, 5, enemy).has_value());
     car->setLayer(PhysicsLayers::kDefault); // a fly-over leaves the traffic layer
     EXPECT_FALSE(physics.raycast({0, 0}, {0, 1}, 5, enemy).has_value());
-    car->setLayer(PhysicsLayers::kEnemyCar);
+    car->setLayer(kTraffic);
     collider(car)->setTrigger(true);
     EXPECT_TRUE(physics.raycast({0, 0}, {0, 1}, 5, enemy).has_value());
     body(car)->setSimulated(false);

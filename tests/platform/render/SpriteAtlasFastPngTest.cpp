@@ -13,7 +13,10 @@ std::string tool() {
 }
 
 int run(const std::string& in, const std::string& out) {
-    return std::system(("\"" + tool() + "\" \"" + in + "\" \"" + out + "\" 2>/dev/null").c_str());
+    // Appended, not "literal" + string: that form trips GCC 12's -Wrestrict at -O3.
+    std::string command = "\"";
+    command += tool() + "\" \"" + in + "\" \"" + out + "\" 2>/dev/null";
+    return std::system(command.c_str());
 }
 
 std::vector<uint32_t> pixels(SDL_Surface* s) {

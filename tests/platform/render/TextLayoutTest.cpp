@@ -17,7 +17,10 @@ TextMetrics fixedMetrics() {
 std::vector<std::string> texts(const TextLayout& l) {
     std::vector<std::string> out;
     for (const TextRun& r : l.runs()) {
-        out.push_back(r.picture ? "<" + std::to_string(r.pictureIndex) + ">" : r.text);
+        // Appended, not "literal" + string: that form trips GCC 12's -Wrestrict at -O3.
+        std::string picture = "<";
+        picture += std::to_string(r.pictureIndex) + ">";
+        out.push_back(r.picture ? picture : r.text);
     }
     return out;
 }

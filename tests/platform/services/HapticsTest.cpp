@@ -1,4 +1,4 @@
-#include "platform/services/FakeHaptics.h"
+#include "../../support/FakeHaptics.h"
 #include "platform/services/GamepadHaptics.h"
 
 #include "../core/EngineFixture.h"

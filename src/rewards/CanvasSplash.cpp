@@ -1,4 +1,4 @@
-#include "services/CanvasSplash.h"
+#include "rewards/CanvasSplash.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

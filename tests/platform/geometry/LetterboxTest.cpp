@@ -1,4 +1,4 @@
-#include "platform/ui/Letterbox.h"
+#include "platform/geometry/Letterbox.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 namespace cs {
 
-/// Haptics for tests and headless runs: keeps every pulse.
+/// Haptics for tests: keeps every pulse.
 class FakeHaptics final : public Haptics {
 public:
     std::vector<HapticKind> pulses;

@@ -1,11 +1,12 @@
 #include "../platform/core/EngineFixture.h"
 
+#include "../support/FakeNetwork.h"
 #include "content/GameScenes.h"
 #include "platform/services/Mediation.h"
 #include "platform/services/Network.h"
 #include "platform/services/Screen.h"
-#include "services/CanvasSplash.h"
-#include "services/StartSceneControl.h"
+#include "rewards/CanvasSplash.h"
+#include "rewards/StartSceneControl.h"
 
 namespace cs::test {
 namespace {

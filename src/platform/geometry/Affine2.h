@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/geometry/UiRect.h"
 #include "platform/math/Vec2.h"
-#include "platform/ui/UiRect.h"
 
 #include <cmath>
 

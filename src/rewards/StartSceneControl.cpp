@@ -1,4 +1,4 @@
-#include "services/StartSceneControl.h"
+#include "rewards/StartSceneControl.h"
 
 #include "platform/core/Engine.h"
 #include "platform/services/Mediation.h"
