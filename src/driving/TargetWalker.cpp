@@ -133,8 +133,9 @@ void TargetWalker::start() {
         chooseNextRoad();
     } else {
         previousPosition = transform().position();
+        // A follower keeps the point it was told to head for.
         if (m_pathController) {
-            loadPath();
+            loadPath(false);
         }
     }
     physicBody = gameObject().getComponent<Rigidbody2D>();
@@ -150,7 +151,7 @@ void TargetWalker::start() {
     }
 }
 
-void TargetWalker::loadPath() {
+void TargetWalker::loadPath(bool fromItsStart) {
     FollowPath* path = m_pathController.get();
     m_list = path->GetBerzierPoints(path->segmentsForCurve);
     m_time = 0.0f;
@@ -158,7 +159,9 @@ void TargetWalker::loadPath() {
     m_lastStartRotation = transform().rotation();
     m_currentDistance = m_list.empty() ? 1.0f : Vec3::distance(m_lastStartPoint, m_list.front());
     startTime = engine().time().time();
-    m_currentNode = 0;
+    if (fromItsStart) {
+        m_currentNode = 0;
+    }
 }
 
 void TargetWalker::chooseNextRoad() {
@@ -179,7 +182,7 @@ void TargetWalker::chooseNextRoad() {
     ++nextRoad;
     m_list.clear();
     if (m_pathController) {
-        loadPath();
+        loadPath(true);
     }
 }
 
@@ -258,6 +261,12 @@ void TargetWalker::MoveTarget() {
         m_list.empty()) {
         return;
     }
+    const int last = static_cast<int>(m_list.size()) - 1;
+    if (m_currentNode < 0 || m_currentNode > last) {
+        // Told to head for a point the path does not have: the path is done with.
+        endOfPath();
+        return;
+    }
     // A car standing on the very point it heads for has no distance to divide by: it is
     // there at once if it moves at all.
     const float advance = m_currentDistance > 0.0f ? dt * m_speed / m_currentDistance
@@ -274,7 +283,6 @@ void TargetWalker::MoveTarget() {
         }
         const FollowPath* path = m_pathController.get();
         const int per = path != nullptr && path->segmentsForCurve > 0 ? path->segmentsForCurve : 1;
-        const int last = static_cast<int>(m_list.size()) - 1;
         if (m_currentNode % per == 0) {
             actualRealNode = m_currentNode / per;
         }
@@ -296,11 +304,7 @@ void TargetWalker::MoveTarget() {
         }
         ++m_currentNode;
         if (m_currentNode > last) {
-            if (Character) {
-                chooseNextRoad();
-            } else {
-                m_running = false;
-            }
+            endOfPath();
             return;
         }
         if (m_constantGlobalSpeed) {
@@ -321,6 +325,14 @@ void TargetWalker::MoveTarget() {
     const Vec3 to = Vec3::lerp({m_lastStartPoint.x, m_lastStartPoint.y, 0.0f},
                                {target.x, target.y, 0.0f}, m_time);
     moveTo({to.x, to.y});
+}
+
+void TargetWalker::endOfPath() {
+    if (Character) {
+        chooseNextRoad();
+    } else {
+        m_running = false;
+    }
 }
 
 void TargetWalker::moveTo(Vec2 at) {

@@ -165,8 +165,11 @@ protected:
 private:
     /// The driving step of the player car, before path following.
     void drive(float dt);
-    /// Loads the path in `m_pathController` as the one to follow.
-    void loadPath();
+    /// Loads the path in `m_pathController` as the one to follow, heading for its first
+    /// point or for `m_currentNode` as it stands.
+    void loadPath(bool fromItsStart);
+    /// The player's car goes on to the next piece, a follower stops.
+    void endOfPath();
     /// A move request to the body, or a plain move for a follower without one.
     void moveTo(Vec2 at);
     void laySkidMark();

@@ -2,6 +2,7 @@
 
 #include "../platform/core/EngineFixture.h"
 
+#include "../support/FakeHaptics.h"
 #include "content/CarTemplates.h"
 #include "driving/Cam.h"
 #include "driving/CarEngineSimulator.h"
@@ -13,7 +14,6 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/services/FakeHaptics.h"
 #include "platform/store/SqliteStore.h"
 #include "road/FollowPath.h"
 #include "road/NodePath.h"

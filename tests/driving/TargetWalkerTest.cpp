@@ -410,6 +410,13 @@ TEST_F(CarOnRoad, APlainFollowerDrivesItsPresetPathAtItsOwnSpeedAndStopsAtTheEnd
     EXPECT_NEAR(o->transform().position().y, 10.0f, 1e-3f);
     EXPECT_EQ(nodes, std::vector<int>{1});
     EXPECT_FALSE(follower->LevelComplete);
+
+    // Told to head for a point its path does not have, it stops where it is.
+    follower->m_running = true;
+    follower->m_currentNode = 7;
+    steps(2);
+    EXPECT_FALSE(follower->m_running);
+    EXPECT_NEAR(o->transform().position().y, 10.0f, 1e-3f);
 }
 
 } // namespace
