@@ -1,6 +1,7 @@
 #include "content/CarTemplates.h"
 
 #include "driving/CarEngineSimulator.h"
+#include "driving/EnemyCarDetector.h"
 #include "driving/TargetWalker.h"
 #include "platform/audio/EngineSound.h"
 #include "platform/core/World.h"
@@ -116,6 +117,11 @@ GameObject* buildCar(World& w, const CarTemplates::Set& set) {
     GameObject* box = child(w, o, "Food Box", "cars/order-box", {0.0f, -0.45f, 0.0f}, kOnBodyOrder);
     box->setActive(false);
     car->FoodBoxOnCar = box;
+
+    // The warning rays start at the nose.
+    GameObject* detector = w.createObject("Enemy Car Detector", o);
+    detector->transform().setLocalPosition({0.0f, 0.8f, 0.0f});
+    detector->addComponent<EnemyCarDetector>()->Car = car;
 
     GameObject* smoke = w.createObject("Car Smoke", o);
     smoke->transform().setLocalPosition({0.25f, -1.0f, 0.0f});
