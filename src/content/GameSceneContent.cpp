@@ -2,6 +2,7 @@
 
 #include "content/CarTemplates.h"
 #include "content/DestinationTemplates.h"
+#include "content/PassengerTemplates.h"
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
 #include "content/TrafficTemplates.h"
@@ -27,6 +28,12 @@
 namespace cs {
 
 namespace {
+
+// The customers' pictures, 15 of them.
+std::string avatarSprite(int r) {
+    const std::string n = std::to_string(r < 0 || r > 14 ? 0 : r);
+    return "figures/avatar-" + std::string(n.size() < 2 ? "0" : "") + n;
+}
 
 Vec3 vec(SceneData::Vec2 v) {
     return {v.x, v.y, 0.0f};
@@ -73,6 +80,10 @@ void GameSceneContent::configureDestinations(LastDestinationControl& d, GameCanv
         d.NormalLocatioinGeneralTypes.push_back(n.generalType);
     }
     hud.InspirationTexts = data.feedback.inspiration;
+    hud.GoodFeedback = data.feedback.good;
+    hud.BadFeedback = data.feedback.bad;
+    hud.inspireEmoji = data.feedback.inspirationEmoji;
+    hud.OrderSprite.assign(data.orders.pictures.begin(), data.orders.pictures.end());
 }
 
 void GameSceneContent::configureLocations(LocationGenerator& generator, const SceneData& data) {
@@ -102,9 +113,12 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
             RoadTemplates::configure(*o->addComponent<GenerateRoad>(), set);
             return o;
         });
-        templates.add("Man Spawner", [](World& w) {
+        const PassengerTemplates::Set passengers = PassengerTemplates::registerAll(templates);
+        templates.add("Man Spawner", [passengers](World& w) {
             GameObject* o = w.createObject("Man Spawner");
-            o->addComponent<ManSpawner>();
+            auto* spawner = o->addComponent<ManSpawner>();
+            spawner->Men = passengers.men;
+            spawner->passengerLinks.avtarSprite = [](int r) { return Sprite(avatarSprite(r)); };
             return o;
         });
         templates.add("Start Line", [start = set.startLine, &templates](World&) {
@@ -174,6 +188,12 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
         }
         if (d != nullptr) {
             configureDestinations(*d, *hud, *data);
+        }
+        if (ManSpawner* spawner = m.MS.get()) {
+            spawner->ManColor.clear();
+            for (const HexColour& c : data->palette.passengerColours) {
+                spawner->ManColor.push_back(Color::rgb((c.r << 16) | (c.g << 8) | c.b, c.a));
+            }
         }
         if (LocationGenerator* generator = m.LoGe.get()) {
             configureLocations(*generator, *data);

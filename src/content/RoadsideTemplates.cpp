@@ -4,6 +4,7 @@
 #include "content/RoadShapes.h"
 #include "content/TrafficTemplates.h"
 #include "driving/CarSpawner.h"
+#include "driving/SpriteDisabler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -420,6 +421,24 @@ void paintLine(World& w, GameObject* root, const char* sprite) {
                       {RoadShapes::kRoadWidth, 0.75f}, RoadPictures::kPaint);
 }
 
+// A trigger area only the passenger figures look for.
+void figureArea(GameObject* o, Vec2 size) {
+    auto* box = o->addComponent<BoxCollider2D>();
+    box->setTrigger(true);
+    box->setSize(size);
+}
+
+// A ring painted on the stop line that shrinks and fades as the car reaches it.
+void popMarker(World& w, GameObject* root) {
+    GameObject* ring = RoadPictures::add(w, root, "Stop Marker", "ui/ring", {0.0f, kStopAt + 0.3f},
+                                         {1.0f, 1.0f}, RoadPictures::kPaint);
+    ring->transform().setLocalScale({0.8f, 0.8f, 1.0f});
+    auto* box = ring->addComponent<BoxCollider2D>();
+    box->setTrigger(true);
+    box->setSize({RoadShapes::kRoadWidth / 0.8f, kAreaDepth});
+    ring->addComponent<SpriteDisabler>()->disableOnColllide = true;
+}
+
 } // namespace
 
 int RoadsideTemplates::crossingHostKind(int index) {
@@ -468,10 +487,12 @@ GameObject* RoadsideTemplates::buildPickUpLine(World& w, int entry) {
     // The passenger waits on a paved strip along the kerb, the bench behind it.
     RoadPictures::add(w, root, "Pavement", "scenery/footpath", {s * 2.3f, kStopAt}, {0.8f, 2.8f},
                       RoadPictures::kGround);
-    GameObject* marker = part(w, root, "IndexMarker", {s * 2.4f, kStopAt});
+    // The passenger waits here facing the road (figures face up their picture).
+    GameObject* marker = part(w, root, "IndexMarker", {s * 2.4f, kStopAt}, nullptr, -facingRoad(s));
     auto* index = marker->addComponent<IndexControl>();
     index->right = s > 0.0f;
     line->IC = index;
+    popMarker(w, root);
     // Tinted with the passenger's colour when the line starts.
     line->Banch = part(w, root, "Bench", {s * 3.2f, kStopAt}, nullptr, facingRoad(s));
     RoadPictures::dress(line->Banch.get(), "scenery/bench", {1.25f, 0.5f}, RoadPictures::kStreet);
@@ -524,13 +545,20 @@ GameObject* RoadsideTemplates::buildDropLine(World& w, int entry) {
     line->Shade = part(w, root, "Shade", {s * 3.4f, kStopAt}, nullptr, facingRoad(s));
     RoadPictures::dress(line->Shade.get(), "scenery/shelter-0", {2.0f, 1.25f},
                         RoadPictures::kStreet);
+    line->shadeSprites = {"scenery/shelter-0", "scenery/shelter-1", "scenery/hut-1",
+                          "scenery/hut-2"};
     line->DropPoint = part(w, root, "DropPoint", {s * 3.0f, kStopAt});
-    part(w, root, "ManDropDetector", {s * 2.6f, kStopAt}, "ManDropDetector");
-    part(w, root, "ManDropPoint", {s * 3.0f, kStopAt}, "ManDropPoint");
-    GameObject* marker = part(w, root, "IndexMarker", {s * 3.0f, kStopAt});
+    // The passenger pays as it crosses the detector, a strip along the kerb side of the
+    // platform, and turns back at the drop point.
+    figureArea(part(w, root, "ManDropDetector", {s * 2.6f, kStopAt}, "ManDropDetector"),
+               {0.2f, 2.4f});
+    figureArea(part(w, root, "ManDropPoint", {s * 3.0f, kStopAt}, "ManDropPoint"), {0.2f, 0.2f});
+    // It walks there facing away from the road.
+    GameObject* marker = part(w, root, "IndexMarker", {s * 3.0f, kStopAt}, nullptr, facingRoad(s));
     auto* index = marker->addComponent<IndexControl>();
     index->right = s > 0.0f;
     line->IG = index;
+    popMarker(w, root);
     // The final destination's picture and its name under it, both set while the level runs
     // and shown only on the final line. The picture stands upright whichever way the road
     // runs; the name hangs under it, so it hides and moves with it.
@@ -546,9 +574,10 @@ GameObject* RoadsideTemplates::buildDropLine(World& w, int entry) {
     label->color = kLabelColour;
     label->alignment = Alignment::UpperCenter;
     label->sortingOrder = RoadPictures::kText;
-    // Garden 0 grows ahead of a platform moved back, garden 1 behind one moved ahead.
+    // Garden 0 grows just ahead of a platform moved back (to -0.65, reaching 0.6), garden 1
+    // just behind one moved ahead.
     for (int g = 0; g < 2; ++g) {
-        const float y = g == 0 ? kStopAt + 1.9f : kStopAt - 2.3f;
+        const float y = g == 0 ? 1.4f : -1.4f;
         GameObject* garden = RoadPictures::add(
             w, root, "Garden " + std::to_string(g), "scenery/garden-" + std::to_string(g),
             {s * 2.75f, y}, {1.6f, 1.0f}, RoadPictures::kGround, facingRoad(s));

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Sprite.h"
 
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 namespace cs {
 
 class TargetWalker;
+class Text;
 
 /// The play screen's display. So far it keeps what the road builder, the destination and
 /// the device fitting share with it: the level's city, the names of the final destinations,
@@ -42,6 +44,17 @@ public:
     std::vector<std::string> InspirationTexts;
     /// The order panel (moved down on long screens).
     ObjectRef PickUpPanel;
+    /// What the passengers show on the order panel: the request or feedback text, the five
+    /// rating stars, the order picture and the customers' pictures.
+    Ref<Text> PickUpText;
+    std::vector<ObjectRef> fiveStar;
+    ObjectRef OrderFoodImage;
+    std::vector<Sprite> OrderSprite;
+    std::vector<std::string> GoodFeedback;
+    std::vector<std::string> BadFeedback;
+    std::vector<Sprite> PickUpManSprite = std::vector<Sprite>(5);
+    /// Emoji numbers appended to the praise.
+    std::vector<int> inspireEmoji{0, 2, 3, 4, 7, 12, 14};
     Ref<TargetWalker> Car;
 
     /// Presses on the play screen reach the car.

@@ -2,7 +2,6 @@
 #include "content/PieceScenery.h"
 #include "content/RoadPictures.h"
 #include "content/RoadShapes.h"
-#include "road/RoadsideClearance.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -15,6 +14,7 @@
 #include "road/PickUpLineControl.h"
 #include "road/RoadPainter.h"
 #include "road/RoadSurface.h"
+#include "road/RoadsideClearance.h"
 
 #include <gtest/gtest.h>
 
@@ -438,7 +438,7 @@ TEST_F(RoadTemplatesTest, DrawingOrderStacksRoadLinesAndScenery) {
                 lowestWay = std::min(lowestWay, o);
                 highestWay = std::max(highestWay, o);
             } else if (n == "road/pickup-line" || n == "road/drop-line" || n == "road/start-line" ||
-                       n == "road/finish-line") {
+                       n == "road/finish-line" || r->gameObject().name() == "Stop Marker") {
                 lowestLine = std::min(lowestLine, o);
                 highestLine = std::max(highestLine, o);
             } else if (r->gameObject().compareTag(RoadsideClearance::kSceneryTag)) {
