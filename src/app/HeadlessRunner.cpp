@@ -3,6 +3,7 @@
 #include "app/GameSession.h"
 #include "app/LevelMap.h"
 #include "app/RoadDump.h"
+#include "app/RunOutcome.h"
 #include "app/WindowedGame.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
@@ -88,6 +89,12 @@ int HeadlessRunner::run() {
     const ScriptedInput* script = session.services().script();
     while (engine.time().unscaledTime() + 1e-9 < until && !engine.quitRequested()) {
         if (untilEnd && script != nullptr && script->finished()) {
+            break;
+        }
+        // The autopilot's run is over once the level is finished or lost, unless the
+        // script still has taps to make.
+        if (options_.autopilot && session.outcome().decided() &&
+            (script == nullptr || script->finished())) {
             break;
         }
         if (window) {
