@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace cs {
 
@@ -36,6 +38,18 @@ constexpr float kAspect = 9.0f / 16.0f;
 constexpr int kAboveTheRoad = 11;
 // Until a body has been seen to move, it is taken to drive at the fastest traffic speed.
 constexpr float kUnknownSpeed = 6.0f;
+constexpr size_t kTrail = 10;
+
+// The speed at which the car may come up to the edge of what the screen shows, and the
+// distance it needs to slow from v to it.
+constexpr float kSightSpeed = 6.0f;
+float stoppingDistance(float from, float to) {
+    // dv/ds = -(2 v + 20) / v
+    if (from <= to) {
+        return 0.0f;
+    }
+    return 0.5f * (from - to) - 5.0f * std::log((2.0f * from + 20.0f) / (2.0f * to + 20.0f));
+}
 
 struct Box {
     Vec2 centre;
@@ -84,7 +98,7 @@ bool along(const std::vector<Vec2>& road, float s, Vec2& at, Vec2& heading) {
 
 // The time of the first touch of a plan that lifts for `lift` seconds, or a big number.
 float firstTouch(const std::vector<Vec2>& road, float speed, float lift,
-                 const std::vector<Autopilot::Body>& traffic) {
+                 const std::vector<Autopilot::Body>& traffic, float margin) {
     float v = speed;
     float s = 0.0f;
     for (float t = 0.0f; t <= kHorizon; t += kStep) {
@@ -93,10 +107,10 @@ float firstTouch(const std::vector<Vec2>& road, float speed, float lift,
         if (!along(road, s, at, heading)) {
             return 1e9f; // past what the screen shows
         }
-        const Box car{at, heading, {kCarSize.x * 0.5f + kMargin, kCarSize.y * 0.5f + kMargin}};
+        const Box car{at, heading, {kCarSize.x * 0.5f + margin, kCarSize.y * 0.5f + margin}};
         for (const Autopilot::Body& b : traffic) {
             const Vec2 middle = b.at + b.nose * (b.offset + b.speed * t);
-            const Box other{middle, b.nose, {b.size.x * 0.5f + kMargin, b.size.y * 0.5f + kMargin}};
+            const Box other{middle, b.nose, {b.size.x * 0.5f + margin, b.size.y * 0.5f + margin}};
             if (overlap(car, other)) {
                 return t;
             }
@@ -122,20 +136,26 @@ Autopilot::~Autopilot() {
 }
 
 float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic) {
-    float bestLift = 0.0f;
-    float bestTouch = -1.0f;
-    for (float lift = 0.0f; lift <= kHorizon + 1e-3f; lift += 0.1f) {
-        const float touch = firstTouch(plan.road, plan.speed, lift, traffic);
-        if (touch >= 1e9f) {
-            return lift;
-        }
-        if (touch > bestTouch) {
-            bestTouch = touch;
-            bestLift = lift;
+    // Road beyond the edge of the screen is unknown: never come up to it faster than one
+    // can slow down to a crawl on what is shown.
+    float shown = 0.0f;
+    for (size_t i = 0; i + 1 < plan.road.size(); ++i) {
+        shown += (plan.road[i + 1] - plan.road[i]).length();
+    }
+    const float next = std::min(kTop, plan.speed + kGas * kStep);
+    const bool blind = next > kSightSpeed && shown < stoppingDistance(next, kSightSpeed) + 1.0f;
+    // Room to spare first; when nothing is clear with it, less.
+    for (const float margin : {kMargin, 0.25f, 0.1f}) {
+        for (float lift = blind ? kStep : 0.0f; lift <= kHorizon + 1e-3f; lift += 0.1f) {
+            if (firstTouch(plan.road, plan.speed, lift, traffic, margin) >= 1e9f) {
+                return lift;
+            }
         }
     }
     // Nothing is clear: put the touch off as long as possible.
-    return bestLift > 0.0f ? -bestLift : -1e-3f;
+    const float holding = blind ? -1.0f : firstTouch(plan.road, plan.speed, 0.0f, traffic, 0.0f);
+    const float lifting = firstTouch(plan.road, plan.speed, kHorizon, traffic, 0.0f);
+    return holding >= lifting ? 0.0f : -1.0f;
 }
 
 void Autopilot::frameEnd() {
@@ -162,6 +182,15 @@ void Autopilot::frameEnd() {
         for (size_t i = from; i < points.size(); ++i) {
             const Vec2 p{points[i].x, points[i].y};
             if (!inView(p, 0.0f)) {
+                // The road runs on to the edge of the screen.
+                const Vec2 a = plan.road.back();
+                float lo = 0.0f;
+                float hi = 1.0f;
+                for (int k = 0; k < 20; ++k) {
+                    const float mid = 0.5f * (lo + hi);
+                    (inView(a + (p - a) * mid, 0.0f) ? lo : hi) = mid;
+                }
+                plan.road.push_back(a + (p - a) * lo);
                 return false;
             }
             plan.road.push_back(p);
@@ -204,20 +233,26 @@ void Autopilot::frameEnd() {
         if (!inView(b.at, reach)) {
             continue;
         }
-        // Speed from the last two places it was seen at (frames without a physics step
-        // show it where it was).
-        Seen sighting{o, b.at, now, kUnknownSpeed};
+        // Speed over the last sightings (about a sixth of a second): frames come at their
+        // own pace, the bodies move at each physics step.
+        Seen sighting{o, {}, kUnknownSpeed};
         for (const Seen& old : seen_) {
-            if (old.object.get() != o) {
-                continue;
-            }
-            const Vec2 moved = b.at - old.at;
-            if (moved.length() < 1e-6f) {
+            if (old.object.get() == o) {
                 sighting = old;
-            } else if (moved.length() < 3.0f && now > old.time) {
-                sighting.speed =
-                    std::max(0.0f, dot(moved, b.nose)) / static_cast<float>(now - old.time);
-            } // a body that jumped was sent back to its start: unknown again
+            }
+        }
+        if (!sighting.trail.empty() && (b.at - sighting.trail.back().at).length() > 3.0f) {
+            sighting.trail.clear(); // sent back to its start
+            sighting.speed = kUnknownSpeed;
+        }
+        sighting.trail.push_back({now, b.at});
+        if (sighting.trail.size() > kTrail) {
+            sighting.trail.erase(sighting.trail.begin());
+        }
+        const Sighting& first = sighting.trail.front();
+        if (sighting.trail.size() >= 4 && now > first.time) {
+            sighting.speed =
+                std::max(0.0f, dot(b.at - first.at, b.nose)) / static_cast<float>(now - first.time);
         }
         b.speed = sighting.speed;
         seen.push_back(sighting);
@@ -226,6 +261,11 @@ void Autopilot::frameEnd() {
     seen_ = std::move(seen);
 
     const float lift = liftTime(plan, traffic);
+    if (std::getenv("AP_DEBUG") != nullptr) {
+        std::fprintf(stderr, "t %.3f car %.2f %.2f v %.2f road %zu lift %.2f |", now, here.x, here.y, plan.speed, plan.road.size(), lift);
+        for (const Body& b : traffic) std::fprintf(stderr, " (%.1f,%.1f n %.1f,%.1f s %.1f)", b.at.x, b.at.y, b.nose.x, b.nose.y, b.speed);
+        std::fprintf(stderr, "\n");
+    }
     input_.setScriptHold(lift == 0.0f);
 }
 

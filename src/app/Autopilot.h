@@ -43,10 +43,13 @@ public:
     static float liftTime(const Plan& plan, const std::vector<Body>& traffic);
 
 private:
+    struct Sighting {
+        double time = 0.0;
+        Vec2 at;
+    };
     struct Seen {
         ObjectRef object;
-        Vec2 at;
-        double time = 0.0;
+        std::vector<Sighting> trail;
         float speed = 0.0f;
     };
 
