@@ -1,6 +1,8 @@
 #include "app/GameSession.h"
 
 #include "app/AssetFolders.h"
+#include "app/Autopilot.h"
+#include "app/RunOutcome.h"
 #include "content/GameLayers.h"
 #include "content/GameScenes.h"
 #include "content/SoundBank.h"
@@ -36,6 +38,8 @@ GameSession::GameSession(const Options& options)
 GameSession::~GameSession() {
     // Objects go while everything they reach still stands; then the services, physics and
     // the engine; the store last, as destroy hooks may still write progress.
+    autopilot_.reset();
+    outcome_.reset();
     engine_->shutdown();
     services_.reset();
     physics_.reset();
@@ -107,6 +111,10 @@ bool GameSession::open(std::string& error) {
     engine_->services().clock = clock_.get();
     registerSounds();
     GameScenes::registerAll(*engine_, &sceneData_);
+    outcome_ = std::make_unique<RunOutcome>(*engine_, store_);
+    if (options_.autopilot) {
+        autopilot_ = std::make_unique<Autopilot>(*engine_, services_->input());
+    }
     return true;
 }
 
@@ -134,13 +142,18 @@ void GameSession::start() {
     engine_->start(GameScenes::kStart);
 }
 
-void GameSession::summary(const std::string& result) {
+void GameSession::summary(const std::string& otherwise) {
+    const RunOutcome* o = outcome_.get();
+    const bool decided = o != nullptr && o->decided();
+    const int level =
+        o != nullptr && o->level() > 0 ? o->level() : store_.getInt(ProgressKeys::CurrentLevel);
     engine_->trace().emit("summary",
                           TraceEvent()
-                              .str("result", result)
-                              .integer("level", store_.getInt(ProgressKeys::CurrentLevel))
+                              .str("result", decided ? o->result() : otherwise)
+                              .integer("level", level)
                               .integer("cash", store_.getInt(ProgressKeys::Cash))
-                              .num("time", engine_->time().time()));
+                              .num("time", engine_->time().time())
+                              .integer("passengers", o != nullptr ? o->passengers() : 0));
 }
 
 } // namespace cs

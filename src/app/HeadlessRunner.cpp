@@ -3,6 +3,7 @@
 #include "app/GameSession.h"
 #include "app/LevelMap.h"
 #include "app/RoadDump.h"
+#include "app/RunOutcome.h"
 #include "app/StopSignal.h"
 #include "app/WindowedGame.h"
 #include "content/GameScenes.h"
@@ -170,6 +171,12 @@ int HeadlessRunner::run() {
     while (engine.time().unscaledTime() + 1e-9 < until && !engine.quitRequested() &&
            StopSignal::raised() == 0) {
         if (untilEnd && script != nullptr && script->finished()) {
+            break;
+        }
+        // The autopilot's run is over once the level is finished or lost, unless the
+        // script still has taps to make.
+        if (options_.autopilot && session.outcome().decided() &&
+            (script == nullptr || script->finished())) {
             break;
         }
         if (window) {

@@ -137,6 +137,9 @@ Options Options::parse(int argc, char** argv) {
                    "Headless: finger actions, lines 'T hold', 'T release', 'T tap X Y', 'T press "
                    "NAME', 'T back'")
         ->check(CLI::ExistingFile);
+    app.add_flag("--autopilot", o.autopilot,
+                 "Hold and lift the finger as a careful player would, from what the screen "
+                 "shows (taps and back still come from --input)");
     app.add_option("--sounds", o.soundsDir, "Write every synthesised sound as a WAV file to DIR")
         ->check(notEmpty);
 

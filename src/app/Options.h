@@ -30,6 +30,8 @@ struct Options {
     std::string soundsDir;
     AdMode ads = AdMode::Always;
     std::string input;
+    /// The autopilot holds and lifts the finger.
+    bool autopilot = false;
     std::string dumpRoad;
     std::string map;
     /// Headless: levels to play in a row, reloading the game scene after each (0: none).

@@ -7,6 +7,7 @@
 #include "content/PassengerTemplates.h"
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
+#include "content/TrafficTemplates.h"
 #include "driving/Cam.h"
 #include "driving/CarEngineSimulator.h"
 #include "driving/ManSpawner.h"
@@ -104,6 +105,8 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     TemplateRegistry& templates = engine.templates();
     // Templates outlive scenes: register them with the first game scene.
     if (!templates.find("Roads")) {
+        // Crossings find the traffic templates by name as they are built.
+        TrafficTemplates::registerAll(templates);
         const RoadTemplates::Set set = RoadTemplates::registerAll(templates);
         templates.add("Level Generator", [](World& w) {
             GameObject* o = w.createObject("Level Generator");

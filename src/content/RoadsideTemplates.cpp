@@ -2,17 +2,22 @@
 
 #include "content/RoadPictures.h"
 #include "content/RoadShapes.h"
+#include "content/TrafficTemplates.h"
+#include "driving/CarSpawner.h"
 #include "driving/SpriteDisabler.h"
+#include "platform/core/Engine.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/TextMesh.h"
 #include "road/CrossingControl.h"
 #include "road/DropLineControl.h"
+#include "road/FollowPath.h"
 #include "road/IndexControl.h"
 #include "road/PickUpLineControl.h"
 #include "road/RoadSurface.h"
 #include "road/RoadVocabulary.h"
 #include "road/RoadsideClearance.h"
+#include "road/TrainSpwaner.h"
 
 #include <algorithm>
 #include <array>
@@ -87,7 +92,9 @@ Traffic trafficOf(int index) {
                : Traffic::FromRight;
 }
 
-constexpr float kOffScreen = 13.0f; // spawners and destroyers sit outside the view
+// Spawners and destroyers sit outside the view, which reaches about 14 units ahead of the
+// car (the camera follows it low on the screen) and 4.5 to either side.
+constexpr float kOffScreen = 16.0f;
 constexpr float kLane = 0.8f;
 constexpr float kKerbEdge = RoadPictures::kRoadEdge;
 constexpr float kTile = RoadShapes::kStraightLength;
@@ -103,12 +110,93 @@ GameObject* part(World& w, GameObject* parent, const std::string& name, Vec3 at,
     return o;
 }
 
-// Cars drive along the spawner's own "up"; 90 sends them to -x, -90 to +x.
-void carLane(World& w, GameObject* root, const char* spawner, float fromX, float laneY) {
+// The car kinds of the run, the truck last (none in a world without templates).
+TrafficTemplates::Set trafficSet(World& w) {
+    return w.engine() != nullptr ? TrafficTemplates::find(w.engine()->templates())
+                                 : TrafficTemplates::Set{};
+}
+
+// A trigger strip across a lane or the rails that traffic meets as it passes.
+GameObject* strip(World& w, GameObject* root, const char* name, Vec2 at, const char* tag,
+                  Vec2 size) {
+    GameObject* o = part(w, root, name, {at.x, at.y}, tag);
+    auto* box = o->addComponent<BoxCollider2D>();
+    box->setTrigger(true);
+    box->setSize(size);
+    return o;
+}
+
+struct LaneOptions {
+    bool truck = false;
+    bool flyOver = false;
+};
+
+// Cars drive along the spawner's own "up"; 90 sends them to -x, -90 to +x. The spawner
+// sits beyond the edge of the view and the destroyer beyond the far one, so cars appear
+// and vanish out of sight.
+void carLane(World& w, GameObject* root, const char* spawner, float fromX, float laneY,
+             LaneOptions options = {}) {
     const float rotation = fromX > 0.0f ? 90.0f : -90.0f;
-    part(w, root, spawner, {fromX, laneY}, nullptr, rotation);
-    part(w, root, "Car Destroyer", {-fromX - (fromX > 0.0f ? 1.0f : -1.0f), laneY},
-         "EnemyCarDestroyer");
+    GameObject* o = part(w, root, spawner, {fromX, laneY}, nullptr, rotation);
+    auto* cars = o->addComponent<CarSpawner>();
+    cars->EnemmyCars = trafficSet(w).cars;
+    cars->spawnTruck = options.truck;
+    cars->isFlyOver = options.flyOver;
+    if (auto* control = root->getComponent<CrossingControl>()) {
+        if (control->CarSpawners.size() == 1 && !control->CarSpawners.front()) {
+            control->CarSpawners.clear();
+        }
+        control->CarSpawners.emplace_back(cars);
+    }
+    strip(w, root, "Car Destroyer", {-fromX - (fromX > 0.0f ? 2.0f : -2.0f), laneY},
+          "EnemyCarDestroyer", {0.5f, 1.0f});
+}
+
+// Trains run along the crossing's x axis from its -x side. The spawner sets them off a
+// lead away from itself along a world axis, so it stands that lead behind the start.
+void railLine(World& w, GameObject* root, CrossingControl& control) {
+    // The engine's nose is out of view as it sets off.
+    const Vec2 start{-kOffScreen - 2.5f, 0.0f};
+    const float turn = root->transform().rotation() * 3.14159265f / 180.0f;
+    const Vec2 along{std::cos(turn), std::sin(turn)}; // the crossing's x axis in the world
+    int from = 45;                                    // any other value: the train sets off at +6 x
+    Vec2 lead{TrainSpwaner::kLead, 0.0f};
+    const auto near = [&along](float x, float y) {
+        return std::fabs(along.x - x) < 1e-3f && std::fabs(along.y - y) < 1e-3f;
+    };
+    if (near(1.0f, 0.0f)) {
+        from = 90;
+    } else if (near(0.0f, 1.0f)) {
+        from = 180;
+        lead = {0.0f, TrainSpwaner::kLead};
+    } else if (near(0.0f, -1.0f)) {
+        from = 0;
+        lead = {0.0f, -TrainSpwaner::kLead};
+    } else if (near(-1.0f, 0.0f)) {
+        from = -90;
+        lead = {-TrainSpwaner::kLead, 0.0f};
+    }
+    // The lead in the crossing's own axes.
+    const Vec2 leadHere{lead.x * std::cos(turn) + lead.y * std::sin(turn),
+                        -lead.x * std::sin(turn) + lead.y * std::cos(turn)};
+    GameObject* o = part(w, root, "Train Spawner", {start.x - leadHere.x, start.y - leadHere.y},
+                         nullptr, -90.0f);
+    auto* trains = o->addComponent<TrainSpwaner>();
+    trains->train = trafficSet(w).train;
+    trains->rotation = from;
+    // Two trains in turn: each is off the far side before its turn comes again.
+    trains->spawnRateMin = 8.0f;
+    trains->SpawnRateMax = 12.0f;
+    control.TS = trains;
+    control.CarSpawners.clear();
+    const Vec2 across{0.5f, 2.0f};
+    strip(w, root, "Train Collision Enabler", {-6.0f, 0.0f}, "TrainCollisionEnabler", across);
+    // Beyond the road by the train's length, so the last wagon is solid while it crosses
+    // and out of view when the train leaves.
+    const float beyond = kOffScreen + TrafficTemplates::kTrainLength;
+    strip(w, root, "Train Collision Disabler", {beyond - 1.5f, 0.0f}, "TrainCollisionDisabler",
+          across);
+    strip(w, root, "Train Destroyer", {beyond, 0.0f}, "EnemyCarDestroyer", across);
 }
 
 // The piece kinds a crossing is laid on in the catalogue; its layout follows the first.
@@ -286,25 +374,22 @@ void dress(World& w, GameObject* root, Traffic traffic, const Hosts& hosts, floa
         GameObject* bridge = part(w, root, "Bridge", {});
         RoadPictures::dress(bridge, "road/bridge", {6.5f, 3.6f}, RoadPictures::kBridge);
         clearance->areas.push_back({{}, {3.25f, 1.8f}});
-        carLane(w, root, "Car Spawner", -kOffScreen, -kLane);
-        carLane(w, root, "Car Spawner", kOffScreen, kLane);
+        carLane(w, root, "Car Spawner", -kOffScreen, -kLane, {false, true});
+        carLane(w, root, "Car Spawner", kOffScreen, kLane, {false, true});
         control->multiSpawner = true;
         break;
     }
     case Traffic::Truck:
-        carLane(w, root, "Truck Spawner", kOffScreen, -kLane);
+        carLane(w, root, "Truck Spawner", kOffScreen, kLane, {true, false});
         break;
     case Traffic::Rail: {
         GameObject* rails = part(w, root, "Rails", {});
         RoadPictures::dress(rails, "road/rail", {16.0f, 1.5f}, RoadPictures::kJunction);
         clearance->areas.push_back({{}, {8.0f, 0.85f}});
-        part(w, root, "Train Spawner", {-kOffScreen, 0.0f}, nullptr, -90.0f);
+        railLine(w, root, *control);
         std::vector<Vec2> taken;
         barrier(w, root, {2.4f, -2.4f}, hosts, taken, *clearance);
         barrier(w, root, {-2.4f, 2.4f}, hosts, taken, *clearance);
-        part(w, root, "Train Collision Enabler", {-6.0f, 0.0f}, "TrainCollisionEnabler");
-        part(w, root, "Train Collision Disabler", {6.0f, 0.0f}, "TrainCollisionDisabler");
-        part(w, root, "Train Destroyer", {kOffScreen + 1.0f, 0.0f}, "EnemyCarDestroyer");
         break;
     }
     }
