@@ -10,7 +10,9 @@ namespace cs::test {
 inline std::string integrityCheck(const std::string& path) {
     sqlite3* db = nullptr;
     std::string result = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    // Read-write, as the game opens it: a writer killed mid-transaction leaves a hot journal
+    // that only a writable connection rolls back (a read-only one fails with SQLITE_BUSY).
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         result.clear();
         sqlite3_exec(
             db, "PRAGMA integrity_check;",
@@ -20,6 +22,9 @@ inline std::string integrityCheck(const std::string& path) {
                 return 0;
             },
             &result, nullptr);
+        if (result.empty()) {
+            result = sqlite3_errmsg(db);
+        }
     }
     sqlite3_close(db);
     return result;
