@@ -4,13 +4,16 @@ namespace cs::bench {
 bool engineBenchmarks();
 bool levelBenchmarks();
 bool physicsBenchmarks();
+bool processBenchmarks();
 bool renderBenchmarks();
 bool startupBenchmarks();
 } // namespace cs::bench
 
 int main() {
     std::printf("Per-frame costs, each against a 16.7 ms frame\n");
-    bool ok = cs::bench::engineBenchmarks();
+    std::printf("start-up, whole processes\n");
+    bool ok = cs::bench::processBenchmarks();
+    ok = cs::bench::engineBenchmarks() && ok;
     ok = cs::bench::levelBenchmarks() && ok;
     ok = cs::bench::physicsBenchmarks() && ok;
     ok = cs::bench::renderBenchmarks() && ok;

@@ -29,6 +29,8 @@ namespace fs = std::filesystem;
 // reads a neighbour's pixels.
 constexpr int kRing = 1;
 constexpr int kWhiteSide = 4;
+// Decoded pictures waiting for their upload, at most, while a page is read.
+constexpr size_t kAhead = 4;
 
 std::atomic<uint32_t> nextSerial{1};
 
@@ -353,13 +355,19 @@ bool SpriteAtlas::makeResident(size_t page) const {
     std::mutex lock;
     std::condition_variable done;
     std::atomic<size_t> next{0};
+    // Helpers stay at most a few pictures ahead of the uploads.
+    size_t uploaded = 0;
     auto work = [&] {
         for (size_t q = next++; q < members.size(); q = next++) {
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                done.wait(hold, [&] { return q < uploaded + kAhead; });
+            }
             Decoded d = decode(pictures_[members[q]].path);
             std::lock_guard<std::mutex> hold(lock);
             decoded[q] = std::move(d);
             ready[q] = 1;
-            done.notify_one();
+            done.notify_all();
         }
     };
     std::vector<std::thread> helpers;
@@ -392,14 +400,18 @@ bool SpriteAtlas::makeResident(size_t page) const {
                         : d.problem.c_str());
             }
             ok = false;
-            continue;
+        } else {
+            const SDL_Rect r{pic.x - kRing, pic.y - kRing, d.w + 2 * kRing, d.h + 2 * kRing};
+            if (SDL_UpdateTexture(t, &r, d.framed.get(), r.w * 4) != 0) {
+                std::fprintf(stderr, "curbside: cannot upload sprite %s: %s\n", pic.path.c_str(),
+                             SDL_GetError());
+                ok = false;
+            }
         }
-        const SDL_Rect r{pic.x - kRing, pic.y - kRing, d.w + 2 * kRing, d.h + 2 * kRing};
-        if (SDL_UpdateTexture(t, &r, d.framed.get(), r.w * 4) != 0) {
-            std::fprintf(stderr, "curbside: cannot upload sprite %s: %s\n", pic.path.c_str(),
-                         SDL_GetError());
-            ok = false;
-        }
+        d = Decoded{}; // gone before the next one is waited for
+        std::lock_guard<std::mutex> hold(lock);
+        uploaded = q + 1;
+        done.notify_all();
     }
     for (std::thread& h : helpers) {
         h.join();
@@ -438,8 +450,9 @@ bool SpriteAtlas::load(SDL_Renderer* renderer, const std::string& dir,
     std::vector<Loaded> sprites(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
         Loaded& s = sprites[i];
-        std::error_code rel;
-        s.name = fs::relative(files[i], dir, rel).replace_extension().generic_string();
+        // The listing walks under dir, so the name is the rest of the path (no per-file
+        // look-ups on the disk, as fs::relative would make).
+        s.name = files[i].lexically_relative(dir).replace_extension().generic_string();
         s.path = files[i].string();
         if (!readHeader(s.path, s.header)) {
             const Decoded d = decode(s.path);
@@ -587,7 +600,9 @@ bool SpriteAtlas::plan(std::vector<Loaded>& sprites, std::string& error) {
                 t.pages.push_back({packers[p].width(), h, nullptr, {}, 0, false, false});
                 t.area += static_cast<size_t>(packers[p].width()) * static_cast<size_t>(h);
             }
-            if (!best || t.area < best->area) {
+            // Fewest pages first (drawing switches texture less), then least area.
+            if (!best || t.pages.size() < best->pages.size() ||
+                (t.pages.size() == best->pages.size() && t.area < best->area)) {
                 best = std::move(t);
             }
         }
