@@ -31,6 +31,8 @@ constexpr int kRing = 1;
 constexpr int kWhiteSide = 4;
 // Decoded pictures waiting for their upload, at most, while a page is read.
 constexpr size_t kAhead = 4;
+// Page widths tried for a folder, from its widest picture's up to a full page.
+constexpr int kWidthStep = 64;
 
 std::atomic<uint32_t> nextSerial{1};
 
@@ -552,7 +554,7 @@ bool SpriteAtlas::plan(std::vector<Loaded>& sprites, std::string& error) {
             }
             widest = std::max(widest, std::min(s->framedWidth(), page));
         }
-        // The page width that wastes least, from the widest picture's up to a full page.
+        // The page width that needs fewest pages, then wastes least.
         struct Try {
             std::vector<Page> pages;
             std::vector<PackedRect> at;
@@ -560,10 +562,10 @@ bool SpriteAtlas::plan(std::vector<Loaded>& sprites, std::string& error) {
             size_t area = 0;
         };
         std::vector<int> widths;
-        for (int w = page; w > widest; w /= 2) {
+        for (int w = widest; w < page; w += kWidthStep) {
             widths.push_back(w);
         }
-        widths.push_back(widest);
+        widths.push_back(page);
         std::optional<Try> best;
         for (int w : widths) {
             Try t;
