@@ -120,11 +120,30 @@ struct Road {
     Vec2 min, max; // the asphalt's bounds
 };
 
+// Whether the line passes p closer than `reach` (or as close, with `orEqual`): the nearest
+// point's distance measured segment by segment as RoadSurface::nearestOn does, stopping at
+// the first segment that settles it.
+bool passesWithin(const std::vector<Vec3>& line, Vec2 p, float reach, bool orEqual) {
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vec2 a = line[i].xy(), ab = line[i + 1].xy() - a;
+        const float len2 = ab.dot(ab);
+        if (len2 <= 1e-8f) {
+            continue;
+        }
+        const float t = std::clamp((p - a).dot(ab) / len2, 0.0f, 1.0f);
+        const float d = Vec2::distance(p, a + ab * t);
+        if (d < reach || (orEqual && d == reach)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool onRoad(const std::vector<Vec2>& points, const Road& road) {
     for (const Vec2& p : points) {
         const bool near =
             p.x > road.min.x && p.x < road.max.x && p.y > road.min.y && p.y < road.max.y;
-        if (near && RoadSurface::nearestOn(road.line, p).distance < road.reach) {
+        if (near && passesWithin(road.line, p, road.reach, false)) {
             return true;
         }
     }
@@ -224,7 +243,7 @@ std::vector<const Road*> otherRoads(const RoadsideSurvey& s, Vec3 junction) {
     for (const Road& road : s.roads) {
         const bool inside =
             j.x >= road.min.x && j.x <= road.max.x && j.y >= road.min.y && j.y <= road.max.y;
-        if (!inside || RoadSurface::nearestOn(road.line, j).distance > road.reach) {
+        if (!inside || !passesWithin(road.line, j, road.reach, true)) {
             out.push_back(&road);
         }
     }
