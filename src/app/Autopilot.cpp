@@ -1,6 +1,9 @@
 #include "app/Autopilot.h"
 
 #include "driving/TargetWalker.h"
+#include "game/GameManager.h"
+#include "road/CrossingControl.h"
+#include "road/GenerateRoad.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
@@ -39,6 +42,11 @@ constexpr int kAboveTheRoad = 11;
 // Until a body has been seen to move, it is taken to drive at the fastest traffic speed.
 constexpr float kUnknownSpeed = 6.0f;
 constexpr size_t kTrail = 10;
+// What may come from beyond the screen: the longest car (the truck), a train, and the
+// lanes of a two-way cross road either side of its middle.
+constexpr float kLongestCar = 3.0f;
+constexpr float kTrainLength = 11.75f;
+constexpr float kLaneOffset = 0.8f;
 
 // The speed at which the car may come up to the edge of what the screen shows, and the
 // distance it needs to slow from v to it.
@@ -125,6 +133,74 @@ float firstTouch(const std::vector<Vec2>& road, float speed, float lift,
     return 1e9f;
 }
 
+// Where a line through `from` along `way` runs inside the view, as distances along it.
+bool insideView(Vec2 from, Vec2 way, Vec3 eye, float halfW, float halfH, float& lo, float& hi) {
+    lo = -1e9f;
+    hi = 1e9f;
+    const std::array<std::array<float, 3>, 2> slabs = {
+        {{from.x, way.x, eye.x}, {from.y, way.y, eye.y}}};
+    const std::array<float, 2> half = {halfW, halfH};
+    for (size_t i = 0; i < 2; ++i) {
+        const float p = slabs[i][0];
+        const float d = slabs[i][1];
+        const float c = slabs[i][2];
+        if (std::fabs(d) < 1e-6f) {
+            if (std::fabs(p - c) > half[i]) {
+                return false;
+            }
+            continue;
+        }
+        float a = (c - half[i] - p) / d;
+        float b = (c + half[i] - p) / d;
+        if (a > b) {
+            std::swap(a, b);
+        }
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+    }
+    return lo < hi;
+}
+
+// A car (or train) just beyond either edge of the screen on each lane of a crossing in view.
+void addUnseen(const CrossingControl& crossing, Vec3 eye, float halfW, float halfH,
+               std::vector<Autopilot::Body>& traffic) {
+    const GameObject& o = crossing.gameObject();
+    const Vec3 c = o.transform().position();
+    if (std::fabs(c.x - eye.x) > halfW + 6.0f || std::fabs(c.y - eye.y) > halfH + 6.0f) {
+        return;
+    }
+    // Cars on a fly-over pass above the road.
+    if (o.findChild("Bridge") != nullptr) {
+        return;
+    }
+    const bool rail = o.findChild("Rails") != nullptr;
+    const Vec2 across = o.transform().right();
+    const Vec2 side{-across.y, across.x};
+    const float length = rail ? kTrainLength : kLongestCar;
+    std::vector<float> lanes = {0.0f};
+    if (!rail) {
+        lanes = {-kLaneOffset, 0.0f, kLaneOffset};
+    }
+    for (const float lane : lanes) {
+        const Vec2 from = Vec2{c.x, c.y} + side * lane;
+        float lo = 0.0f;
+        float hi = 0.0f;
+        if (!insideView(from, across, eye, halfW, halfH, lo, hi)) {
+            continue;
+        }
+        for (const float way : {1.0f, -1.0f}) {
+            // Coming in along `way`: its nose just outside the edge behind it.
+            const float edge = way > 0.0f ? lo : hi;
+            Autopilot::Body b;
+            b.nose = across * way;
+            b.at = from + across * edge - b.nose * (length * 0.5f + 0.05f);
+            b.speed = kUnknownSpeed;
+            b.size = {rail ? 1.25f : 1.125f, length};
+            traffic.push_back(b);
+        }
+    }
+}
+
 } // namespace
 
 Autopilot::Autopilot(Engine& engine, InputSystem& input) : engine_(engine), input_(input) {
@@ -135,7 +211,8 @@ Autopilot::~Autopilot() {
     engine_.removeSystem(this);
 }
 
-float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic) {
+float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
+                          const std::vector<Body>& unseen) {
     // Road beyond the edge of the screen is unknown: never come up to it faster than one
     // can slow down to a crawl on what is shown.
     float shown = 0.0f;
@@ -144,12 +221,26 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic) {
     }
     const float next = std::min(kTop, plan.speed + kGas * kStep);
     const bool blind = next > kSightSpeed && shown < stoppingDistance(next, kSightSpeed) + 1.0f;
-    // Room to spare first; when nothing is clear with it, less.
-    for (const float margin : {kMargin, 0.25f, 0.1f}) {
-        for (float lift = blind ? kStep : 0.0f; lift <= kHorizon + 1e-3f; lift += 0.1f) {
-            if (firstTouch(plan.road, plan.speed, lift, traffic, margin) >= 1e9f) {
-                return lift;
+    const float first = blind ? kStep : 0.0f;
+    const auto clearOf = [&](const std::vector<Body>& bodies, float margin, float& lift) {
+        for (lift = first; lift <= kHorizon + 1e-3f; lift += 0.1f) {
+            if (firstTouch(plan.road, plan.speed, lift, bodies, margin) >= 1e9f) {
+                return true;
             }
+        }
+        return false;
+    };
+    float lift = 0.0f;
+    // Clear of what may yet come on to the screen, with room to spare; else clear of what
+    // is on it, with less and less room.
+    std::vector<Body> all = traffic;
+    all.insert(all.end(), unseen.begin(), unseen.end());
+    if (clearOf(all, kMargin, lift)) {
+        return lift;
+    }
+    for (const float margin : {kMargin, 0.25f, 0.1f}) {
+        if (clearOf(traffic, margin, lift)) {
+            return lift;
         }
     }
     // Nothing is clear: put the touch off as long as possible.
@@ -260,7 +351,22 @@ void Autopilot::frameEnd() {
     }
     seen_ = std::move(seen);
 
-    const float lift = liftTime(plan, traffic);
+    std::vector<Body> unseen;
+    // What may come on to the screen: on every lane of a cross road or railway in view, a
+    // car just beyond each edge of the screen, driving in. Lanes and rails are on screen;
+    // when a car comes is not.
+    if (const GameManager* manager = GameManager::Instance) {
+        if (const GenerateRoad* roads = manager->RG.get()) {
+            for (int k = 0; k < GenerateRoad::kSegmentCount; ++k) {
+                for (const Ref<CrossingControl>& c : *roads->segmentCrossings(k)) {
+                    if (const CrossingControl* crossing = c.get()) {
+                        addUnseen(*crossing, eye, halfW, halfH, unseen);
+                    }
+                }
+            }
+        }
+    }
+    const float lift = liftTime(plan, traffic, unseen);
     if (std::getenv("AP_DEBUG") != nullptr) {
         std::fprintf(stderr, "t %.3f car %.2f %.2f v %.2f road %zu lift %.2f |", now, here.x, here.y, plan.speed, plan.road.size(), lift);
         for (const Body& b : traffic) std::fprintf(stderr, " (%.1f,%.1f n %.1f,%.1f s %.1f)", b.at.x, b.at.y, b.nose.x, b.nose.y, b.speed);
