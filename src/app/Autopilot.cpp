@@ -50,7 +50,7 @@ constexpr float kLaneOffset = 0.8f;
 
 // The speed at which the car may come up to the edge of what the screen shows, and the
 // distance it needs to slow from v to it.
-constexpr float kSightSpeed = 6.0f;
+constexpr float kSightSpeed = 4.0f;
 float stoppingDistance(float from, float to) {
     // dv/ds = -(2 v + 20) / v
     if (from <= to) {
@@ -220,7 +220,7 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
         shown += (plan.road[i + 1] - plan.road[i]).length();
     }
     const float next = std::min(kTop, plan.speed + kGas * kStep);
-    const bool blind = next > kSightSpeed && shown < stoppingDistance(next, kSightSpeed) + 1.0f;
+    const bool blind = next > kSightSpeed && shown < stoppingDistance(next, kSightSpeed) + 2.0f;
     const float first = blind ? kStep : 0.0f;
     const auto clearOf = [&](const std::vector<Body>& bodies, float margin, float& lift) {
         for (lift = first; lift <= kHorizon + 1e-3f; lift += 0.1f) {
