@@ -2,15 +2,15 @@
 
 #include "driving/TargetWalker.h"
 #include "game/GameManager.h"
-#include "road/CrossingControl.h"
-#include "road/GenerateRoad.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "road/CrossingControl.h"
 #include "road/FollowPath.h"
+#include "road/GenerateRoad.h"
 #include "road/PathPoints.h"
 
 #include <algorithm>
@@ -368,8 +368,11 @@ void Autopilot::frameEnd() {
     }
     const float lift = liftTime(plan, traffic, unseen);
     if (std::getenv("AP_DEBUG") != nullptr) {
-        std::fprintf(stderr, "t %.3f car %.2f %.2f v %.2f road %zu lift %.2f |", now, here.x, here.y, plan.speed, plan.road.size(), lift);
-        for (const Body& b : traffic) std::fprintf(stderr, " (%.1f,%.1f n %.1f,%.1f s %.1f)", b.at.x, b.at.y, b.nose.x, b.nose.y, b.speed);
+        std::fprintf(stderr, "t %.3f car %.2f %.2f v %.2f road %zu lift %.2f |", now, here.x,
+                     here.y, plan.speed, plan.road.size(), lift);
+        for (const Body& b : traffic)
+            std::fprintf(stderr, " (%.1f,%.1f n %.1f,%.1f s %.1f)", b.at.x, b.at.y, b.nose.x,
+                         b.nose.y, b.speed);
         std::fprintf(stderr, "\n");
     }
     input_.setScriptHold(lift == 0.0f);
