@@ -7,6 +7,7 @@ bool levelBenchmarks();
 bool physicsBenchmarks();
 bool renderBenchmarks();
 bool startupBenchmarks();
+bool trafficBenchmarks();
 } // namespace cs::bench
 
 int main() {
@@ -17,6 +18,7 @@ int main() {
     ok = cs::bench::carBenchmarks() && ok;
     ok = cs::bench::renderBenchmarks() && ok;
     ok = cs::bench::startupBenchmarks() && ok;
+    ok = cs::bench::trafficBenchmarks() && ok;
     std::printf(ok ? "all figures within target\n" : "some figures are over target\n");
     return ok ? 0 : 1;
 }

@@ -86,35 +86,25 @@ bool overlap(const Box& a, const Box& b) {
     return true;
 }
 
-// The point and heading at distance s along the road; false beyond its end.
-bool along(const std::vector<Vec2>& road, float s, Vec2& at, Vec2& heading) {
-    for (size_t i = 0; i + 1 < road.size(); ++i) {
-        const Vec2 d = road[i + 1] - road[i];
-        const float len = d.length();
-        if (len < 1e-6f) {
-            continue;
-        }
-        if (s <= len) {
-            heading = d * (1.0f / len);
-            at = road[i] + heading * s;
-            return true;
-        }
-        s -= len;
-    }
-    return false;
-}
-
 // The time of the first touch of a plan that lifts for `lift` seconds, or a big number.
 float firstTouch(const std::vector<Vec2>& road, float speed, float lift,
                  const std::vector<Autopilot::Body>& traffic, float margin) {
     float v = speed;
-    float s = 0.0f;
+    // Where the car is: on segment `seg`, `into` along it.
+    size_t seg = 0;
+    float into = 0.0f;
     for (float t = 0.0f; t <= kHorizon; t += kStep) {
-        Vec2 at;
-        Vec2 heading;
-        if (!along(road, s, at, heading)) {
+        while (seg + 1 < road.size() && into > (road[seg + 1] - road[seg]).length()) {
+            into -= (road[seg + 1] - road[seg]).length();
+            ++seg;
+        }
+        if (seg + 1 >= road.size()) {
             return 1e9f; // past what the screen shows
         }
+        const Vec2 d = road[seg + 1] - road[seg];
+        const float len = d.length();
+        const Vec2 heading = len > 1e-6f ? d * (1.0f / len) : Vec2{0.0f, 1.0f};
+        const Vec2 at = road[seg] + heading * into;
         const Box car{at, heading, {kCarSize.x * 0.5f + margin, kCarSize.y * 0.5f + margin}};
         for (const Autopilot::Body& b : traffic) {
             const Vec2 middle = b.at + b.nose * (b.offset + b.speed * t);
@@ -128,7 +118,7 @@ float firstTouch(const std::vector<Vec2>& road, float speed, float lift,
         } else {
             v = std::min(kTop, v + kGas * kStep);
         }
-        s += v * kStep;
+        into += v * kStep;
     }
     return 1e9f;
 }
@@ -231,28 +221,53 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
         return false;
     };
     float lift = 0.0f;
+    // Only bodies that come near the road shown within the horizon count.
+    const auto nearRoad = [&plan](const std::vector<Body>& bodies) {
+        std::vector<Body> out;
+        for (const Body& b : bodies) {
+            const Vec2 a = b.at + b.nose * b.offset;
+            const Vec2 d = b.nose * (b.speed * kHorizon);
+            const float reach = b.size.y * 0.5f + kCarSize.y + 2.0f * kMargin;
+            for (const Vec2& p : plan.road) {
+                const float len2 = dot(d, d);
+                const float t = len2 > 0.0f ? std::clamp(dot(p - a, d) / len2, 0.0f, 1.0f) : 0.0f;
+                if ((a + d * t - p).length() < reach + 1.5f) {
+                    out.push_back(b);
+                    break;
+                }
+            }
+        }
+        return out;
+    };
+    const std::vector<Body> seen = nearRoad(traffic);
+    const std::vector<Body> coming = nearRoad(unseen);
     // Clear of what may yet come on to the screen, with room to spare; else clear of what
     // is on it, with less and less room.
-    std::vector<Body> all = traffic;
-    all.insert(all.end(), unseen.begin(), unseen.end());
+    std::vector<Body> all = seen;
+    all.insert(all.end(), coming.begin(), coming.end());
     if (clearOf(all, kMargin, lift)) {
         return lift;
     }
     for (const float margin : {kMargin, 0.25f, 0.1f}) {
-        if (clearOf(traffic, margin, lift)) {
+        if (clearOf(seen, margin, lift)) {
             return lift;
         }
     }
     // Nothing is clear: put the touch off as long as possible.
-    const float holding = blind ? -1.0f : firstTouch(plan.road, plan.speed, 0.0f, traffic, 0.0f);
-    const float lifting = firstTouch(plan.road, plan.speed, kHorizon, traffic, 0.0f);
+    const float holding = blind ? -1.0f : firstTouch(plan.road, plan.speed, 0.0f, seen, 0.0f);
+    const float lifting = firstTouch(plan.road, plan.speed, kHorizon, seen, 0.0f);
     return holding >= lifting ? 0.0f : -1.0f;
 }
 
 void Autopilot::frameEnd() {
     TargetWalker* car = TargetWalker::Inst;
     World& world = engine_.world();
-    Camera2D* camera = Camera2D::main(world);
+    // The main camera, found once per scene.
+    Camera2D* camera = camera_.get();
+    if (camera == nullptr) {
+        camera = Camera2D::main(world);
+        camera_ = camera;
+    }
     if (car == nullptr || camera == nullptr || car->GameOver || car->LevelComplete) {
         input_.setScriptHold(false);
         return;
@@ -304,8 +319,13 @@ void Autopilot::frameEnd() {
     const double now = engine_.time().time();
     std::vector<Body> traffic;
     std::vector<Seen> seen;
-    for (GameObject* o : world.findAllWithTag("EnemyCar")) {
-        if (!o->activeInHierarchy()) {
+    // Traffic and trains drive under the road's container of traffic.
+    const GameManager* manager = GameManager::Instance;
+    const GenerateRoad* builder = manager != nullptr ? manager->RG.get() : nullptr;
+    GameObject* cars = builder != nullptr ? builder->EnemyCarsContainer.get() : nullptr;
+    static const std::vector<GameObject*> kNone;
+    for (GameObject* o : cars != nullptr ? cars->children() : kNone) {
+        if (!o->activeInHierarchy() || !o->compareTag("EnemyCar")) {
             continue;
         }
         const auto* box = o->getComponent<BoxCollider2D>();
@@ -355,10 +375,10 @@ void Autopilot::frameEnd() {
     // What may come on to the screen: on every lane of a cross road or railway in view, a
     // car just beyond each edge of the screen, driving in. Lanes and rails are on screen;
     // when a car comes is not.
-    if (const GameManager* manager = GameManager::Instance) {
-        if (const GenerateRoad* roads = manager->RG.get()) {
+    if (builder != nullptr) {
+        {
             for (int k = 0; k < GenerateRoad::kSegmentCount; ++k) {
-                for (const Ref<CrossingControl>& c : *roads->segmentCrossings(k)) {
+                for (const Ref<CrossingControl>& c : *builder->segmentCrossings(k)) {
                     if (const CrossingControl* crossing = c.get()) {
                         addUnseen(*crossing, eye, halfW, halfH, unseen);
                     }

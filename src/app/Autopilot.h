@@ -8,6 +8,7 @@
 
 namespace cs {
 
+class Camera2D;
 class InputSystem;
 
 /// Drives the player's car as a careful player would, from what the screen shows: the road
@@ -58,6 +59,7 @@ private:
     Engine& engine_;
     InputSystem& input_;
     std::vector<Seen> seen_;
+    Ref<Camera2D> camera_;
 };
 
 } // namespace cs
