@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace cs {
 
@@ -33,7 +31,7 @@ constexpr float kBrakeFloor = 20.0f;
 constexpr float kStep = 0.04f;
 constexpr float kHorizon = 3.2f;
 // Room kept around the car and every body it passes.
-constexpr float kMargin = 0.45f;
+constexpr float kMargin = 0.4f;
 const Vec2 kCarSize{1.0f, 2.0f};
 // The view is 9:16.
 constexpr float kAspect = 9.0f / 16.0f;
@@ -41,7 +39,7 @@ constexpr float kAspect = 9.0f / 16.0f;
 constexpr int kAboveTheRoad = 11;
 // Until a body has been seen to move, it is taken to drive at the fastest traffic speed.
 constexpr float kUnknownSpeed = 6.0f;
-constexpr size_t kTrail = 10;
+constexpr size_t kTrail = 6;
 // What may come from beyond the screen: the longest car (the truck), a train, and the
 // lanes of a two-way cross road either side of its middle.
 constexpr float kLongestCar = 3.0f;
@@ -50,7 +48,7 @@ constexpr float kLaneOffset = 0.8f;
 
 // The speed at which the car may come up to the edge of what the screen shows, and the
 // distance it needs to slow from v to it.
-constexpr float kSightSpeed = 4.0f;
+constexpr float kSightSpeed = 12.0f;
 float stoppingDistance(float from, float to) {
     // dv/ds = -(2 v + 20) / v
     if (from <= to) {
@@ -253,10 +251,17 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
             return lift;
         }
     }
-    // Nothing is clear: put the touch off as long as possible.
-    const float holding = blind ? -1.0f : firstTouch(plan.road, plan.speed, 0.0f, seen, 0.0f);
-    const float lifting = firstTouch(plan.road, plan.speed, kHorizon, seen, 0.0f);
-    return holding >= lifting ? 0.0f : -1.0f;
+    // Nothing is clear: the plan that puts the touch off longest, and lift unless it holds.
+    float best = -1.0f;
+    float bestLift = kHorizon;
+    for (float l = first; l <= kHorizon + 1e-3f; l += 0.1f) {
+        const float touch = firstTouch(plan.road, plan.speed, l, seen, 0.0f);
+        if (touch > best + 1e-4f) {
+            best = touch;
+            bestLift = l;
+        }
+    }
+    return bestLift == 0.0f ? 0.0f : -bestLift;
 }
 
 void Autopilot::frameEnd() {
@@ -317,6 +322,7 @@ void Autopilot::frameEnd() {
 
     // Traffic and trains on screen, with the speed they were seen to move at.
     const double now = engine_.time().time();
+    const float step = static_cast<float>(engine_.time().fixedDeltaTime());
     std::vector<Body> traffic;
     std::vector<Seen> seen;
     // Traffic and trains drive under the road's container of traffic.
@@ -344,8 +350,8 @@ void Autopilot::frameEnd() {
         if (!inView(b.at, reach)) {
             continue;
         }
-        // Speed over the last sightings (about a sixth of a second): frames come at their
-        // own pace, the bodies move at each physics step.
+        // Speed over its last moves: bodies move once a physics step, whatever the frames
+        // do, so each change of place seen is one step of travel.
         Seen sighting{o, {}, kUnknownSpeed};
         for (const Seen& old : seen_) {
             if (old.object.get() == o) {
@@ -356,14 +362,16 @@ void Autopilot::frameEnd() {
             sighting.trail.clear(); // sent back to its start
             sighting.speed = kUnknownSpeed;
         }
-        sighting.trail.push_back({now, b.at});
+        if (sighting.trail.empty() || !(sighting.trail.back().at == b.at)) {
+            sighting.trail.push_back({now, b.at});
+        }
         if (sighting.trail.size() > kTrail) {
             sighting.trail.erase(sighting.trail.begin());
         }
-        const Sighting& first = sighting.trail.front();
-        if (sighting.trail.size() >= 4 && now > first.time) {
+        if (sighting.trail.size() >= 3) {
+            const float steps = static_cast<float>(sighting.trail.size() - 1);
             sighting.speed =
-                std::max(0.0f, dot(b.at - first.at, b.nose)) / static_cast<float>(now - first.time);
+                std::max(0.0f, dot(b.at - sighting.trail.front().at, b.nose)) / (steps * step);
         }
         b.speed = sighting.speed;
         seen.push_back(sighting);
@@ -387,14 +395,6 @@ void Autopilot::frameEnd() {
         }
     }
     const float lift = liftTime(plan, traffic, unseen);
-    if (std::getenv("AP_DEBUG") != nullptr) {
-        std::fprintf(stderr, "t %.3f car %.2f %.2f v %.2f road %zu lift %.2f |", now, here.x,
-                     here.y, plan.speed, plan.road.size(), lift);
-        for (const Body& b : traffic)
-            std::fprintf(stderr, " (%.1f,%.1f n %.1f,%.1f s %.1f)", b.at.x, b.at.y, b.nose.x,
-                         b.nose.y, b.speed);
-        std::fprintf(stderr, "\n");
-    }
     input_.setScriptHold(lift == 0.0f);
 }
 
