@@ -1,5 +1,6 @@
 #include "app/Autopilot.h"
 
+#include "content/TrafficTemplates.h"
 #include "driving/TargetWalker.h"
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
@@ -43,7 +44,7 @@ constexpr size_t kTrail = 6;
 // What may come from beyond the screen: the longest car (the truck), a train, and the
 // lanes of a two-way cross road either side of its middle.
 constexpr float kLongestCar = 3.0f;
-constexpr float kTrainLength = 11.75f;
+constexpr float kTrainLength = TrafficTemplates::kTrainLength;
 constexpr float kLaneOffset = 0.8f;
 
 // The speed at which the car may come up to the edge of what the screen shows, and the
