@@ -2,14 +2,15 @@
 
 #include "content/CarTemplates.h"
 #include "content/DestinationTemplates.h"
-#include "content/PlaneTemplates.h"
 #include "content/HudContent.h"
 #include "content/PassengerTemplates.h"
+#include "content/PlaneTemplates.h"
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
 #include "content/TrafficTemplates.h"
 #include "driving/Cam.h"
 #include "driving/CarEngineSimulator.h"
+#include "driving/ManController.h"
 #include "driving/ManSpawner.h"
 #include "driving/TargetWalker.h"
 #include "game/GameManager.h"
@@ -17,6 +18,7 @@
 #include "hud/AudioManager.h"
 #include "hud/GameCanvasControl.h"
 #include "hud/GameOverPanelControl.h"
+#include "hud/ProgresBarControl.h"
 #include "hud/TimerManager.h"
 #include "menus/DeviceSupport.h"
 #include "menus/GarageControl.h"
@@ -25,10 +27,11 @@
 #include "platform/render/Camera2D.h"
 #include "platform/render/Interpolate.h"
 #include "platform/render/SpriteRenderer.h"
+#include "rewards/AdsController.h"
 #include "road/GenerateRoad.h"
 #include "road/LastDestinationControl.h"
 #include "road/LocationGenerator.h"
-#include "rewards/AdsController.h"
+#include "road/StartLineControl.h"
 
 namespace cs {
 
@@ -123,11 +126,38 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
             GameObject* o = w.createObject("Man Spawner");
             auto* spawner = o->addComponent<ManSpawner>();
             spawner->Men = passengers.men;
-            spawner->passengerLinks.avtarSprite = [](int r) { return Sprite(avatarSprite(r)); };
+            // The figures reach the order panel and the progress bar of the scene's HUD.
+            ManController::Links& links = spawner->passengerLinks;
+            links.avtarSprite = [](int r) { return Sprite(avatarSprite(r)); };
+            links.UserOrderDetail = [](int no) {
+                if (GameCanvasControl* hud = GameCanvasControl::Instance) {
+                    hud->UserOrderDetail(no);
+                }
+            };
+            links.OrderspriteAndOrderstring = [] {
+                const GameCanvasControl* hud = GameCanvasControl::Instance;
+                return hud != nullptr ? hud->orderIndex() : 0;
+            };
+            links.ProgressBarActivity = [](bool dropped) {
+                if (GameCanvasControl* hud = GameCanvasControl::Instance) {
+                    if (ProgresBarControl* bar = hud->PBC.get()) {
+                        bar->ProgressBarActivity(dropped);
+                    }
+                }
+            };
             return o;
         });
         templates.add("Start Line", [start = set.startLine, &templates](World&) {
-            return templates.spawn(start);
+            GameObject* o = templates.spawn(start);
+            // Crossing it calls the first order into the order panel.
+            if (auto* line = o != nullptr ? o->getComponent<StartLineControl>() : nullptr) {
+                line->UserOrderDetail = [](int no) {
+                    if (GameCanvasControl* hud = GameCanvasControl::Instance) {
+                        hud->UserOrderDetail(no);
+                    }
+                };
+            }
+            return o;
         });
         templates.add("Finish Line", [finish = set.finishLine, &templates](World&) {
             return templates.spawn(finish);

@@ -1,5 +1,6 @@
 #include "PlayScreenFixture.h"
 
+#include "driving/ManController.h"
 #include "game/ProgressKeys.h"
 #include "hud/ProgresBarControl.h"
 #include "platform/ui/Image.h"
@@ -109,6 +110,36 @@ TEST_F(GameCanvasTest, OrderPanelCallsOnlyBetweenTheFirstAndTheLastPickUp) {
     EXPECT_EQ(h.UserName->text, h.Username[static_cast<size_t>(order)]);
     EXPECT_TRUE(h.fiveStar[0]->activeSelf());
     EXPECT_FALSE(h.fiveStar[1]->activeSelf());
+}
+
+// The start line and the figures of a laid level call into this scene's order panel and
+// progress bar.
+TEST_F(GameCanvasTest, StartLineAndFiguresReachTheOrderPanelAndTheBar) {
+    startGame();
+    frames(10); // the car stands on the start line
+    GameCanvasControl& h = hud();
+    const auto order = static_cast<size_t>(h.orderIndex());
+    EXPECT_EQ(h.TitleListText->text, "Pick My Order");
+    ASSERT_LT(order, h.pickUpStrings.size());
+    EXPECT_EQ(h.PickUpText->text, h.pickUpStrings[order]);
+    EXPECT_EQ(h.UserName->text, h.Username[order]);
+
+    ASSERT_FALSE(car().MenToPickUpList.empty());
+    auto* man = car().MenToPickUpList[0]->getComponent<ManController>();
+    ASSERT_NE(man, nullptr);
+    const ManController::Links& links = man->links;
+    ASSERT_TRUE(links.UserOrderDetail && links.OrderspriteAndOrderstring &&
+                links.ProgressBarActivity);
+    links.UserOrderDetail(2);
+    EXPECT_EQ(h.TitleListText->text, "FeedBack");
+    EXPECT_EQ(links.OrderspriteAndOrderstring(), h.orderIndex());
+    ProgresBarControl& bar = *h.PBC.get();
+    bar.StartProgressBarActivity();
+    car().MenDropped = 1;
+    links.ProgressBarActivity(true);
+    const Color painted = bar.gameObject().child(0)->getComponent<Image>()->color;
+    EXPECT_FLOAT_EQ(painted.g, bar.DropColor.g);
+    EXPECT_FLOAT_EQ(painted.r, bar.DropColor.r);
 }
 
 TEST_F(GameCanvasTest, EarnedCashGoesToTheStoreAndTheRun) {
