@@ -110,10 +110,11 @@ std::vector<std::string> levelEnd(const std::vector<json>& trace, int level) {
         } else if (ev == "scene") {
             line = "scene " + e["name"].get<std::string>();
         }
-        ended = ended || !line.empty();
-        if (!line.empty() && (seen.empty() || seen.back() != line || line[0] != 't')) {
-            seen.push_back(line);
+        if (line.empty() || (line == "traffic destroyed" && seen.back() == line)) {
+            continue;
         }
+        ended = true;
+        seen.push_back(line);
     }
     return seen;
 }
