@@ -10,6 +10,7 @@
 #include "content/TrafficTemplates.h"
 #include "driving/Cam.h"
 #include "driving/CarEngineSimulator.h"
+#include "driving/ManController.h"
 #include "driving/ManSpawner.h"
 #include "driving/TargetWalker.h"
 #include "game/GameManager.h"
