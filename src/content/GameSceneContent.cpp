@@ -2,8 +2,9 @@
 
 #include "content/CarTemplates.h"
 #include "content/DestinationTemplates.h"
-#include "content/PlaneTemplates.h"
+#include "content/GarageContent.h"
 #include "content/HudContent.h"
+#include "content/PlaneTemplates.h"
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
 #include "driving/Cam.h"
@@ -23,10 +24,10 @@
 #include "platform/render/Camera2D.h"
 #include "platform/render/Interpolate.h"
 #include "platform/render/SpriteRenderer.h"
+#include "rewards/AdsController.h"
 #include "road/GenerateRoad.h"
 #include "road/LastDestinationControl.h"
 #include "road/LocationGenerator.h"
-#include "rewards/AdsController.h"
 
 namespace cs {
 
@@ -155,9 +156,9 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     GameObject* carEngine = CarTemplates::buildEngine(w);
     sound->carEngineSimulator = carEngine->getComponent<CarEngineSimulator>();
     sound->resm = carEngine->getComponent<EngineSound>();
-    GameObject* garageObject = w.createObject("Garage Screen");
-    auto* garage = garageObject->addComponent<GarageControl>();
-    garageObject->setActive(false);
+    GarageControl* garage = GarageContent::build(w);
+    garage->MoneyParticle = addOnce(templates, "Money Burst", HudContent::buildMoneyBurst);
+    garage->MoneyText = addOnce(templates, "Money Text", HudContent::buildMoneyText);
 
     GameObject* managerObject = w.createObject("Game Manager");
     auto* manager = managerObject->addComponent<GameManager>();

@@ -149,6 +149,13 @@ void InputSystem::handleEvent(const SDL_Event& e) {
         if (isBackKey(e.key.keysym) && e.key.repeat == 0) {
             backPending_ = true;
         }
+        if (e.key.repeat == 0) {
+            for (const auto& [key, name] : shortcutKeys_) {
+                if (key == e.key.keysym.sym) {
+                    pressShortcut(name);
+                }
+            }
+        }
         keys_ |= fingerKeyBit(e.key.keysym.scancode);
         sourcesChanged();
         break;
@@ -219,6 +226,18 @@ void InputSystem::pressBack() {
     backPending_ = true;
 }
 
+void InputSystem::bindShortcut(SDL_Keycode key, std::string name) {
+    shortcutKeys_.emplace_back(key, std::move(name));
+}
+
+void InputSystem::pressShortcut(std::string_view name) {
+    shortcutsPending_.emplace_back(name);
+}
+
+bool InputSystem::shortcutPressed(std::string_view name) const {
+    return std::find(shortcuts_.begin(), shortcuts_.end(), name) != shortcuts_.end();
+}
+
 void InputSystem::apply(const ScriptedAction& a) {
     switch (a.kind) {
     case ScriptedAction::Kind::Hold:
@@ -232,6 +251,9 @@ void InputSystem::apply(const ScriptedAction& a) {
         break;
     case ScriptedAction::Kind::Back:
         pressBack();
+        break;
+    case ScriptedAction::Kind::Shortcut:
+        pressShortcut(a.name);
         break;
     case ScriptedAction::Kind::Press: {
         Vec2 centre;
@@ -279,6 +301,8 @@ void InputSystem::frameBegin() {
     pressed_ = wentDown_;
     released_ = wentUp_;
     back_ = backPending_;
+    shortcuts_.swap(shortcutsPending_);
+    shortcutsPending_.clear();
     wentDown_ = wentUp_ = backPending_ = false;
 
     if (held_ != traced_ && engine_.trace().enabled()) {

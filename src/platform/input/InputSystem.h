@@ -6,7 +6,9 @@
 #include <SDL.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cs {
@@ -55,6 +57,9 @@ public:
     /// A touch at a window position that lasts one frame: down now, up at the next frame.
     void tap(Vec2 windowPosition);
     void pressBack();
+    /// A key that stands for a named shortcut (e.g. G for "garage").
+    void bindShortcut(SDL_Keycode key, std::string name);
+    void pressShortcut(std::string_view name);
 
     static bool isBackKey(const SDL_Keysym& key);
     static bool isFingerKey(const SDL_Keysym& key);
@@ -63,6 +68,7 @@ public:
     bool pressedThisFrame() const override { return pressed_; }
     bool releasedThisFrame() const override { return released_; }
     bool backPressed() const override { return back_; }
+    bool shortcutPressed(std::string_view name) const override;
     bool focused() const { return focused_; }
 
     void frameBegin() override;
@@ -111,6 +117,9 @@ private:
     bool wentDown_ = false;
     bool wentUp_ = false;
     bool backPending_ = false;
+    std::vector<std::pair<SDL_Keycode, std::string>> shortcutKeys_;
+    std::vector<std::string> shortcutsPending_;
+    std::vector<std::string> shortcuts_;
     std::vector<PendingPointer> pending_;
     std::vector<PendingPointer> delivering_;
     std::vector<bool> focusChanges_;

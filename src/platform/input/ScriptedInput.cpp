@@ -41,6 +41,15 @@ bool parseNumber(const std::string& word, double& out) {
     return true;
 }
 
+bool isShortcut(const std::string& word) {
+    for (const char* name : ScriptedInput::shortcuts) {
+        if (word == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool ScriptedInput::parse(std::string_view text, const std::string& fileName, std::string& error) {
@@ -109,9 +118,13 @@ bool ScriptedInput::parse(std::string_view text, const std::string& fileName, st
                 return fail("press needs a button's name: T press NAME");
             }
             a.name = w[2];
+        } else if (isShortcut(verb)) {
+            a.kind = ScriptedAction::Kind::Shortcut;
+            a.name = verb;
         } else {
-            return fail("unknown action '" + verb +
-                        "': expected hold, release, tap X Y, press NAME or back");
+            return fail(
+                "unknown action '" + verb +
+                "': expected hold, release, tap X Y, press NAME, back or a shortcut (garage)");
         }
         if (w.size() > expected) {
             return fail("unexpected text after the action");

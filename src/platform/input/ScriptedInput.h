@@ -11,23 +11,26 @@ namespace cs {
 
 /// One line of an input script.
 struct ScriptedAction {
-    enum class Kind { Hold, Release, Tap, Back, Press };
+    enum class Kind { Hold, Release, Tap, Back, Press, Shortcut };
     double time = 0.0; ///< scaled game time in seconds
     Kind kind = Kind::Hold;
     Vec2 point;       ///< Tap only: 1080 x 1920 interface coordinates, origin bottom-left
-    std::string name; ///< Press only: the button object's name
+    std::string name; ///< Press: the button object's name; Shortcut: the shortcut's name
     int line = 0;     ///< where it came from, for messages
 };
 
 /// A scripted finger for headless runs. One action per line:
-///   T hold | T release | T tap X Y | T press NAME | T back
+///   T hold | T release | T tap X Y | T press NAME | T back | T SHORTCUT
 /// T in seconds of scaled game time, never going backwards; X in [0, 1080], Y in [0, 1920].
-/// A press taps the centre of the pressable button whose object is named NAME.
+/// A press taps the centre of the pressable button whose object is named NAME; a shortcut
+/// (one of `shortcuts`) does what its key does in a window.
 /// Everything after a '#' is a comment; blank lines are skipped.
 class ScriptedInput {
 public:
     static constexpr float kCanvasWidth = 1080.0f;
     static constexpr float kCanvasHeight = 1920.0f;
+    /// The named shortcuts a script may use, as the keys of a window do.
+    static constexpr const char* shortcuts[] = {"garage"};
 
     /// Parses a whole script. On the first bad line returns false with
     /// "FILE:LINE: what is wrong: 'the line'" in error and leaves the script as it was.

@@ -356,5 +356,37 @@ TEST_F(InputTest, TouchTraceAtEachChangeOfTheFinger) {
     EXPECT_EQ(touches, (std::vector<std::string>{"\"down\":true}", "\"down\":false}"}));
 }
 
+// A shortcut lasts one frame, from its key (not from a repeat or another key) or a script.
+TEST_F(InputTest, ShortcutsComeFromTheirKeyOrAScriptLineForOneFrame) {
+    input.bindShortcut(SDLK_g, "garage");
+    struct Case {
+        const char* what;
+        SDL_Event key;
+        bool seen;
+    };
+    for (const Case& c : {Case{"G", key(true, SDLK_g, SDL_SCANCODE_G), true},
+                          Case{"G repeating", key(true, SDLK_g, SDL_SCANCODE_G, 1), false},
+                          Case{"H", key(true, SDLK_h, SDL_SCANCODE_H), false}}) {
+        feed({c.key});
+        frames(1);
+        EXPECT_EQ(input.shortcutPressed("garage"), c.seen) << c.what;
+        EXPECT_FALSE(input.shortcutPressed("settings")) << c.what;
+        frames(1);
+        EXPECT_FALSE(input.shortcutPressed("garage")) << c.what;
+    }
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.parse("0.05 garage\n", "s", error)) << error;
+    ASSERT_EQ(script.actions()[0].kind, ScriptedAction::Kind::Shortcut);
+    input.setScript(&script);
+    bool seen = false;
+    for (int i = 0; i < 10; ++i) {
+        frames(1);
+        seen = seen || input.shortcutPressed("garage");
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(input.shortcutPressed("garage"));
+}
+
 } // namespace
 } // namespace cs
