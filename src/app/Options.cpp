@@ -68,7 +68,7 @@ Options Options::parse(int argc, char** argv) {
                    "Headless: lay the stored level and write it as JSON to FILE or -");
     app.add_option("--input", o.input,
                    "Headless: finger actions, lines 'T hold', 'T release', 'T tap X Y', 'T press "
-                   "NAME', 'T back'")
+                   "NAME', 'T back', 'T garage'")
         ->check(CLI::ExistingFile);
     app.add_option("--sounds", o.soundsDir, "Write every synthesised sound as a WAV file to DIR");
 

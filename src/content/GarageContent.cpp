@@ -98,7 +98,7 @@ Image* pictureWithShadow(World& w, GameObject* parent, Vec2 size, Vec2 at, Image
 }
 
 ButtonControl* carButton(World& w, GameObject* page, const std::string& name, Vec2 cell,
-                         Vec2 carSize) {
+                         Vec2 carSize, float carY = 12.0f) {
     RectTransform* card = rect(w, page, name, {{0, 1}, cell, {}});
     Image* bg = image(card, "ui/panel", kCard, true);
     auto* pressable = card->gameObject().addComponent<Button>();
@@ -111,7 +111,7 @@ ButtonControl* carButton(World& w, GameObject* page, const std::string& name, Ve
     b->SelectionAnimationColor = kFlash;
     b->RewardedVideoButtonColor = kVideoLabel;
     Image* shadow = nullptr;
-    b->Car = pictureWithShadow(w, &card->gameObject(), carSize, {0, 12}, shadow);
+    b->Car = pictureWithShadow(w, &card->gameObject(), carSize, {0, carY}, shadow);
     b->CarShadow = shadow;
     return b;
 }
@@ -119,8 +119,11 @@ ButtonControl* carButton(World& w, GameObject* page, const std::string& name, Ve
 // The badge of a locked video car ("X4" beside a video icon) or of the social-page car.
 void addBadge(World& w, ButtonControl& b, Vec2 cell) {
     GameObject* card = &b.gameObject();
-    RectTransform* badge = rect(w, card, "VideoAndInstaDisplay", {{0.5f, 0}, {190, 70}, {0, 14}});
-    Image* pill = image(badge, "ui/button-secondary", kVideoLabel, true);
+    // Short cards (the video page's two rows) get a smaller badge under the car.
+    const float k = cell.y < 300.0f ? 0.8f : 1.0f;
+    RectTransform* badge = rect(w, card, "VideoAndInstaDisplay", {{0.5f, 0}, {190, 70}, {0, 12}});
+    badge->transform().setLocalScale({k, k, 1.0f});
+    Image* pill = image(badge, "ui/button-tint", kVideoLabel, true);
     pill->raycastTarget = false;
     b.VideoAndInstaDisplay = pill;
     RectTransform* video =
@@ -135,11 +138,10 @@ void addBadge(World& w, ButtonControl& b, Vec2 cell) {
     b.InstaIcon = image(insta, "icons/social", Color{1.0f, 0.45f, 0.62f, 1.0f});
     b.InstaIcon->raycastTarget = false;
     badge->gameObject().setActive(false);
-    (void)cell;
 }
 
 SubGarageControl* page(World& w, GameObject* content, int index, const std::string& name) {
-    RectTransform* rt = rect(w, content, name, {{0, 0.5f}, {kW, 560}, {kW * index, 0}});
+    RectTransform* rt = rect(w, content, name, {{0, 0.5f}, {kW, 520}, {kW * index, 0}});
     rt->pivot = {0, 0.5f};
     Image* surface = image(rt, nullptr, Color{0, 0, 0, 0});
     surface->raycastTarget = false;
@@ -180,11 +182,11 @@ void buildVideoPage(World& w, GameObject* content, int index, GarageControl& gar
     p->Video = true;
     p->IndexMin = 0;
     p->IndexMax = static_cast<int>(CarLooks::videoCars().size());
-    const Vec2 cell{290, 270};
-    grid(*p, cell, {24, 20}, 3);
+    const Vec2 cell{290, 250};
+    grid(*p, cell, {24, 16}, 3);
     for (int id = p->IndexMin; id < p->IndexMax; ++id) {
         ButtonControl* b =
-            carButton(w, &p->gameObject(), "VideoCar" + std::to_string(id), cell, {90, 180});
+            carButton(w, &p->gameObject(), "VideoCar" + std::to_string(id), cell, {80, 160}, 26.0f);
         addBadge(w, *b, cell);
         p->CarButtons.emplace_back(b);
         p->CarSprites.emplace_back(CarLooks::videoCars()[static_cast<size_t>(id)].body);
@@ -221,7 +223,7 @@ void buildElitePage(World& w, GameObject* content, int index, GarageControl& gar
         b->CarShadowSprite = Sprite(look.look.body);
         if (id == 3) {
             RectTransform* week = rect(w, card, "WeekDetails", {{0.5f, 0}, {190, 64}, {0, 16}});
-            image(week, "ui/button-secondary", kEliteLabel, true)->raycastTarget = false;
+            image(week, "ui/button-tint", kEliteLabel, true)->raycastTarget = false;
             label(w, &week->gameObject(), "Text", "SOON", 36, kWhite,
                   {{0.5f, 0.5f}, {180, 60}, {0, 3}});
             b->WeekDetails = &week->gameObject();
@@ -232,15 +234,15 @@ void buildElitePage(World& w, GameObject* content, int index, GarageControl& gar
 }
 
 SelectedCarPanelControl* buildChosenCar(World& w, GameObject* screen) {
-    RectTransform* panel = rect(w, screen, "SelectedCarPanel", {{0.5f, 1}, {kW, 560}, {0, -250}});
+    RectTransform* panel = rect(w, screen, "SelectedCarPanel", {{0.5f, 1}, {kW, 500}, {0, -270}});
     auto* scpc = panel->gameObject().addComponent<SelectedCarPanelControl>();
     RectTransform* glow =
-        rect(w, &panel->gameObject(), "Spotlight", {{0.5f, 0.5f}, {620, 300}, {0, -170}});
+        rect(w, &panel->gameObject(), "Spotlight", {{0.5f, 0.5f}, {560, 260}, {0, -150}});
     image(glow, "effects/shadow-round", Color{0.45f, 0.7f, 1.0f, 0.35f})->raycastTarget = false;
     RectTransform* first =
         rect(w, &panel->gameObject(), "FirstCarDisplay", {{0.5f, 0.5f}, {260, 520}, {}});
     Image* shadow = nullptr;
-    scpc->FirstCar = pictureWithShadow(w, &first->gameObject(), {240, 480}, {}, shadow);
+    scpc->FirstCar = pictureWithShadow(w, &first->gameObject(), {220, 440}, {}, shadow);
     scpc->FirstCarShadow = shadow;
     scpc->FirstCarDisplay = &first->gameObject();
     RectTransform* vip =
@@ -248,14 +250,14 @@ SelectedCarPanelControl* buildChosenCar(World& w, GameObject* screen) {
     for (size_t i = 0; i < CarLooks::eliteCars().size(); ++i) {
         const CarLooks::Elite& look = CarLooks::eliteCars()[i];
         RectTransform* car = rect(w, &vip->gameObject(), "VIPCar" + std::to_string(i),
-                                  {{0.5f, 0.5f}, {240, 480}, {}});
+                                  {{0.5f, 0.5f}, {220, 440}, {}});
         RectTransform* sh =
-            rect(w, &car->gameObject(), "Shadow", {{0.5f, 0.5f}, {240, 480}, {10, -14}});
+            rect(w, &car->gameObject(), "Shadow", {{0.5f, 0.5f}, {220, 440}, {10, -14}});
         image(sh, look.look.body.c_str(), kShadow)->raycastTarget = false;
-        RectTransform* body = rect(w, &car->gameObject(), "Body", {{0.5f, 0.5f}, {240, 480}, {}});
+        RectTransform* body = rect(w, &car->gameObject(), "Body", {{0.5f, 0.5f}, {220, 440}, {}});
         image(body, look.look.body.c_str())->raycastTarget = false;
         RectTransform* deco =
-            rect(w, &body->gameObject(), "Decoration", {{0.5f, 0.5f}, {240, 480}, {}});
+            rect(w, &body->gameObject(), "Decoration", {{0.5f, 0.5f}, {220, 440}, {}});
         image(deco, look.decoration.c_str())->raycastTarget = false;
         car->gameObject().setActive(false);
     }
@@ -325,7 +327,7 @@ GarageControl* GarageContent::build(World& w) {
 
     // The page label: how this page's cars are unlocked.
     RectTransform* kind = rect(w, screen, "UnlockTypePanel", {{0.5f, 1}, {560, 92}, {0, -190}});
-    garage->UnlockTypePanel = image(kind, "ui/button-secondary", kNormalLabel, true);
+    garage->UnlockTypePanel = image(kind, "ui/button-tint", kNormalLabel, true);
     garage->UnlockTypePanel->raycastTarget = false;
     garage->UnlockTypeText = label(w, &kind->gameObject(), "UnlockTypeText", "UNLOCK FOR CASH", 44,
                                    kWhite, {{0.5f, 0.5f}, {540, 70}, {0, 4}});
@@ -337,7 +339,7 @@ GarageControl* GarageContent::build(World& w) {
     garage->SCPC = chosen;
 
     // The strip of pages.
-    RectTransform* strip = rect(w, screen, "Strip", {{0.5f, 0.5f}, {kW, 560}, {0, -190}});
+    RectTransform* strip = rect(w, screen, "Strip", {{0.5f, 0.5f}, {kW, 520}, {0, -150}});
     Image* touch = image(strip, nullptr, Color{0, 0, 0, 0});
     touch->raycastTarget = true;
     auto* sr = strip->gameObject().addComponent<ScrollRect>();
@@ -345,7 +347,7 @@ GarageControl* GarageContent::build(World& w) {
     auto* drag = strip->gameObject().addComponent<DragControl>();
     drag->GaC = garage;
     RectTransform* content =
-        rect(w, &strip->gameObject(), "Content", {{0, 0.5f}, {kW * kPages, 560}, {}});
+        rect(w, &strip->gameObject(), "Content", {{0, 0.5f}, {kW * kPages, 520}, {}});
     sr->content = content;
     garage->SR = sr;
     for (int i = 0; i < 3; ++i) {
@@ -356,7 +358,7 @@ GarageControl* GarageContent::build(World& w) {
 
     // One dot per page; a press on a dot goes to its page.
     RectTransform* dots =
-        rect(w, screen, "ScrollIndicators", {{0.5f, 0.5f}, {kPages * 70.0f, 60}, {0, -510}});
+        rect(w, screen, "ScrollIndicators", {{0.5f, 0.5f}, {kPages * 70.0f, 60}, {0, -450}});
     garage->ScrollIndicators = &dots->gameObject();
     garage->scrollOnColor = kGold;
     garage->scrollOffColor = kDotOff;
@@ -370,13 +372,13 @@ GarageControl* GarageContent::build(World& w) {
     }
 
     // The two page buttons.
-    Image* randomDim = wideButton(w, screen, "RandomUnLockButton", {-225, 70}, "ui/button-primary",
+    Image* randomDim = wideButton(w, screen, "RandomUnLockButton", {-225, 200}, "ui/button-primary",
                                   "icons/coin", "1000", "RANDOM CAR");
     auto* random = randomDim->gameObject().parent()->addComponent<RandomUnlockButtonControl>();
     random->OverlayImage = randomDim;
     random->Garage = garage;
     garage->RandomUnLockButton = random;
-    Image* videoDim = wideButton(w, screen, "CashRewardedButton", {225, 70}, "ui/button-secondary",
+    Image* videoDim = wideButton(w, screen, "CashRewardedButton", {225, 200}, "ui/button-secondary",
                                  "icons/video", "+100", "WATCH VIDEO");
     auto* video = videoDim->gameObject().parent()->addComponent<RewardedVideoButtonControl>();
     video->OverlayImage = videoDim;

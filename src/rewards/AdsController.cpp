@@ -172,17 +172,18 @@ void AdsController::onAdEvent(const AdNotice& notice) {
 }
 
 void AdsController::grantReward() {
+    if (engine().trace().enabled()) {
+        engine().trace().emit(
+            "ad", TraceEvent()
+                      .str("what", AdNetwork::kindName(AdKind::RewardedVideo))
+                      .str("event", "grant")
+                      .str("reward", oneOffReward ? "one-off" : rewardName(rewardtype)));
+    }
     if (oneOffReward) {
         const std::function<void()> reward = std::move(oneOffReward);
         oneOffReward = nullptr;
         reward();
         return;
-    }
-    if (engine().trace().enabled()) {
-        engine().trace().emit("ad", TraceEvent()
-                                        .str("what", AdNetwork::kindName(AdKind::RewardedVideo))
-                                        .str("event", "grant")
-                                        .str("reward", rewardName(rewardtype)));
     }
     switch (rewardtype) {
     case RewardType::SecondChance:
