@@ -29,8 +29,9 @@ struct ScriptedAction;
 class InputSystem final : public Input, public EngineSystem {
 public:
     static constexpr int kMousePointer = 0;
-    /// Scripted taps come as this finger.
+    /// Scripted taps come as this finger, scripted drags as the next.
     static constexpr int kTapPointer = 1;
+    static constexpr int kDragPointer = 2;
 
     explicit InputSystem(Engine& engine);
 
@@ -111,6 +112,14 @@ private:
     bool tapDown_ = false;
     bool tapPublished_ = false;
     Vec2 tapPosition_;
+    struct ScriptDrag {
+        bool active = false;
+        double start = 0.0, seconds = 0.0;
+        Vec2 from, to; // canvas
+        Vec2 at;       // window
+    } drag_;
+    void startDrag(const ScriptedAction& a);
+    void advanceDrag();
 
     // Gathered since the last frame start.
     bool live_ = false;

@@ -111,6 +111,30 @@ bool ScriptedInput::parse(std::string_view text, const std::string& fileName, st
                 return fail("the tap position lies outside the 1080 x 1920 screen");
             }
             a.point = Vec2(static_cast<float>(x), static_cast<float>(y));
+        } else if (verb == "drag") {
+            a.kind = ScriptedAction::Kind::Drag;
+            expected = 7;
+            if (w.size() < 7) {
+                return fail("drag needs two positions and a time: T drag X1 Y1 X2 Y2 SECONDS");
+            }
+            double v[5] = {};
+            for (int i = 0; i < 5; ++i) {
+                if (!parseNumber(w[static_cast<size_t>(i) + 2], v[i])) {
+                    return fail("the drag's positions and time must be numbers");
+                }
+            }
+            for (int i = 0; i < 4; i += 2) {
+                if (v[i] < 0.0 || v[i] > kCanvasWidth || v[i + 1] < 0.0 ||
+                    v[i + 1] > kCanvasHeight) {
+                    return fail("the drag position lies outside the 1080 x 1920 screen");
+                }
+            }
+            if (v[4] <= 0.0) {
+                return fail("the drag's time must be more than 0 seconds");
+            }
+            a.point = Vec2(static_cast<float>(v[0]), static_cast<float>(v[1]));
+            a.to = Vec2(static_cast<float>(v[2]), static_cast<float>(v[3]));
+            a.seconds = v[4];
         } else if (verb == "press") {
             a.kind = ScriptedAction::Kind::Press;
             expected = 3;
@@ -122,9 +146,9 @@ bool ScriptedInput::parse(std::string_view text, const std::string& fileName, st
             a.kind = ScriptedAction::Kind::Shortcut;
             a.name = verb;
         } else {
-            return fail(
-                "unknown action '" + verb +
-                "': expected hold, release, tap X Y, press NAME, back or a shortcut (garage)");
+            return fail("unknown action '" + verb +
+                        "': expected hold, release, tap X Y, drag X1 Y1 X2 Y2 SECONDS, press NAME, "
+                        "back or a shortcut (garage)");
         }
         if (w.size() > expected) {
             return fail("unexpected text after the action");
