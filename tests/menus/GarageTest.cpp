@@ -10,6 +10,7 @@
 #include "menus/RandomUnlockButtonControl.h"
 #include "menus/SelectedCarPanelControl.h"
 #include "menus/SubGarageControl.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
@@ -332,6 +333,13 @@ TEST_F(GarageTest, TheVideoForCashButtonPays100PerVideo) {
         runReal(1.0);
         EXPECT_EQ(cash(), 40 + 100 * video);
     }
+    // The award shows as a floating "+100" where the button is.
+    int shown = 0;
+    world().forEachActiveComponent([&shown](Component& c) {
+        const auto* t = dynamic_cast<const TextMesh*>(&c);
+        shown += t != nullptr && t->text == "+100";
+    });
+    EXPECT_GE(shown, 1);
     // No video loaded (the next has not answered yet... or never): presses do nothing.
     videoForCash().stopClickActivity = true;
     frames(2);
@@ -400,6 +408,67 @@ TEST_F(GarageTest, TheLabelNamesThePageKindOnlyWhenTheKindChanges) {
         EXPECT_EQ(label.text, c.text) << c.page;
         EXPECT_FLOAT_EQ(label.alpha(), 1.0f);
     }
+}
+
+TEST_F(GarageTest, OpensFromLargerToItsSizeAndTheBackButtonClosesIt) {
+    startGame();
+    EXPECT_FLOAT_EQ(hiddenGarage().transform().localScale().x, 1.25f);
+    hiddenGarage().open();
+    frames(1);
+    EXPECT_FALSE(hud().permitTouching) << "the garage's presses are not gas";
+    frames(30);
+    EXPECT_NEAR(garage().transform().localScale().x, 1.1f, 1e-4f);
+    garage().BackButton->click();
+    EXPECT_FALSE(garage().gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(garage().transform().localScale().x, 1.25f);
+    EXPECT_TRUE(hud().permitTouching);
+    EXPECT_EQ(played("Button"), 1);
+    int closed = 0;
+    for (const std::string& line : garageLines) {
+        closed += line.find("\"what\":\"closed\"") != std::string::npos;
+    }
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(GarageTest, TheVideoForCashButtonPulsesBelow1000WhileAVideoIsLoaded) {
+    setCash(1000);
+    startWithAds(AdMode::Always);
+    openGarage();
+    RewardedVideoButtonControl& button = videoForCash();
+    Image& overlay = *button.OverlayImage.get();
+    struct Step {
+        const char* what;
+        int cash;
+        bool stopped;
+        bool pulse;
+        float overlay;
+    };
+    // In this order: a running pulse keeps running once the cash reaches 1000.
+    for (const Step c :
+         {Step{"1000 cash", 1000, false, false, 0.0f}, Step{"999 cash", 999, false, true, 0.0f},
+          Step{"back to 1000", 1000, false, true, 0.0f},
+          Step{"a draw running", 999, true, true, 0.5f}}) {
+        setCash(c.cash);
+        button.stopClickActivity = c.stopped;
+        frames(2);
+        EXPECT_EQ(button.animationSet, c.pulse) << c.what;
+        EXPECT_FLOAT_EQ(overlay.alpha(), c.overlay) << c.what;
+    }
+    button.OnButtonPressed();
+    frames(2);
+    EXPECT_FALSE(ads->overlay().fullScreen) << "ignored while a draw runs";
+}
+
+TEST_F(GarageTest, WithoutAVideoTheCashButtonIsDimmedAndPressesDoNothing) {
+    startWithAds(AdMode::Never);
+    setCash(100);
+    openGarage();
+    RewardedVideoButtonControl& button = videoForCash();
+    EXPECT_FALSE(button.animationSet);
+    EXPECT_FLOAT_EQ(button.OverlayImage->alpha(), 0.5f);
+    button.OnButtonPressed();
+    runReal(6.0);
+    EXPECT_EQ(cash(), 100);
 }
 
 } // namespace
