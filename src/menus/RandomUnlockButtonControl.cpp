@@ -3,6 +3,7 @@
 #include "game/ProgressKeys.h"
 #include "menus/GarageControl.h"
 #include "menus/MenuFeedback.h"
+#include "menus/PageButtonMotion.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/KeyValueStore.h"
@@ -21,28 +22,15 @@ void RandomUnlockButtonControl::awake() {
     }
 }
 
-void RandomUnlockButtonControl::setOverlay(float alpha) {
-    if (Image* overlay = OverlayImage.get()) {
-        overlay->setAlpha(alpha);
-    }
-}
-
-void RandomUnlockButtonControl::setScale(float s) {
-    transform().setLocalScale({s, s, s});
-}
-
 void RandomUnlockButtonControl::onEnable() {
-    engine()
-        .tweens()
-        .scale(&gameObject(), {InitialScale, InitialScale, InitialScale}, 0.5)
-        .ease(Ease::OutBack);
+    PageButtonMotion::popIn(engine(), gameObject(), InitialScale);
     disabling = false;
 }
 
 void RandomUnlockButtonControl::onDisable() {
     engine().tweens().killById(kPulse);
     animationSet = false;
-    setScale(0.0f);
+    PageButtonMotion::setScale(gameObject(), 0.0f);
 }
 
 void RandomUnlockButtonControl::update() {
@@ -50,34 +38,25 @@ void RandomUnlockButtonControl::update() {
     const KeyValueStore* store = e.services().store;
     hasCash = store != nullptr && store->getInt(ProgressKeys::Cash) >= kPrice;
     if (stopClickActivity) {
-        setOverlay(0.5f);
+        PageButtonMotion::setOverlay(OverlayImage.get(), 0.5f);
         e.tweens().pauseById(kPulse);
     } else if (hasCash) {
         e.tweens().playById(kPulse);
-        setOverlay(0.0f);
+        PageButtonMotion::setOverlay(OverlayImage.get(), 0.0f);
     }
     if (!hasCash) {
         if (animationSet) {
             e.tweens().killById(kPulse);
             animationSet = false;
-            setScale(InitialScale);
+            PageButtonMotion::setScale(gameObject(), InitialScale);
         }
-        setOverlay(0.5f);
+        PageButtonMotion::setOverlay(OverlayImage.get(), 0.5f);
         return;
     }
     if (!animationSet) {
         animationSet = true;
-        setOverlay(0.0f);
-        GameObject* self = &gameObject();
-        const float big = 1.05f * InitialScale;
-        e.tweens()
-            .sequence()
-            .appendInterval(1.5)
-            .append(e.tweens().scale(self, {big, big, big}, 0.25).ease(Ease::OutBack))
-            .append(e.tweens().scale(self, {InitialScale, InitialScale, InitialScale}, 0.25))
-            .loops(-1, LoopType::Yoyo)
-            .id(kPulse)
-            .target(self);
+        PageButtonMotion::setOverlay(OverlayImage.get(), 0.0f);
+        PageButtonMotion::startPulse(e, gameObject(), InitialScale, kPulse);
     }
 }
 
@@ -86,7 +65,7 @@ void RandomUnlockButtonControl::onPointerDown(const PointerEvent&) {
         return;
     }
     engine().tweens().pauseById(kPulse);
-    setScale(0.95f * InitialScale);
+    PageButtonMotion::setScale(gameObject(), 0.95f * InitialScale);
 }
 
 void RandomUnlockButtonControl::onPointerUp(const PointerEvent&) {
@@ -94,7 +73,7 @@ void RandomUnlockButtonControl::onPointerUp(const PointerEvent&) {
         return;
     }
     engine().tweens().playById(kPulse);
-    setScale(InitialScale);
+    PageButtonMotion::setScale(gameObject(), InitialScale);
 }
 
 void RandomUnlockButtonControl::OnButtonPressed() {
@@ -112,12 +91,7 @@ void RandomUnlockButtonControl::DisableTheButton() {
         return;
     }
     disabling = true;
-    Engine& e = engine();
-    e.tweens().killById(kPulse);
-    GameObject* self = &gameObject();
-    e.tweens().scale(self, {0, 0, 0}, 0.25).ease(Ease::InBack).onComplete([self] {
-        self->setActive(false);
-    });
+    PageButtonMotion::shrinkAway(engine(), gameObject(), kPulse);
 }
 
 } // namespace cs

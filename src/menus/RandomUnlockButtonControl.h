@@ -34,10 +34,6 @@ protected:
     void onEnable() override;
     void onDisable() override;
     void update() override;
-
-private:
-    void setOverlay(float alpha);
-    void setScale(float s);
 };
 
 } // namespace cs

@@ -1,6 +1,7 @@
 #include "rewards/RewardedVideoButtonControl.h"
 
 #include "game/ProgressKeys.h"
+#include "menus/PageButtonMotion.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/KeyValueStore.h"
@@ -27,29 +28,16 @@ bool RewardedVideoButtonControl::videoReady() const {
     return ads != nullptr && ads->IsRewardAwailable();
 }
 
-void RewardedVideoButtonControl::setOverlay(float alpha) {
-    if (Image* overlay = OverlayImage.get()) {
-        overlay->setAlpha(alpha);
-    }
-}
-
-void RewardedVideoButtonControl::setScale(float s) {
-    transform().setLocalScale({s, s, s});
-}
-
 void RewardedVideoButtonControl::onEnable() {
     hasRewardedVideo = videoReady();
-    engine()
-        .tweens()
-        .scale(&gameObject(), {InitialScale, InitialScale, InitialScale}, 0.5)
-        .ease(Ease::OutBack);
+    PageButtonMotion::popIn(engine(), gameObject(), InitialScale);
     disabling = false;
 }
 
 void RewardedVideoButtonControl::onDisable() {
     engine().tweens().killById(kPulse);
     animationSet = false;
-    setScale(0.0f);
+    PageButtonMotion::setScale(gameObject(), 0.0f);
 }
 
 void RewardedVideoButtonControl::update() {
@@ -58,27 +46,18 @@ void RewardedVideoButtonControl::update() {
     hasCash = store != nullptr && store->getInt(ProgressKeys::Cash) >= kEnoughCash;
     hasRewardedVideo = videoReady();
     if (stopClickActivity) {
-        setOverlay(0.5f);
+        PageButtonMotion::setOverlay(OverlayImage.get(), 0.5f);
     } else if (hasCash) {
-        setOverlay(0.0f);
+        PageButtonMotion::setOverlay(OverlayImage.get(), 0.0f);
     }
     if (hasRewardedVideo) {
         if (stopClickActivity) {
             return;
         }
-        setOverlay(0.0f);
+        PageButtonMotion::setOverlay(OverlayImage.get(), 0.0f);
         if (!hasCash && !animationSet) {
             animationSet = true;
-            GameObject* self = &gameObject();
-            const float big = 1.05f * InitialScale;
-            e.tweens()
-                .sequence()
-                .appendInterval(1.5)
-                .append(e.tweens().scale(self, {big, big, big}, 0.25).ease(Ease::OutBack))
-                .append(e.tweens().scale(self, {InitialScale, InitialScale, InitialScale}, 0.25))
-                .loops(-1, LoopType::Yoyo)
-                .id(kPulse)
-                .target(self);
+            PageButtonMotion::startPulse(e, gameObject(), InitialScale, kPulse);
         }
         return;
     }
@@ -86,9 +65,9 @@ void RewardedVideoButtonControl::update() {
         if (animationSet) {
             animationSet = false;
             e.tweens().killById(kPulse);
-            setScale(InitialScale);
+            PageButtonMotion::setScale(gameObject(), InitialScale);
         }
-        setOverlay(0.5f);
+        PageButtonMotion::setOverlay(OverlayImage.get(), 0.5f);
     }
 }
 
@@ -97,7 +76,7 @@ void RewardedVideoButtonControl::onPointerDown(const PointerEvent&) {
         return;
     }
     engine().tweens().pauseById(kPulse);
-    setScale(0.95f * InitialScale);
+    PageButtonMotion::setScale(gameObject(), 0.95f * InitialScale);
 }
 
 void RewardedVideoButtonControl::onPointerUp(const PointerEvent&) {
@@ -105,7 +84,7 @@ void RewardedVideoButtonControl::onPointerUp(const PointerEvent&) {
         return;
     }
     engine().tweens().playById(kPulse);
-    setScale(InitialScale);
+    PageButtonMotion::setScale(gameObject(), InitialScale);
 }
 
 void RewardedVideoButtonControl::OnButtonPressed() {
@@ -124,12 +103,7 @@ void RewardedVideoButtonControl::DisableTheButton() {
         return;
     }
     disabling = true;
-    Engine& e = engine();
-    e.tweens().killById(kPulse);
-    GameObject* self = &gameObject();
-    e.tweens().scale(self, {0, 0, 0}, 0.25).ease(Ease::InBack).onComplete([self] {
-        self->setActive(false);
-    });
+    PageButtonMotion::shrinkAway(engine(), gameObject(), kPulse);
 }
 
 } // namespace cs

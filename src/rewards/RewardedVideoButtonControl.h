@@ -37,8 +37,6 @@ protected:
 
 private:
     bool videoReady() const;
-    void setOverlay(float alpha);
-    void setScale(float s);
 };
 
 } // namespace cs
