@@ -159,6 +159,7 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     GarageControl* garage = GarageContent::build(w);
     garage->MoneyParticle = addOnce(templates, "Money Burst", HudContent::buildMoneyBurst);
     garage->MoneyText = addOnce(templates, "Money Text", HudContent::buildMoneyText);
+    hud->Garage = &garage->gameObject();
 
     GameObject* managerObject = w.createObject("Game Manager");
     auto* manager = managerObject->addComponent<GameManager>();
