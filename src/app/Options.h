@@ -30,8 +30,12 @@ struct Options {
     std::string soundsDir;
     AdMode ads = AdMode::Always;
     std::string input;
+    /// The autopilot holds and lifts the finger.
+    bool autopilot = false;
     std::string dumpRoad;
     std::string map;
+    /// Headless: levels to play in a row, reloading the game scene after each (0: none).
+    int soakLevels = 0;
 
     /// Parses argv; on --help, --version or an error, prints and sets Command::Exit.
     static Options parse(int argc, char** argv);

@@ -1,6 +1,7 @@
 #include "app/WindowedGame.h"
 
 #include "app/AssetFolders.h"
+#include "app/StopSignal.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/SpriteGallery.h"
@@ -11,6 +12,13 @@
 #include <filesystem>
 
 namespace cs {
+
+namespace {
+
+// Frames the GL driver may fall behind on the fixed clock before the game waits for it.
+constexpr int kDrainEvery = 8;
+
+} // namespace
 
 std::string WindowedGame::defaultSpriteDir() {
     return AssetFolders::current().sprites;
@@ -47,6 +55,10 @@ WindowedGame::~WindowedGame() {
 bool WindowedGame::open(std::string& error) {
     if (!window_.open(config_.window, error) || !renderer_.open(window_, config_.vsync, error)) {
         return false;
+    }
+    if (engine_.config().deterministic) {
+        // The fixed clock draws frames back to back: keep the driver within a few of them.
+        renderer_.setDrainEvery(kDrainEvery);
     }
     const std::string sprites = config_.spriteDir.empty() ? defaultSpriteDir() : config_.spriteDir;
     // The default folder takes the source tree's slices; another folder its own slices.json.
@@ -152,16 +164,17 @@ void WindowedGame::pumpEvents() {
 
 bool WindowedGame::frame(double realDt) {
     pumpEvents();
+    if (StopSignal::raised() != 0) {
+        quit_ = true;
+    }
     if (quit_ || engine_.quitRequested()) {
         return false;
     }
     engine_.tick(realDt); // draws in the render system's frame end
     if (shotPending_ && engine_.time().time() + 1e-9 >= shotAt_) {
         shotPending_ = false;
-        std::string error;
-        if (!renderer_.screenshot(shotPath_, error)) {
-            std::fprintf(stderr, "curbside: %s\n", error.c_str());
-            shotFailed_ = true;
+        if (!renderer_.screenshot(shotPath_, shotError_) && shotError_.empty()) {
+            shotError_ = "cannot write " + shotPath_;
         }
         if (shotQuit_) {
             quit_ = true;
@@ -190,7 +203,26 @@ int WindowedGame::run() {
             }
         }
     }
-    return shotFailed_ ? 1 : 0;
+    std::string error;
+    if (StopSignal::raised() == 0 && !screenshotTaken(error)) {
+        std::fprintf(stderr, "curbside: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+bool WindowedGame::screenshotTaken(std::string& error) const {
+    if (shotPending_) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      "the screenshot time %g s was never reached (the run stopped at %g s of "
+                      "game time); nothing was written to ",
+                      shotAt_, engine_.time().time());
+        error = buf + shotPath_;
+        return false;
+    }
+    error = shotError_;
+    return error.empty();
 }
 
 } // namespace cs

@@ -61,10 +61,14 @@ public:
     /// Writes a PNG of what the window shows once game time reaches `atSeconds`; with
     /// quitAfter the loop then ends. Works headless under SDL_VIDEODRIVER=offscreen.
     void screenshot(std::string path, double atSeconds, bool quitAfter = true);
+    /// After the loop: false with a message when an asked-for screenshot was never taken
+    /// (its time never came) or could not be written.
+    bool screenshotTaken(std::string& error) const;
     /// Draws the current state now and writes it to a PNG.
     bool saveScreenshot(const std::string& path, std::string& error);
 
-    /// Runs frames until the window closes or the game quits; 0, or 1 if a screenshot failed.
+    /// Runs frames until the window closes or the game quits; 0, or 1 if an asked-for
+    /// screenshot was not written (with a message).
     int run();
     /// One frame: events, one engine tick of `realDt` seconds, drawing, screenshot, present.
     /// False once the loop should end.
@@ -104,7 +108,7 @@ private:
     double shotAt_ = 0.0;
     bool shotQuit_ = true;
     bool shotPending_ = false;
-    bool shotFailed_ = false;
+    std::string shotError_;
     bool quit_ = false;
 };
 

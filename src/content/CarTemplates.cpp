@@ -3,6 +3,7 @@
 #include "content/CarLooks.h"
 
 #include "driving/CarEngineSimulator.h"
+#include "driving/EnemyCarDetector.h"
 #include "driving/TargetWalker.h"
 #include "platform/audio/EngineSound.h"
 #include "platform/core/World.h"
@@ -114,6 +115,12 @@ GameObject* buildCar(World& w, const CarTemplates::Set& set) {
     GameObject* box = child(w, o, "Food Box", "cars/order-box", {0.0f, -0.45f, 0.0f}, kOnBodyOrder);
     box->setActive(false);
     car->FoodBoxOnCar = box;
+
+    // The warning rays start at the nose.
+    GameObject* detector = w.createObject("Enemy Car Detector", o);
+    detector->transform().setLocalPosition({0.0f, 0.8f, 0.0f});
+    detector->addComponent<EnemyCarDetector>()->Car = car;
+
     return o;
 }
 

@@ -4,9 +4,11 @@
 #include "content/DestinationTemplates.h"
 #include "content/GarageContent.h"
 #include "content/HudContent.h"
+#include "content/PassengerTemplates.h"
 #include "content/PlaneTemplates.h"
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
+#include "content/TrafficTemplates.h"
 #include "driving/Cam.h"
 #include "driving/CarEngineSimulator.h"
 #include "driving/ManSpawner.h"
@@ -16,6 +18,7 @@
 #include "hud/AudioManager.h"
 #include "hud/GameCanvasControl.h"
 #include "hud/GameOverPanelControl.h"
+#include "hud/ProgresBarControl.h"
 #include "hud/TimerManager.h"
 #include "menus/DeviceSupport.h"
 #include "menus/GarageControl.h"
@@ -28,10 +31,17 @@
 #include "road/GenerateRoad.h"
 #include "road/LastDestinationControl.h"
 #include "road/LocationGenerator.h"
+#include "road/StartLineControl.h"
 
 namespace cs {
 
 namespace {
+
+// The customers' pictures, 15 of them.
+std::string avatarSprite(int r) {
+    const std::string n = std::to_string(r < 0 || r > 14 ? 0 : r);
+    return "figures/avatar-" + std::string(n.size() < 2 ? "0" : "") + n;
+}
 
 Vec3 vec(SceneData::Vec2 v) {
     return {v.x, v.y, 0.0f};
@@ -78,6 +88,10 @@ void GameSceneContent::configureDestinations(LastDestinationControl& d, GameCanv
         d.NormalLocatioinGeneralTypes.push_back(n.generalType);
     }
     hud.InspirationTexts = data.feedback.inspiration;
+    hud.GoodFeedback = data.feedback.good;
+    hud.BadFeedback = data.feedback.bad;
+    hud.inspireEmoji = data.feedback.inspirationEmoji;
+    hud.OrderSprite.assign(data.orders.pictures.begin(), data.orders.pictures.end());
 }
 
 void GameSceneContent::configureLocations(LocationGenerator& generator, const SceneData& data) {
@@ -94,6 +108,8 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     TemplateRegistry& templates = engine.templates();
     // Templates outlive scenes: register them with the first game scene.
     if (!templates.find("Roads")) {
+        // Crossings find the traffic templates by name as they are built.
+        TrafficTemplates::registerAll(templates);
         const RoadTemplates::Set set = RoadTemplates::registerAll(templates);
         templates.add("Level Generator", [](World& w) {
             GameObject* o = w.createObject("Level Generator");
@@ -105,9 +121,27 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
             RoadTemplates::configure(*o->addComponent<GenerateRoad>(), set);
             return o;
         });
-        templates.add("Man Spawner", [](World& w) {
+        const PassengerTemplates::Set passengers = PassengerTemplates::registerAll(templates);
+        templates.add("Man Spawner", [passengers](World& w) {
             GameObject* o = w.createObject("Man Spawner");
-            o->addComponent<ManSpawner>();
+            auto* spawner = o->addComponent<ManSpawner>();
+            spawner->Men = passengers.men;
+            spawner->passengerLinks.avtarSprite = [](int r) { return Sprite(avatarSprite(r)); };
+            // The order panel and the progress bar the figures report to.
+            spawner->passengerLinks.UserOrderDetail = [](int no) {
+                if (GameCanvasControl* hud = GameCanvasControl::Instance) {
+                    hud->UserOrderDetail(no);
+                }
+            };
+            spawner->passengerLinks.ProgressBarActivity = [](bool dropped) {
+                if (ProgresBarControl* bar = ProgresBarControl::Instance) {
+                    bar->ProgressBarActivity(dropped);
+                }
+            };
+            spawner->passengerLinks.OrderspriteAndOrderstring = [] {
+                const GameCanvasControl* hud = GameCanvasControl::Instance;
+                return hud != nullptr ? hud->orderIndex() : 0;
+            };
             return o;
         });
         templates.add("Start Line", [start = set.startLine, &templates](World&) {
@@ -188,13 +222,29 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
         if (d != nullptr) {
             configureDestinations(*d, *hud, *data);
         }
+        if (ManSpawner* spawner = m.MS.get()) {
+            spawner->ManColor.clear();
+            for (const HexColour& c : data->palette.passengerColours) {
+                spawner->ManColor.push_back(Color::rgb((c.r << 16) | (c.g << 8) | c.b, c.a));
+            }
+        }
         if (LocationGenerator* generator = m.LoGe.get()) {
             configureLocations(*generator, *data);
         }
     };
-    templates.spawn(templates.find("Start Line"));
-    templates.spawn(templates.find("Finish Line"));
-    PlaneTemplates::buildController(w, plane);
+    GameObject* planes = PlaneTemplates::buildController(w, plane);
+    // The start line sends the planes up and opens the first order; the finish ends them.
+    for (const char* line : {"Start Line", "Finish Line"}) {
+        GameObject* o = templates.spawn(templates.find(line));
+        if (auto* control = o != nullptr ? o->getComponent<StartLineControl>() : nullptr) {
+            control->PlaneController = planes;
+            control->UserOrderDetail = [](int no) {
+                if (GameCanvasControl* hud = GameCanvasControl::Instance) {
+                    hud->UserOrderDetail(no);
+                }
+            };
+        }
+    }
 }
 
 } // namespace cs

@@ -16,6 +16,7 @@
 #include "road/RoadPainter.h"
 #include "road/RoadSurface.h"
 #include "road/RoadsideClearance.h"
+#include "road/StartLineControl.h"
 
 #include <cstdint>
 #include <string>
@@ -135,6 +136,7 @@ GameObject* buildLine(World& w, const char* name, const char* tag, Vec3 at, cons
     // The flag posts either side of the road fade with it.
     GameObject* fade = w.createObject(std::string(name) + " Fade", root);
     RoadPictures::dress(fade, "road/line-gate", {4.75f, 0.75f}, RoadPictures::kSign);
+    root->addComponent<StartLineControl>()->FadeObject = fade;
     // Clears the kerbside where the posts stand, wherever the builder moves the line.
     auto* clearance = root->addComponent<RoadsideClearance>();
     clearance->areas = {{{}, {2.9f, 0.7f}}};

@@ -57,8 +57,9 @@ void GameManager::applyFirstStartDefaults() {
     if (store->getString(ProgressKeys::CarType).empty()) {
         store->setString(ProgressKeys::CarType, "NormalCar");
     }
-    // The elite grant: the first start of the application has no gift-cycle start yet.
-    if (store->getString(ProgressKeys::SysString).empty()) {
+    // The elite grant: the first start of the application has no gift-cycle start yet. A
+    // stamp that is there but unreadable (a wrong type) is no first start: it grants nothing.
+    if (!store->hasKey(ProgressKeys::SysString)) {
         for (int i = 0; i < 3; ++i) {
             store->setInt(ProgressKeys::indexed(ProgressKeys::VIPCar, i), 1);
         }

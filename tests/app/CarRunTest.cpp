@@ -56,10 +56,10 @@ TEST_F(CarRun, HoldingDrivesOverTheStartToTheFirstPickUpAlongTheRoadsCentreLine)
         script << "0.3 hold\n";
     }
     const std::string common = " --seed 3 --data-dir " + (dir / "data").string();
-    const RunResult r = runBinary("--headless --until 6 --input " + (dir / "hold.txt").string() +
+    const Result r = run("--headless --until 6 --input " + (dir / "hold.txt").string() +
                                   " --trace - --trace-car" + common);
     ASSERT_EQ(r.code, 0) << r.out;
-    const RunResult road = runBinary("--headless --dump-road -" + common);
+    const Result road = run("--headless --dump-road -" + common);
     ASSERT_EQ(road.code, 0) << road.out;
 
     std::vector<Point> centre;

@@ -5,7 +5,9 @@
 #include "game/ProgressKeys.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "road/CrossingControl.h"
 #include "road/FollowPath.h"
+#include "road/GenerateRoad.h"
 #include "road/PathPoints.h"
 
 #include <algorithm>
@@ -53,6 +55,13 @@ TEST_F(CarOnLevel, HeldAllTheWayItKeepsToTheCentreLineAndFinishesOnce) {
         for (const char* tag : {"PickUp", "Drop", "Stop"}) {
             for (GameObject* o : world().findAllWithTag(tag)) {
                 o->getComponent<BoxCollider2D>()->setEnabled(false);
+            }
+        }
+        // The road alone: no traffic to crash into.
+        for (int segment = 0; segment < GenerateRoad::kSegmentCount; ++segment) {
+            for (const Ref<CrossingControl>& c :
+                 *GameManager::Instance->RG->segmentCrossings(segment)) {
+                c->destoryTheCrossingCar();
             }
         }
         car->TouchDetected = true;

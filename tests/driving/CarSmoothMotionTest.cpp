@@ -9,6 +9,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Interpolate.h"
 #include "platform/store/SqliteStore.h"
+#include "road/CrossingControl.h"
+#include "road/GenerateRoad.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,13 @@ Motion drivenAt(double hz, int smoothSteps) {
         for (const char* tag : {"PickUp", "Drop", "Stop"}) {
             for (GameObject* o : engine.world().findAllWithTag(tag)) {
                 o->getComponent<BoxCollider2D>()->setEnabled(false);
+            }
+        }
+        // The road alone: no traffic to crash into.
+        for (int segment = 0; segment < GenerateRoad::kSegmentCount; ++segment) {
+            for (const Ref<CrossingControl>& c :
+                 *GameManager::Instance->RG->segmentCrossings(segment)) {
+                c->destoryTheCrossingCar();
             }
         }
         car->TouchDetected = true;

@@ -1,6 +1,7 @@
 #include "platform/input/ScriptedInput.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -50,6 +51,26 @@ bool isShortcut(const std::string& word) {
     return false;
 }
 
+// A bad line is quoted short and printable: control bytes and non-ASCII escaped.
+std::string excerpt(std::string_view line) {
+    constexpr size_t kShown = 60;
+    std::string out;
+    for (size_t i = 0; i < line.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c < 0x20 || c >= 0x7f || c == '\\' || c == '\'') {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (line.size() > kShown) {
+        out += "...";
+    }
+    return out;
+}
+
 } // namespace
 
 bool ScriptedInput::parse(std::string_view text, const std::string& fileName, std::string& error) {
@@ -68,13 +89,18 @@ bool ScriptedInput::parse(std::string_view text, const std::string& fileName, st
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
+        if (line.size() > kMaxLineBytes) {
+            error = fileName + ":" + std::to_string(lineNo) + ": the line is longer than " +
+                    std::to_string(kMaxLineBytes) + " bytes: '" + excerpt(line) + "'";
+            return false;
+        }
         const std::vector<std::string> w = splitWords(line.substr(0, line.find('#')));
         if (w.empty()) {
             continue;
         }
         auto fail = [&](const std::string& what) {
-            error = fileName + ":" + std::to_string(lineNo) + ": " + what + ": '" +
-                    std::string(line) + "'";
+            error =
+                fileName + ":" + std::to_string(lineNo) + ": " + what + ": '" + excerpt(line) + "'";
             return false;
         };
         ScriptedAction a;
@@ -87,7 +113,7 @@ bool ScriptedInput::parse(std::string_view text, const std::string& fileName, st
                         std::to_string(lastTime) + " s)");
         }
         if (w.size() < 2) {
-            return fail("missing action: expected hold, release, tap X Y, press NAME or back");
+            return fail("missing action: expected hold, release, tap, drag, press, back or garage");
         }
         const std::string& verb = w[1];
         size_t expected = 2;
@@ -146,9 +172,8 @@ bool ScriptedInput::parse(std::string_view text, const std::string& fileName, st
             a.kind = ScriptedAction::Kind::Shortcut;
             a.name = verb;
         } else {
-            return fail("unknown action '" + verb +
-                        "': expected hold, release, tap X Y, drag X1 Y1 X2 Y2 SECONDS, press NAME, "
-                        "back or a shortcut (garage)");
+            return fail("unknown action '" + excerpt(verb.substr(0, 20)) +
+                        "': expected hold, release, tap, drag, press, back or garage");
         }
         if (w.size() > expected) {
             return fail("unexpected text after the action");
@@ -167,9 +192,20 @@ bool ScriptedInput::load(const std::string& path, std::string& error) {
         error = "cannot read the input script " + path;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path, error);
+    // Read no more than the limit and a byte, so an endless file (/dev/zero) ends here too.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        error = "cannot read the input script " + path;
+        return false;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        error = "the input script " + path + " is larger than " +
+                std::to_string(kMaxScriptBytes / (1024 * 1024)) + " MiB";
+        return false;
+    }
+    return parse(text, path, error);
 }
 
 void ScriptedInput::takeDue(double now, const std::function<void(const ScriptedAction&)>& fn) {

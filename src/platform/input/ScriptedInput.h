@@ -36,11 +36,16 @@ public:
     static constexpr float kCanvasHeight = 1920.0f;
     /// The named shortcuts a script may use, as the keys of a window do.
     static constexpr const char* shortcuts[] = {"garage"};
+    /// Scripts are a few actions a second: far below these, and anything larger is refused.
+    static constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
+    static constexpr size_t kMaxLineBytes = 1024;
 
     /// Parses a whole script. On the first bad line returns false with
-    /// "FILE:LINE: what is wrong: 'the line'" in error and leaves the script as it was.
+    /// "FILE:LINE: what is wrong: 'the line'" in error (the line cut short, control bytes
+    /// escaped) and leaves the script as it was.
     bool parse(std::string_view text, const std::string& fileName, std::string& error);
-    /// Reads and parses a file; a missing file is an error naming it.
+    /// Reads and parses a file; a missing file, or one larger than kMaxScriptBytes, is an
+    /// error naming it.
     bool load(const std::string& path, std::string& error);
 
     const std::vector<ScriptedAction>& actions() const { return actions_; }

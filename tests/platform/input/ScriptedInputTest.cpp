@@ -99,6 +99,31 @@ TEST(ScriptedInputTest, BadLinesNameTheFileLineAndText) {
     }
 }
 
+TEST(ScriptedInputTest, LongOrUnprintableBadLinesAreQuotedShortAndEscaped) {
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"1 jump\x1b[2J\x07", "'1 jump\\x1b[2J\\x07'"},
+        {"1 " + std::string(300, 'x'), "unknown action"},
+        {"1 hold " + std::string(2000, ' ') + "# long comment", "longer than 1024 bytes"},
+        {"1 hold" + std::string(10 * 1024 * 1024, 'z'), "longer than 1024 bytes"},
+        {std::string("1 ho\0ld", 7), "'1 ho\\x00ld'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        ScriptedInput s;
+        std::string error;
+        EXPECT_FALSE(s.parse(c.text, "in.txt", error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_LT(error.size(), 200u) << error;
+        for (unsigned char ch : error) {
+            EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "unprintable byte in the message";
+        }
+    }
+}
+
 TEST(ScriptedInputTest, AFailedParseKeepsTheScriptItHad) {
     ScriptedInput s;
     std::string error;
@@ -123,6 +148,20 @@ TEST(ScriptedInputTest, LoadsFilesAndNamesAMissingOne) {
     std::filesystem::remove(path);
     EXPECT_FALSE(s.load(path, error));
     EXPECT_NE(error.find(path), std::string::npos);
+
+    // A file without end, or one past the size limit, is refused without reading it all.
+    EXPECT_FALSE(s.load("/dev/zero", error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+    {
+        std::ofstream out(path);
+        const std::string line = "0.5 hold\n";
+        for (size_t n = 0; n <= ScriptedInput::kMaxScriptBytes / line.size(); ++n) {
+            out << line;
+        }
+    }
+    EXPECT_FALSE(s.load(path, error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+    std::filesystem::remove(path);
 }
 
 TEST(ScriptedInputTest, HandsOutDueActionsOnceInOrder) {
