@@ -145,6 +145,9 @@ void GameSession::start() {
 }
 
 void GameSession::summary(const std::string& otherwise) {
+    // The run's objects go first, so whatever their destroy hooks report (the engine sound
+    // stopping, a last store write) comes before the closing line.
+    engine_->shutdown();
     const RunOutcome* o = outcome_.get();
     const bool decided = o != nullptr && o->decided();
     const int level =
