@@ -88,3 +88,11 @@ serve-web: web
 
 test-web: web
 	$(WEB_ENV) ./tests/web/run.sh $(WEB_BUILD)
+
+# Soak: SOAK_LEVELS levels in a row under the sanitizers, memory checked flat. Not part of
+# make test.
+SOAK_LEVELS ?= 100
+.PHONY: soak
+soak: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target curbside
+	./scripts/soak.sh $(ASAN_BUILD)/curbside $(SOAK_LEVELS)

@@ -1,4 +1,5 @@
 #include "BenchHarness.h"
+#include "LevelSession.h"
 
 #include "app/GameSession.h"
 #include "app/Options.h"
@@ -25,21 +26,8 @@ size_t laidPieces() {
 
 bool levelBenchmarks() {
     std::printf("level\n");
-    const std::string dataDir =
-        (std::filesystem::temp_directory_path() / "curbside-bench-level").string();
-    // The session goes before its data folder does.
-    bool ok = true;
-    {
-        Options o;
-        o.command = Options::Command::Headless;
-        o.dataDir = dataDir;
-        GameSession session(o);
-        std::string error;
-        if (!session.open(error)) {
-            std::printf("level: %s\n", error.c_str());
-            return false;
-        }
-        session.store().setInt(ProgressKeys::CurrentLevel, 60);
+    return withLevelSession("level", 60, [](GameSession& session) {
+        bool ok = true;
         Engine& engine = session.engine();
 
         // The road builder marks its own start and end in the log; time the span between them.
@@ -78,9 +66,8 @@ bool levelBenchmarks() {
         ok = report("laying catalogue level 60 (" + std::to_string(pieces) + " pieces)", build,
                     1.0 / 8);
         ok = report("reloading the game scene at level 60", reloadMs, 0.5) && ok;
-    }
-    std::filesystem::remove_all(dataDir);
-    return ok;
+        return ok;
+    });
 }
 
 } // namespace cs::bench

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 namespace cs::bench {
+bool carBenchmarks();
 bool engineBenchmarks();
 bool levelBenchmarks();
 bool physicsBenchmarks();
@@ -13,6 +14,7 @@ int main() {
     bool ok = cs::bench::engineBenchmarks();
     ok = cs::bench::levelBenchmarks() && ok;
     ok = cs::bench::physicsBenchmarks() && ok;
+    ok = cs::bench::carBenchmarks() && ok;
     ok = cs::bench::renderBenchmarks() && ok;
     ok = cs::bench::startupBenchmarks() && ok;
     std::printf(ok ? "all figures within target\n" : "some figures are over target\n");

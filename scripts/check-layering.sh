@@ -42,6 +42,7 @@ core       | services trace tween                        | the engine carries th
 services   | core                                        | services are engine systems and signal through it
 services   | audio input                                 | the desktop services bundle the sound device, the input and gamepad rumble
 services   | trace                                       | haptic pulses are traced
+services   | store                                       | the local game service keeps its leaderboard in the progress file, opened like the store
 trace      | core                                        | trace lines carry the frame and the game time
 tween      | core math                                   | tweens move objects and values
 audio      | core trace                                  | the sound system is an engine system; plays are traced
@@ -53,6 +54,7 @@ render     | ui                                          | the renderer paints t
 ui         | core math geometry                          | widgets are components laid out with rectangles and affine maps
 ui         | input                                       | the event system takes the pointers from the input
 ui         | render                                      | an image shows a sprite; world-space canvases are placed by the main camera
+ui         | services                                    | the ad card is a widget over the local ad network: banner and full-screen ads
 '
 
 declare -A allowed=()

@@ -1,14 +1,22 @@
 #include "app/GameSession.h"
 
 #include "app/AssetFolders.h"
+#include "app/Autopilot.h"
+#include "app/RunOutcome.h"
 #include "content/GameLayers.h"
 #include "content/GameScenes.h"
 #include "content/SoundBank.h"
+#include "driving/TargetWalker.h"
 #include "game/ProgressKeys.h"
+#include "game/ProgressRules.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/store/DataDirectory.h"
+#include "platform/ui/ButtonLocator.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace cs {
 
@@ -30,6 +38,8 @@ GameSession::GameSession(const Options& options)
 GameSession::~GameSession() {
     // Objects go while everything they reach still stands; then the services, physics and
     // the engine; the store last, as destroy hooks may still write progress.
+    autopilot_.reset();
+    outcome_.reset();
     engine_->shutdown();
     services_.reset();
     physics_.reset();
@@ -47,6 +57,12 @@ bool GameSession::open(std::string& error) {
     if (!SceneData::load(assets + "/data", assets + "/sprites", sceneData_, error)) {
         return false;
     }
+    // The trace is opened before the data directory and the store, so a bad trace path
+    // leaves no new database behind.
+    if (!options_.trace.empty() && !engine_->trace().open(options_.trace)) {
+        error = "cannot write the trace to " + options_.trace;
+        return false;
+    }
     dataDir_ = DataDirectory::resolve(options_.dataDir);
     if (!DataDirectory::ensure(dataDir_, error)) {
         return false;
@@ -55,10 +71,13 @@ bool GameSession::open(std::string& error) {
     if (!store_.open(dbPath, error)) {
         return false;
     }
-    if (!options_.trace.empty() && !engine_->trace().open(options_.trace)) {
-        error = "cannot write the trace to " + options_.trace;
-        return false;
-    }
+    store_.setRules(&ProgressRules::ruleFor);
+    Log& log = engine_->log();
+    store_.setReporter([&log](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        log.line(line);
+    });
+    TargetWalker::traceSteps = options_.traceCar;
     Trace& trace = engine_->trace();
     store_.setObserver([&trace](std::string_view key, const std::optional<StoreValue>& v) {
         TraceEvent e;
@@ -80,6 +99,9 @@ bool GameSession::open(std::string& error) {
     config.databasePath = dbPath;
     config.inputScript = options_.input;
     services_ = std::make_unique<DesktopServices>(*engine_, config);
+    services_->input().setButtonFinder([this](std::string_view name, Vec2& centre) {
+        return ButtonLocator::centre(engine_->world(), name, centre);
+    });
     clock_ = config.windowed ? std::unique_ptr<Clock>(std::make_unique<SystemClock>())
                              : std::unique_ptr<Clock>(std::make_unique<FixedClock>());
     if (!services_->open(error)) {
@@ -89,6 +111,10 @@ bool GameSession::open(std::string& error) {
     engine_->services().clock = clock_.get();
     registerSounds();
     GameScenes::registerAll(*engine_, &sceneData_);
+    outcome_ = std::make_unique<RunOutcome>(*engine_, store_);
+    if (options_.autopilot) {
+        autopilot_ = std::make_unique<Autopilot>(*engine_, services_->input());
+    }
     return true;
 }
 
@@ -116,13 +142,30 @@ void GameSession::start() {
     engine_->start(GameScenes::kStart);
 }
 
-void GameSession::summary(const std::string& result) {
+void GameSession::summary(const std::string& otherwise) {
+    const RunOutcome* o = outcome_.get();
+    const bool decided = o != nullptr && o->decided();
+    const int level =
+        o != nullptr && o->level() > 0 ? o->level() : store_.getInt(ProgressKeys::CurrentLevel);
     engine_->trace().emit("summary",
                           TraceEvent()
-                              .str("result", result)
-                              .integer("level", store_.getInt(ProgressKeys::CurrentLevel))
+                              .str("result", decided ? o->result() : otherwise)
+                              .integer("level", level)
                               .integer("cash", store_.getInt(ProgressKeys::Cash))
-                              .num("time", engine_->time().time()));
+                              .num("time", engine_->time().time())
+                              .integer("passengers", o != nullptr ? o->passengers() : 0));
+}
+
+} // namespace cs
+
+namespace cs {
+
+bool GameSession::closeTrace(std::string& error) {
+    if (engine_->trace().close()) {
+        return true;
+    }
+    error = engine_->trace().failure();
+    return false;
 }
 
 } // namespace cs

@@ -10,9 +10,11 @@
 
 namespace cs {
 
+class Autopilot;
 class Clock;
 class DesktopServices;
 class PhysicsWorld;
+class RunOutcome;
 
 /// Everything one run of the game owns: the progress store, the engine, physics and the
 /// desktop services, wired together and with the scenes registered.
@@ -36,8 +38,14 @@ public:
     const SceneData& sceneData() const { return sceneData_; }
     /// Where the game's assets live: $CURBSIDE_ASSETS, else the installed or the source tree's.
     static std::string assetDir();
-    /// The trace's closing event.
-    void summary(const std::string& result);
+    /// How the run went so far.
+    const RunOutcome& outcome() const { return *outcome_; }
+    /// The trace's closing event: how the run ended ("finished", "crashed", or `otherwise`
+    /// when neither happened), the level driven, the cash, the time and the passengers
+    /// delivered.
+    void summary(const std::string& otherwise);
+    /// Closes the trace; false with a message if any of it could not be written.
+    bool closeTrace(std::string& error);
 
 private:
     void registerSounds();
@@ -50,6 +58,8 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<DesktopServices> services_;
     std::unique_ptr<Clock> clock_;
+    std::unique_ptr<RunOutcome> outcome_;
+    std::unique_ptr<Autopilot> autopilot_;
 };
 
 } // namespace cs

@@ -3,8 +3,12 @@
 #include "app/GameSession.h"
 #include "app/LevelMap.h"
 #include "app/RoadDump.h"
+#include "app/RunOutcome.h"
+#include "app/StopSignal.h"
 #include "app/WindowedGame.h"
+#include "content/GameScenes.h"
 #include "game/GameManager.h"
+#include "game/ProgressKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/ui/EventSystem.h"
@@ -12,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -25,14 +30,96 @@ bool levelLaid() {
     const GenerateRoad* roads = manager != nullptr ? manager->RG.get() : nullptr;
     return roads != nullptr && !roads->gameObject().children().empty();
 }
+
+int failed(const std::string& error) {
+    std::fprintf(stderr, "curbside: %s\n", error.c_str());
+    return 1;
+}
+
+// The run's exit code once its own part is done: a stop signal or an unwritten trace
+// overrides a success.
+int finish(GameSession& session, int code) {
+    std::string error;
+    if (!session.closeTrace(error)) {
+        code = failed(error);
+    }
+    if (const int signal = StopSignal::raised(); signal != 0 && code == 0) {
+        code = StopSignal::exitCode(signal);
+    }
+    return code;
+}
 } // namespace
 
+namespace {
+
+constexpr double kSoakLevelSeconds = 6.0;
+constexpr double kSoakHoldFrom = 0.5;
+constexpr double kSoakHoldUntil = 4.5;
+
+// "VmHWM" (the peak so far) or "VmRSS" (now) of this process, in KiB; 0 if unknown.
+long memoryKiB(const char* field) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) {
+        return 0;
+    }
+    char line[256];
+    long kib = 0;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
+            kib = std::strtol(line + n + 1, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(f);
+    return kib;
+}
+
+} // namespace
+
+// Levels in a row: each plays a while with the finger held, then the level is advanced as
+// the finish line would and the game scene reloads, as the level-end panel does.
+int HeadlessRunner::soak(GameSession& session) {
+    session.start();
+    Engine& engine = session.engine();
+    InputSystem& input = session.services().input();
+    const int levels = options_.soakLevels;
+    for (int n = 1; n <= levels && StopSignal::raised() == 0; ++n) {
+        const double began = engine.time().unscaledTime();
+        for (double t = 0.0; t + 1e-9 < kSoakLevelSeconds && StopSignal::raised() == 0;
+             t = engine.time().unscaledTime() - began) {
+            input.setScriptHold(t >= kSoakHoldFrom && t < kSoakHoldUntil);
+            engine.tick();
+        }
+        input.setScriptHold(false);
+        if (!levelLaid()) {
+            std::fprintf(stderr, "curbside: soak level %d laid no road\n", n);
+            return 1;
+        }
+        const int stored = session.store().getInt(ProgressKeys::CurrentLevel);
+        if (n == 10 || n == levels) {
+            std::printf("soak: level %d of %d (stored level %d): peak memory %ld KiB, now %ld "
+                        "KiB\n",
+                        n, levels, stored, memoryKiB("VmHWM"), memoryKiB("VmRSS"));
+            std::fflush(stdout);
+        }
+        session.store().setInt(ProgressKeys::CurrentLevel, stored + 1);
+        if (n < levels) {
+            engine.scenes().load(GameScenes::kGame);
+        }
+    }
+    return 0;
+}
+
 int HeadlessRunner::run() {
+    StopSignal::install();
     GameSession session(options_);
     std::string error;
     if (!session.open(error)) {
-        std::fprintf(stderr, "curbside: %s\n", error.c_str());
-        return 1;
+        return failed(error);
+    }
+    if (StopSignal::raised() != 0) {
+        return finish(session, 0);
     }
     if (!options_.dumpRoad.empty()) {
         if (options_.level > 0) {
@@ -46,21 +133,16 @@ int HeadlessRunner::run() {
         }
         const GameManager* manager = GameManager::Instance;
         if (manager == nullptr) {
-            std::fprintf(stderr, "curbside: the game scene did not start\n");
-            return 1;
+            return finish(session, failed("the game scene did not start"));
         }
-        if (!RoadDump::write(*manager, options_.dumpRoad, error)) {
-            std::fprintf(stderr, "curbside: %s\n", error.c_str());
-            return 1;
-        }
-        return 0;
+        return finish(session,
+                      RoadDump::write(*manager, options_.dumpRoad, error) ? 0 : failed(error));
+    }
+    if (options_.soakLevels > 0) {
+        return finish(session, soak(session));
     }
     if (!options_.map.empty()) {
-        if (!LevelMap::render(session, options_.map, error)) {
-            std::fprintf(stderr, "curbside: %s\n", error.c_str());
-            return 1;
-        }
-        return 0;
+        return finish(session, LevelMap::render(session, options_.map, error) ? 0 : failed(error));
     }
     // A screenshot needs drawing: an offscreen window on the same fixed clock.
     std::unique_ptr<WindowedGame> window;
@@ -68,9 +150,9 @@ int HeadlessRunner::run() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         window = std::make_unique<WindowedGame>(session.engine());
         window->connectInput(session.services().input());
+        window->reportScreenTo(session.services().screen());
         if (!window->open(error)) {
-            std::fprintf(stderr, "curbside: %s\n", error.c_str());
-            return 1;
+            return finish(session, failed(error));
         }
         window->screenshot(options_.screenshotFile, options_.screenshotAt, false);
     }
@@ -86,18 +168,32 @@ int HeadlessRunner::run() {
     const bool untilEnd = options_.until == "end";
     const double until = untilEnd ? 3600.0 : std::stod(options_.until);
     const ScriptedInput* script = session.services().script();
-    while (engine.time().unscaledTime() + 1e-9 < until && !engine.quitRequested()) {
+    while (engine.time().unscaledTime() + 1e-9 < until && !engine.quitRequested() &&
+           StopSignal::raised() == 0) {
         if (untilEnd && script != nullptr && script->finished()) {
             break;
         }
+        // The autopilot's run is over once the level is finished or lost, unless the
+        // script still has taps to make.
+        if (options_.autopilot && session.outcome().decided() &&
+            (script == nullptr || script->finished())) {
+            break;
+        }
         if (window) {
-            window->frame(engine.config().frameStep);
+            // The window ends its loop when it is closed: so does the run.
+            if (!window->frame(engine.config().frameStep)) {
+                break;
+            }
         } else {
             engine.tick();
         }
     }
-    session.summary("timeout");
-    return 0;
+    session.summary(StopSignal::raised() != 0 ? "stopped" : "timeout");
+    int code = 0;
+    if (window && StopSignal::raised() == 0 && !window->screenshotTaken(error)) {
+        code = failed(error);
+    }
+    return finish(session, code);
 }
 
 } // namespace cs

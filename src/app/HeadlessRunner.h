@@ -3,6 +3,10 @@
 #include "app/Options.h"
 
 namespace cs {
+class GameSession;
+}
+
+namespace cs {
 
 /// Runs the game without a window or sound on the deterministic clock until the stop
 /// condition, writing the trace; returns the process exit code.
@@ -12,6 +16,8 @@ public:
     int run();
 
 private:
+    int soak(GameSession& session);
+
     Options options_;
 };
 

@@ -2,10 +2,60 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
+#include <unistd.h>
 
 namespace cs {
+
+namespace {
+
+// A whole-string number of seconds, finite and 0 or more.
+bool parseSeconds(const std::string& v, double& out) {
+    try {
+        size_t used = 0;
+        const double d = std::stod(v, &used);
+        if (used == v.size() && std::isfinite(d) && d >= 0.0) {
+            out = d;
+            return true;
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
+std::string notEmpty(const std::string& v) {
+    return v.empty() ? std::string("must not be empty") : std::string();
+}
+
+// An output file: "-" (where allowed) or a path whose folder is there to write into. Checked
+// before the game creates anything.
+std::string outputProblem(const std::string& path) {
+    if (path == "-") {
+        return "";
+    }
+    namespace fs = std::filesystem;
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        return "cannot write " + path + ": " + folder + " is not a directory";
+    }
+    if (fs::is_directory(path, ec)) {
+        return "cannot write " + path + ": it is a directory";
+    }
+    if (::access(folder.c_str(), W_OK) != 0 && !fs::exists(path, ec)) {
+        return "cannot write " + path + ": " + folder + " is not writable";
+    }
+    return "";
+}
+
+} // namespace
 
 Options Options::parse(int argc, char** argv) {
     Options o;
@@ -13,31 +63,46 @@ Options Options::parse(int argc, char** argv) {
     app.set_version_flag("--version", "curbside " CURBSIDE_VERSION);
     bool headless = false;
     app.add_flag("--headless", headless, "Run without a window or sound (for tests and checks)");
-    app.add_option("--seed", o.seed, "Seed of the random generator")->capture_default_str();
-    app.add_option("--data-dir", o.dataDir,
-                   "Directory of progress.db (default $XDG_DATA_HOME/curbside or "
-                   "~/.local/share/curbside)");
-    app.add_option("--level", o.level, "Store this level as the next level before play")
-        ->check(CLI::Range(1, 1000000));
-    app.add_option("--until", o.until,
-                   "Headless: stop after this many seconds of game time, or at the end of the "
-                   "--input script (end)")
+    std::string seed = "1";
+    app.add_option("--seed", seed, "Seed of the random generator (0 to 18446744073709551615)")
         ->capture_default_str()
         ->check([](const std::string& v) {
-            if (v == "end") {
-                return std::string();
+            // Digits only: a sign or an overflow must not wrap around to another seed.
+            bool digits = !v.empty() && v.size() <= 20;
+            for (char c : v) {
+                digits = digits && c >= '0' && c <= '9';
             }
-            try {
-                size_t used = 0;
-                const double d = std::stod(v, &used);
-                if (used == v.size() && d >= 0.0) {
+            errno = 0;
+            if (digits) {
+                std::strtoull(v.c_str(), nullptr, 10);
+            }
+            if (!digits || errno == ERANGE) {
+                return "expected a whole number from 0 to 18446744073709551615, got '" + v + "'";
+            }
+            return std::string();
+        });
+    app.add_option("--data-dir", o.dataDir,
+                   "Directory of progress.db (default $XDG_DATA_HOME/curbside or "
+                   "~/.local/share/curbside)")
+        ->check(notEmpty);
+    app.add_option("--level", o.level, "Store this level as the next level before play")
+        ->check(CLI::Range(1, 1000000));
+    CLI::Option* until =
+        app.add_option("--until", o.until,
+                       "Headless: stop after this many seconds of game time, or at the end of "
+                       "the --input script (end)")
+            ->capture_default_str()
+            ->check([](const std::string& v) {
+                double d = 0.0;
+                if (v == "end" || parseSeconds(v, d)) {
                     return std::string();
                 }
-            } catch (...) {
-            }
-            return "expected a number of seconds, got '" + v + "'";
-        });
-    app.add_option("--trace", o.trace, "Headless: write the JSON Lines trace to FILE or - ");
+                return "expected a finite number of seconds, 0 or more, got '" + v + "'";
+            });
+    app.add_option("--trace", o.trace, "Headless: write the JSON Lines trace to FILE or - ")
+        ->check(notEmpty);
+    app.add_flag("--trace-car", o.traceCar,
+                 "Headless: add the car's state at every fixed step to the trace");
     app.add_flag("--offline", o.offline, "Behave as if no network were reachable");
     std::string ads = "always";
     app.add_option("--ads", ads, "Local ads: always fill, never fill, or flaky")
@@ -47,34 +112,43 @@ Options Options::parse(int argc, char** argv) {
                    "Write a PNG of what the window shows at a game time: FILE@SECONDS")
         ->check([](const std::string& v) {
             const size_t at = v.rfind('@');
-            if (at == std::string::npos || at == 0) {
-                return "expected FILE@SECONDS, got '" + v + "'";
+            double d = 0.0;
+            if (at == std::string::npos || at == 0 || !parseSeconds(v.substr(at + 1), d)) {
+                return "expected FILE@SECONDS (a finite number, 0 or more), got '" + v + "'";
             }
-            try {
-                size_t used = 0;
-                const double d = std::stod(v.substr(at + 1), &used);
-                if (used == v.size() - at - 1 && d >= 0.0) {
-                    return std::string();
-                }
-            } catch (...) {
-            }
-            return "expected FILE@SECONDS, got '" + v + "'";
+            return std::string();
         });
-    app.add_option("--gallery", o.gallery, "Draw every sprite with its name into one PNG sheet");
-    app.add_option("--map", o.map, "Headless: draw the whole laid level into one PNG");
-    app.add_option("--dump-road", o.dumpRoad,
-                   "Headless: lay the stored level and write it as JSON to FILE or -");
+    app.add_option("--gallery", o.gallery, "Draw every sprite with its name into one PNG sheet")
+        ->check(notEmpty);
+    CLI::Option* map =
+        app.add_option("--map", o.map, "Draw the whole laid level into one PNG (runs headless)")
+            ->check(notEmpty);
+    CLI::Option* dump =
+        app.add_option("--dump-road", o.dumpRoad,
+                       "Lay the stored level and write it as JSON to FILE or - (runs headless)")
+            ->check(notEmpty);
+    CLI::Option* soak =
+        app.add_option("--soak", o.soakLevels,
+                       "Play N levels in a row with a scripted hold, reloading the game scene "
+                       "after each, and print the peak memory at the 10th and the last (runs "
+                       "headless)")
+            ->check(CLI::Range(1, 1000000));
     app.add_option("--input", o.input,
-                   "Headless: finger actions, lines 'T hold', 'T release', 'T tap X Y', 'T back'")
+                   "Headless: finger actions, lines 'T hold', 'T release', 'T tap X Y', 'T press "
+                   "NAME', 'T back'")
         ->check(CLI::ExistingFile);
-    app.add_option("--sounds", o.soundsDir, "Write every synthesised sound as a WAV file to DIR");
+    app.add_flag("--autopilot", o.autopilot,
+                 "Hold and lift the finger as a careful player would, from what the screen "
+                 "shows (taps and back still come from --input)");
+    app.add_option("--sounds", o.soundsDir, "Write every synthesised sound as a WAV file to DIR")
+        ->check(notEmpty);
 
     std::string progressAction;
     CLI::App* progress = app.add_subcommand("progress", "Show or reset the stored progress");
     progress->add_option("action", progressAction, "show or reset")
         ->required()
         ->check(CLI::IsMember({"show", "reset"}));
-    progress->add_option("--data-dir", o.dataDir, "Directory of progress.db");
+    progress->add_option("--data-dir", o.dataDir, "Directory of progress.db")->check(notEmpty);
 
     try {
         app.parse(argc, argv);
@@ -83,17 +157,44 @@ Options Options::parse(int argc, char** argv) {
         o.exitCode = app.exit(e);
         return o;
     }
-    AdNetwork::parseMode(ads, o.ads);
-    if (!o.screenshot.empty()) {
-        const size_t at = o.screenshot.rfind('@');
-        o.screenshotFile = o.screenshot.substr(0, at);
-        o.screenshotAt = std::stod(o.screenshot.substr(at + 1));
-    }
-    if (o.until == "end" && o.input.empty()) {
-        std::fprintf(stderr, "--until end needs an --input script\n");
+    auto refuse = [&o](const std::string& message) {
+        std::fprintf(stderr, "curbside: %s\n", message.c_str());
         o.command = Command::Exit;
         o.exitCode = 2;
         return o;
+    };
+    AdNetwork::parseMode(ads, o.ads);
+    o.seed = std::strtoull(seed.c_str(), nullptr, 10);
+    if (!o.screenshot.empty()) {
+        const size_t at = o.screenshot.rfind('@');
+        o.screenshotFile = o.screenshot.substr(0, at);
+        parseSeconds(o.screenshot.substr(at + 1), o.screenshotAt);
+    }
+    if (o.until == "end" && o.input.empty()) {
+        return refuse("--until end needs an --input script");
+    }
+    // One picture or dump and done: these only make sense without a window.
+    if (map->count() > 0 || dump->count() > 0 || soak->count() > 0) {
+        headless = true;
+    }
+    if (until->count() > 0 && !headless) {
+        return refuse("--until only applies to --headless runs");
+    }
+    for (const auto& [option, file] : {std::pair<const char*, std::string>{"--trace", o.trace},
+                                       {"--screenshot", o.screenshotFile},
+                                       {"--map", o.map},
+                                       {"--dump-road", o.dumpRoad},
+                                       {"--gallery", o.gallery}}) {
+        if (file.empty()) {
+            continue;
+        }
+        if (const std::string problem = outputProblem(file); !problem.empty()) {
+            return refuse(std::string(option) + ": " + problem);
+        }
+        if (file == "-" && std::string(option) != "--trace" &&
+            std::string(option) != "--dump-road") {
+            return refuse(std::string(option) + ": needs a file name");
+        }
     }
     if (progress->parsed()) {
         o.command = progressAction == "show" ? Command::ProgressShow : Command::ProgressReset;

@@ -20,6 +20,8 @@ struct Options {
     /// Seconds of game time, or "end" (when the input script has run out).
     std::string until = "60";
     std::string trace;
+    /// Adds the car's state at every fixed step to the trace.
+    bool traceCar = false;
     std::string screenshot; // FILE@SECONDS as given
     std::string screenshotFile;
     double screenshotAt = 0.0;
@@ -28,8 +30,12 @@ struct Options {
     std::string soundsDir;
     AdMode ads = AdMode::Always;
     std::string input;
+    /// The autopilot holds and lifts the finger.
+    bool autopilot = false;
     std::string dumpRoad;
     std::string map;
+    /// Headless: levels to play in a row, reloading the game scene after each (0: none).
+    int soakLevels = 0;
 
     /// Parses argv; on --help, --version or an error, prints and sets Command::Exit.
     static Options parse(int argc, char** argv);

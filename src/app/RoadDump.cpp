@@ -170,6 +170,10 @@ bool RoadDump::write(const GameManager& manager, const std::string& target, std:
     const std::string text = describe(level).dump() + "\n";
     if (target == "-") {
         std::cout << text << std::flush;
+        if (!std::cout) {
+            error = "cannot write the road dump to standard output";
+            return false;
+        }
         return true;
     }
     std::ofstream out(target, std::ios::binary | std::ios::trunc);

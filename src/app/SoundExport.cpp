@@ -2,16 +2,19 @@
 
 #include "content/SoundBank.h"
 #include "platform/audio/WavFile.h"
-#include "platform/store/DataDirectory.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace cs {
 
 int SoundExport::run(const std::string& dir) {
-    std::string error;
-    if (!DataDirectory::ensure(dir, error)) {
-        std::fprintf(stderr, "curbside: %s\n", error.c_str());
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir)) {
+        std::fprintf(stderr, "curbside: cannot create %s: %s\n", dir.c_str(),
+                     ec ? ec.message().c_str() : "not a directory");
         return 1;
     }
     for (const std::string& name : SoundBank::names()) {

@@ -1,15 +1,25 @@
 #include "app/WindowedGame.h"
 
 #include "app/AssetFolders.h"
+#include "app/StopSignal.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/SpriteGallery.h"
 #include "platform/services/FrameLoop.h"
+#include "platform/services/Screen.h"
+#include "platform/ui/Canvas.h"
 
 #include <cstdio>
 #include <filesystem>
 
 namespace cs {
+
+namespace {
+
+// Frames the GL driver may fall behind on the fixed clock before the game waits for it.
+constexpr int kDrainEvery = 8;
+
+} // namespace
 
 std::string WindowedGame::defaultSpriteDir() {
     return AssetFolders::current().sprites;
@@ -34,6 +44,7 @@ WindowedGame::WindowedGame(Engine& engine, WindowedGameConfig config)
     : engine_(engine), config_(std::move(config)), events_(engine.world()) {}
 
 WindowedGame::~WindowedGame() {
+    Canvas::setHeight(Canvas::kHeight);
     events_.stopListening();
     render_.reset();
     fonts_.close();
@@ -45,6 +56,10 @@ WindowedGame::~WindowedGame() {
 bool WindowedGame::open(std::string& error) {
     if (!window_.open(config_.window, error) || !renderer_.open(window_, config_.vsync, error)) {
         return false;
+    }
+    if (engine_.config().deterministic) {
+        // The fixed clock draws frames back to back: keep the driver within a few of them.
+        renderer_.setDrainEvery(kDrainEvery);
     }
     const std::string sprites = config_.spriteDir.empty() ? defaultSpriteDir() : config_.spriteDir;
     // The default folder takes the source tree's slices; another folder its own slices.json.
@@ -83,9 +98,21 @@ void WindowedGame::connectInput(InputSystem& input) {
     events_.listenTo(input);
 }
 
+void WindowedGame::reportScreenTo(FixedScreen& screen) {
+    screen_ = &screen;
+    if (window_.isOpen()) {
+        sizeChanged();
+    }
+}
+
 void WindowedGame::sizeChanged() {
     renderer_.refreshSize();
     events_.setLetterbox(renderer_.letterbox());
+    // A long window lays the interface out taller instead of showing bars.
+    Canvas::setHeight(renderer_.letterbox().canvasHeight());
+    if (screen_ != nullptr) {
+        screen_->resize(renderer_.outputWidth(), renderer_.outputHeight());
+    }
     if (onMetrics_) {
         onMetrics_(window_.width(), window_.height(), renderer_.outputWidth(),
                    renderer_.outputHeight());
@@ -138,16 +165,17 @@ void WindowedGame::pumpEvents() {
 
 bool WindowedGame::frame(double realDt) {
     pumpEvents();
+    if (StopSignal::raised() != 0) {
+        quit_ = true;
+    }
     if (quit_ || engine_.quitRequested()) {
         return false;
     }
     engine_.tick(realDt); // draws in the render system's frame end
     if (shotPending_ && engine_.time().time() + 1e-9 >= shotAt_) {
         shotPending_ = false;
-        std::string error;
-        if (!renderer_.screenshot(shotPath_, error)) {
-            std::fprintf(stderr, "curbside: %s\n", error.c_str());
-            shotFailed_ = true;
+        if (!renderer_.screenshot(shotPath_, shotError_) && shotError_.empty()) {
+            shotError_ = "cannot write " + shotPath_;
         }
         if (shotQuit_) {
             quit_ = true;
@@ -160,7 +188,26 @@ bool WindowedGame::frame(double realDt) {
 int WindowedGame::run() {
     const bool pace = config_.maxFps > 0 && !engine_.config().deterministic;
     FrameLoop::run([this](double dt) { return frame(dt); }, pace ? 1.0 / config_.maxFps : 0.0);
-    return shotFailed_ ? 1 : 0;
+    std::string error;
+    if (StopSignal::raised() == 0 && !screenshotTaken(error)) {
+        std::fprintf(stderr, "curbside: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+bool WindowedGame::screenshotTaken(std::string& error) const {
+    if (shotPending_) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      "the screenshot time %g s was never reached (the run stopped at %g s of "
+                      "game time); nothing was written to ",
+                      shotAt_, engine_.time().time());
+        error = buf + shotPath_;
+        return false;
+    }
+    error = shotError_;
+    return error.empty();
 }
 
 } // namespace cs

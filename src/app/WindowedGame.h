@@ -16,6 +16,7 @@
 namespace cs {
 
 class Engine;
+class FixedScreen;
 class InputSystem;
 
 struct WindowedGameConfig {
@@ -54,14 +55,20 @@ public:
     /// scripted taps, and its pointer events into the interface. (It is still the caller's to
     /// register with the engine, before this game opens, so input comes first in a frame.)
     void connectInput(InputSystem& input);
+    /// Keeps the screen service at the window's drawable size, from open on.
+    void reportScreenTo(FixedScreen& screen);
 
     /// Writes a PNG of what the window shows once game time reaches `atSeconds`; with
     /// quitAfter the loop then ends. Works headless under SDL_VIDEODRIVER=offscreen.
     void screenshot(std::string path, double atSeconds, bool quitAfter = true);
+    /// After the loop: false with a message when an asked-for screenshot was never taken
+    /// (its time never came) or could not be written.
+    bool screenshotTaken(std::string& error) const;
     /// Draws the current state now and writes it to a PNG.
     bool saveScreenshot(const std::string& path, std::string& error);
 
-    /// Runs frames until the window closes or the game quits; 0, or 1 if a screenshot failed.
+    /// Runs frames until the window closes or the game quits; 0, or 1 if an asked-for
+    /// screenshot was not written (with a message).
     int run();
     /// One frame: events, one engine tick of `realDt` seconds, drawing, screenshot, present.
     /// False once the loop should end.
@@ -96,11 +103,12 @@ private:
     EventSystem events_;
     std::function<void(const SDL_Event&)> onEvent_;
     std::function<void(int, int, int, int)> onMetrics_;
+    FixedScreen* screen_ = nullptr;
     std::string shotPath_;
     double shotAt_ = 0.0;
     bool shotQuit_ = true;
     bool shotPending_ = false;
-    bool shotFailed_ = false;
+    std::string shotError_;
     bool quit_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "app/WindowedRunner.h"
 
 #include "app/GameSession.h"
+#include "app/StopSignal.h"
 #include "app/WindowedGame.h"
 #include "platform/services/DesktopServices.h"
 
@@ -9,6 +10,7 @@
 namespace cs {
 
 int WindowedRunner::run() {
+    StopSignal::install();
     GameSession session(options_);
     std::string error;
     if (!session.open(error)) {
@@ -17,6 +19,7 @@ int WindowedRunner::run() {
     }
     WindowedGame game(session.engine());
     game.connectInput(session.services().input());
+    game.reportScreenTo(session.services().screen());
     if (!game.open(error)) {
         std::fprintf(stderr, "curbside: %s\n", error.c_str());
         return 1;
@@ -25,9 +28,14 @@ int WindowedRunner::run() {
         game.screenshot(options_.screenshotFile, options_.screenshotAt, true);
     }
     session.start();
-    const int code = game.run();
-    session.summary(code == 0 ? "timeout" : "error");
-    return code;
+    int code = game.run();
+    const int signal = StopSignal::raised();
+    session.summary(signal != 0 ? "stopped" : code == 0 ? "timeout" : "error");
+    if (!session.closeTrace(error)) {
+        std::fprintf(stderr, "curbside: %s\n", error.c_str());
+        code = 1;
+    }
+    return signal != 0 && code == 0 ? StopSignal::exitCode(signal) : code;
 }
 
 } // namespace cs

@@ -5,9 +5,32 @@
 #include "app/WindowedGame.h"
 #include "app/WindowedRunner.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// A standard stream closed by the caller (`>&-`) would hand its number to the next file the
+// game opens, and lines meant for it would land in that file. It gets /dev/null opened for
+// reading instead, so writes to it fail and are reported.
+void holdClosedStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            const int held = ::open("/dev/null", O_RDONLY);
+            if (held >= 0 && held != fd) {
+                ::dup2(held, fd);
+                ::close(held);
+            }
+        }
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    holdClosedStandardStreams();
     using cs::Options;
     const Options options = Options::parse(argc, argv);
     switch (options.command) {

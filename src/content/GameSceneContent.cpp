@@ -1,46 +1,47 @@
 #include "content/GameSceneContent.h"
 
+#include "content/CarTemplates.h"
 #include "content/DestinationTemplates.h"
+#include "content/PlaneTemplates.h"
+#include "content/HudContent.h"
+#include "content/PassengerTemplates.h"
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
+#include "content/TrafficTemplates.h"
 #include "driving/Cam.h"
+#include "driving/CarEngineSimulator.h"
 #include "driving/ManSpawner.h"
 #include "driving/TargetWalker.h"
 #include "game/GameManager.h"
 #include "game/LevelGenerator.h"
 #include "hud/AudioManager.h"
 #include "hud/GameCanvasControl.h"
+#include "hud/GameOverPanelControl.h"
+#include "hud/TimerManager.h"
 #include "menus/DeviceSupport.h"
 #include "menus/GarageControl.h"
+#include "platform/audio/EngineSound.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera2D.h"
+#include "platform/render/Interpolate.h"
 #include "platform/render/SpriteRenderer.h"
 #include "road/GenerateRoad.h"
 #include "road/LastDestinationControl.h"
 #include "road/LocationGenerator.h"
+#include "rewards/AdsController.h"
 
 namespace cs {
 
 namespace {
 
-Vec3 vec(SceneData::Vec2 v) {
-    return {v.x, v.y, 0.0f};
+// The customers' pictures, 15 of them.
+std::string avatarSprite(int r) {
+    const std::string n = std::to_string(r < 0 || r > 14 ? 0 : r);
+    return "figures/avatar-" + std::string(n.size() < 2 ? "0" : "") + n;
 }
 
-// The car drives over the road, its lines and the plates, and under a fly-over.
-constexpr int kCarOrder = 7;
-// The car waits on the first initial road, below the start line.
-constexpr Vec3 kCarStartsAt{0.0f, 0.2f, 0.0f};
-
-GameObject* buildCar(World& w) {
-    GameObject* o = w.createObject("Car");
-    o->setTag("Car");
-    o->transform().setPosition(kCarStartsAt);
-    o->addComponent<TargetWalker>();
-    auto* body = o->addComponent<SpriteRenderer>();
-    body->sprite = Sprite("cars/normal-0");
-    body->sortingOrder = kCarOrder;
-    return o;
+Vec3 vec(SceneData::Vec2 v) {
+    return {v.x, v.y, 0.0f};
 }
 
 TemplateId addOnce(TemplateRegistry& registry, const char* name,
@@ -84,6 +85,10 @@ void GameSceneContent::configureDestinations(LastDestinationControl& d, GameCanv
         d.NormalLocatioinGeneralTypes.push_back(n.generalType);
     }
     hud.InspirationTexts = data.feedback.inspiration;
+    hud.GoodFeedback = data.feedback.good;
+    hud.BadFeedback = data.feedback.bad;
+    hud.inspireEmoji = data.feedback.inspirationEmoji;
+    hud.OrderSprite.assign(data.orders.pictures.begin(), data.orders.pictures.end());
 }
 
 void GameSceneContent::configureLocations(LocationGenerator& generator, const SceneData& data) {
@@ -100,6 +105,8 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     TemplateRegistry& templates = engine.templates();
     // Templates outlive scenes: register them with the first game scene.
     if (!templates.find("Roads")) {
+        // Crossings find the traffic templates by name as they are built.
+        TrafficTemplates::registerAll(templates);
         const RoadTemplates::Set set = RoadTemplates::registerAll(templates);
         templates.add("Level Generator", [](World& w) {
             GameObject* o = w.createObject("Level Generator");
@@ -111,9 +118,12 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
             RoadTemplates::configure(*o->addComponent<GenerateRoad>(), set);
             return o;
         });
-        templates.add("Man Spawner", [](World& w) {
+        const PassengerTemplates::Set passengers = PassengerTemplates::registerAll(templates);
+        templates.add("Man Spawner", [passengers](World& w) {
             GameObject* o = w.createObject("Man Spawner");
-            o->addComponent<ManSpawner>();
+            auto* spawner = o->addComponent<ManSpawner>();
+            spawner->Men = passengers.men;
+            spawner->passengerLinks.avtarSprite = [](int r) { return Sprite(avatarSprite(r)); };
             return o;
         });
         templates.add("Start Line", [start = set.startLine, &templates](World&) {
@@ -123,7 +133,7 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
             return templates.spawn(finish);
         });
     }
-    const TemplateId car = addOnce(templates, "Car", buildCar);
+    const TemplateId car = CarTemplates::registerAll(templates).car;
     const TemplateId destination =
         addOnce(templates, "Last Destination", DestinationTemplates::buildLastDestination);
     const TemplateId locations = addOnce(templates, "Location Generator", [](World& w) {
@@ -132,11 +142,15 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
         return o;
     });
     const std::vector<TemplateId> fireworks = DestinationTemplates::registerFireworks(templates);
+    const TemplateId plane = PlaneTemplates::registerPlane(templates);
 
     World& w = engine.world();
     // First, so the run's device fitting is there when the coordinator wakes; a copy from a
     // later load removes itself.
     w.createObject("Device Support")->addComponent<DeviceSupport>();
+    // Also for the whole run: the ads and the driving clock.
+    w.createObject("Ads Controller")->addComponent<AdsController>();
+    w.createObject("Timer Manager")->addComponent<TimerManager>();
 
     // The camera looks at the start of the road until it follows the car.
     GameObject* camera = w.createObject("Main Camera");
@@ -144,10 +158,20 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     camera->transform().setPosition({0.0f, 6.0f, -10.0f});
     camera->addComponent<Camera2D>()->orthographicSize = 8.0f;
     auto* cameraControl = camera->addComponent<Cam>();
+    // Drawn shifted with the car, so the car keeps its place on screen between steps.
+    auto* cameraBlend = camera->addComponent<Interpolate>();
 
     GameObject* hudObject = w.createObject("Game Canvas");
     auto* hud = hudObject->addComponent<GameCanvasControl>();
+    HudContent::build(w, *hud, data);
+    if (GameOverPanelControl* panel = hud->GOPC.get()) {
+        panel->MoneyParticle = addOnce(templates, "Money Burst", HudContent::buildMoneyBurst);
+        panel->MoneyText = addOnce(templates, "Money Text", HudContent::buildMoneyText);
+    }
     auto* sound = w.createObject("Audio Manager")->addComponent<AudioManager>();
+    GameObject* carEngine = CarTemplates::buildEngine(w);
+    sound->carEngineSimulator = carEngine->getComponent<CarEngineSimulator>();
+    sound->resm = carEngine->getComponent<EngineSound>();
     GameObject* garageObject = w.createObject("Garage Screen");
     auto* garage = garageObject->addComponent<GarageControl>();
     garageObject->setActive(false);
@@ -165,7 +189,10 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     manager->templates.locationGenerator = locations;
     manager->templates.lastDestination = destination;
     // Filled once the set-up has made the working objects, before the level is laid.
-    manager->configure = [hud, data, fireworks](GameManager& m) {
+    manager->configure = [hud, data, fireworks, cameraBlend](GameManager& m) {
+        if (TargetWalker* c = m.Car.get()) {
+            cameraBlend->follow = &c->gameObject();
+        }
         LastDestinationControl* d = m.LDC.get();
         if (d != nullptr) {
             d->MonumentParticle = fireworks;
@@ -176,12 +203,19 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
         if (d != nullptr) {
             configureDestinations(*d, *hud, *data);
         }
+        if (ManSpawner* spawner = m.MS.get()) {
+            spawner->ManColor.clear();
+            for (const HexColour& c : data->palette.passengerColours) {
+                spawner->ManColor.push_back(Color::rgb((c.r << 16) | (c.g << 8) | c.b, c.a));
+            }
+        }
         if (LocationGenerator* generator = m.LoGe.get()) {
             configureLocations(*generator, *data);
         }
     };
     templates.spawn(templates.find("Start Line"));
     templates.spawn(templates.find("Finish Line"));
+    PlaneTemplates::buildController(w, plane);
 }
 
 } // namespace cs

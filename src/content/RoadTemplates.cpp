@@ -6,6 +6,7 @@
 #include "content/RoadShapes.h"
 #include "content/RoadsideTemplates.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/render/TextMesh.h"
 #include "road/FollowPath.h"
 #include "road/GenerateRoad.h"
@@ -15,6 +16,7 @@
 #include "road/RoadPainter.h"
 #include "road/RoadSurface.h"
 #include "road/RoadsideClearance.h"
+#include "road/StartLineControl.h"
 
 #include <cstdint>
 #include <string>
@@ -117,6 +119,10 @@ GameObject* buildLine(World& w, const char* name, const char* tag, Vec3 at, cons
     root->setTag(tag);
     root->transform().setPosition(at);
     RoadPictures::dress(root, sprite, {RoadShapes::kRoadWidth, 0.75f}, RoadPictures::kPaint);
+    // The car meets the line as its front reaches it.
+    auto* box = root->addComponent<BoxCollider2D>();
+    box->setTrigger(true);
+    box->setSize({RoadShapes::kRoadWidth, 0.5f});
     // The text comes first: the line fades it with itself. It is painted on the road just
     // past the line, where the waiting car does not cover it.
     GameObject* textObject = w.createObject(std::string(name) + " Text", root);
@@ -130,6 +136,7 @@ GameObject* buildLine(World& w, const char* name, const char* tag, Vec3 at, cons
     // The flag posts either side of the road fade with it.
     GameObject* fade = w.createObject(std::string(name) + " Fade", root);
     RoadPictures::dress(fade, "road/line-gate", {4.75f, 0.75f}, RoadPictures::kSign);
+    root->addComponent<StartLineControl>()->FadeObject = fade;
     // Clears the kerbside where the posts stand, wherever the builder moves the line.
     auto* clearance = root->addComponent<RoadsideClearance>();
     clearance->areas = {{{}, {2.9f, 0.7f}}};

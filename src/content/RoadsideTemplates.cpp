@@ -2,15 +2,22 @@
 
 #include "content/RoadPictures.h"
 #include "content/RoadShapes.h"
+#include "content/TrafficTemplates.h"
+#include "driving/CarSpawner.h"
+#include "driving/SpriteDisabler.h"
+#include "platform/core/Engine.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/render/TextMesh.h"
 #include "road/CrossingControl.h"
 #include "road/DropLineControl.h"
+#include "road/FollowPath.h"
 #include "road/IndexControl.h"
 #include "road/PickUpLineControl.h"
 #include "road/RoadSurface.h"
 #include "road/RoadVocabulary.h"
 #include "road/RoadsideClearance.h"
+#include "road/TrainSpwaner.h"
 
 #include <algorithm>
 #include <array>
@@ -85,7 +92,9 @@ Traffic trafficOf(int index) {
                : Traffic::FromRight;
 }
 
-constexpr float kOffScreen = 13.0f; // spawners and destroyers sit outside the view
+// Spawners and destroyers sit outside the view, which reaches about 14 units ahead of the
+// car (the camera follows it low on the screen) and 4.5 to either side.
+constexpr float kOffScreen = 16.0f;
 constexpr float kLane = 0.8f;
 constexpr float kKerbEdge = RoadPictures::kRoadEdge;
 constexpr float kTile = RoadShapes::kStraightLength;
@@ -101,12 +110,93 @@ GameObject* part(World& w, GameObject* parent, const std::string& name, Vec3 at,
     return o;
 }
 
-// Cars drive along the spawner's own "up"; 90 sends them to -x, -90 to +x.
-void carLane(World& w, GameObject* root, const char* spawner, float fromX, float laneY) {
+// The car kinds of the run, the truck last (none in a world without templates).
+TrafficTemplates::Set trafficSet(World& w) {
+    return w.engine() != nullptr ? TrafficTemplates::find(w.engine()->templates())
+                                 : TrafficTemplates::Set{};
+}
+
+// A trigger strip across a lane or the rails that traffic meets as it passes.
+GameObject* strip(World& w, GameObject* root, const char* name, Vec2 at, const char* tag,
+                  Vec2 size) {
+    GameObject* o = part(w, root, name, {at.x, at.y}, tag);
+    auto* box = o->addComponent<BoxCollider2D>();
+    box->setTrigger(true);
+    box->setSize(size);
+    return o;
+}
+
+struct LaneOptions {
+    bool truck = false;
+    bool flyOver = false;
+};
+
+// Cars drive along the spawner's own "up"; 90 sends them to -x, -90 to +x. The spawner
+// sits beyond the edge of the view and the destroyer beyond the far one, so cars appear
+// and vanish out of sight.
+void carLane(World& w, GameObject* root, const char* spawner, float fromX, float laneY,
+             LaneOptions options = {}) {
     const float rotation = fromX > 0.0f ? 90.0f : -90.0f;
-    part(w, root, spawner, {fromX, laneY}, nullptr, rotation);
-    part(w, root, "Car Destroyer", {-fromX - (fromX > 0.0f ? 1.0f : -1.0f), laneY},
-         "EnemyCarDestroyer");
+    GameObject* o = part(w, root, spawner, {fromX, laneY}, nullptr, rotation);
+    auto* cars = o->addComponent<CarSpawner>();
+    cars->EnemmyCars = trafficSet(w).cars;
+    cars->spawnTruck = options.truck;
+    cars->isFlyOver = options.flyOver;
+    if (auto* control = root->getComponent<CrossingControl>()) {
+        if (control->CarSpawners.size() == 1 && !control->CarSpawners.front()) {
+            control->CarSpawners.clear();
+        }
+        control->CarSpawners.emplace_back(cars);
+    }
+    strip(w, root, "Car Destroyer", {-fromX - (fromX > 0.0f ? 2.0f : -2.0f), laneY},
+          "EnemyCarDestroyer", {0.5f, 1.0f});
+}
+
+// Trains run along the crossing's x axis from its -x side. The spawner sets them off a
+// lead away from itself along a world axis, so it stands that lead behind the start.
+void railLine(World& w, GameObject* root, CrossingControl& control) {
+    // The engine's nose is out of view as it sets off.
+    const Vec2 start{-kOffScreen - 2.5f, 0.0f};
+    const float turn = root->transform().rotation() * 3.14159265f / 180.0f;
+    const Vec2 along{std::cos(turn), std::sin(turn)}; // the crossing's x axis in the world
+    int from = 45;                                    // any other value: the train sets off at +6 x
+    Vec2 lead{TrainSpwaner::kLead, 0.0f};
+    const auto near = [&along](float x, float y) {
+        return std::fabs(along.x - x) < 1e-3f && std::fabs(along.y - y) < 1e-3f;
+    };
+    if (near(1.0f, 0.0f)) {
+        from = 90;
+    } else if (near(0.0f, 1.0f)) {
+        from = 180;
+        lead = {0.0f, TrainSpwaner::kLead};
+    } else if (near(0.0f, -1.0f)) {
+        from = 0;
+        lead = {0.0f, -TrainSpwaner::kLead};
+    } else if (near(-1.0f, 0.0f)) {
+        from = -90;
+        lead = {-TrainSpwaner::kLead, 0.0f};
+    }
+    // The lead in the crossing's own axes.
+    const Vec2 leadHere{lead.x * std::cos(turn) + lead.y * std::sin(turn),
+                        -lead.x * std::sin(turn) + lead.y * std::cos(turn)};
+    GameObject* o = part(w, root, "Train Spawner", {start.x - leadHere.x, start.y - leadHere.y},
+                         nullptr, -90.0f);
+    auto* trains = o->addComponent<TrainSpwaner>();
+    trains->train = trafficSet(w).train;
+    trains->rotation = from;
+    // Two trains in turn: each is off the far side before its turn comes again.
+    trains->spawnRateMin = 8.0f;
+    trains->SpawnRateMax = 12.0f;
+    control.TS = trains;
+    control.CarSpawners.clear();
+    const Vec2 across{0.5f, 2.0f};
+    strip(w, root, "Train Collision Enabler", {-6.0f, 0.0f}, "TrainCollisionEnabler", across);
+    // Beyond the road by the train's length, so the last wagon is solid while it crosses
+    // and out of view when the train leaves.
+    const float beyond = kOffScreen + TrafficTemplates::kTrainLength;
+    strip(w, root, "Train Collision Disabler", {beyond - 1.5f, 0.0f}, "TrainCollisionDisabler",
+          across);
+    strip(w, root, "Train Destroyer", {beyond, 0.0f}, "EnemyCarDestroyer", across);
 }
 
 // The piece kinds a crossing is laid on in the catalogue; its layout follows the first.
@@ -284,25 +374,22 @@ void dress(World& w, GameObject* root, Traffic traffic, const Hosts& hosts, floa
         GameObject* bridge = part(w, root, "Bridge", {});
         RoadPictures::dress(bridge, "road/bridge", {6.5f, 3.6f}, RoadPictures::kBridge);
         clearance->areas.push_back({{}, {3.25f, 1.8f}});
-        carLane(w, root, "Car Spawner", -kOffScreen, -kLane);
-        carLane(w, root, "Car Spawner", kOffScreen, kLane);
+        carLane(w, root, "Car Spawner", -kOffScreen, -kLane, {false, true});
+        carLane(w, root, "Car Spawner", kOffScreen, kLane, {false, true});
         control->multiSpawner = true;
         break;
     }
     case Traffic::Truck:
-        carLane(w, root, "Truck Spawner", kOffScreen, -kLane);
+        carLane(w, root, "Truck Spawner", kOffScreen, kLane, {true, false});
         break;
     case Traffic::Rail: {
         GameObject* rails = part(w, root, "Rails", {});
         RoadPictures::dress(rails, "road/rail", {16.0f, 1.5f}, RoadPictures::kJunction);
         clearance->areas.push_back({{}, {8.0f, 0.85f}});
-        part(w, root, "Train Spawner", {-kOffScreen, 0.0f}, nullptr, -90.0f);
+        railLine(w, root, *control);
         std::vector<Vec2> taken;
         barrier(w, root, {2.4f, -2.4f}, hosts, taken, *clearance);
         barrier(w, root, {-2.4f, 2.4f}, hosts, taken, *clearance);
-        part(w, root, "Train Collision Enabler", {-6.0f, 0.0f}, "TrainCollisionEnabler");
-        part(w, root, "Train Collision Disabler", {6.0f, 0.0f}, "TrainCollisionDisabler");
-        part(w, root, "Train Destroyer", {kOffScreen + 1.0f, 0.0f}, "EnemyCarDestroyer");
         break;
     }
     }
@@ -340,11 +427,21 @@ template <size_t N> const LineLayout& layoutAt(const std::array<LineLayout, N>& 
 // The car brakes on the first area and stops on the second, just past the line's middle.
 constexpr float kBrakeAt = -2.0f;
 constexpr float kStopAt = 1.0f;
+constexpr float kAreaDepth = 0.25f;
 const Color kLabelColour = Color::rgb(0x2b3347);
 
 // Street furniture turns its front (the bottom of its picture) to the road on its side.
 float facingRoad(float side) {
     return -90.0f * side;
+}
+
+// A strip across the road that the car meets as it drives over it.
+GameObject* area(World& w, GameObject* root, const char* name, float y, const char* tag) {
+    GameObject* o = part(w, root, name, {0.0f, y}, tag);
+    auto* box = o->addComponent<BoxCollider2D>();
+    box->setTrigger(true);
+    box->setSize({RoadShapes::kRoadWidth, kAreaDepth});
+    return o;
 }
 
 // What pick-up and drop lines share: turned to the layout's heading, the line's control,
@@ -356,18 +453,38 @@ Control* stopLine(World& w, const LineLayout& l, const char* brakeArea, const ch
     GameObject* root = w.createObject(l.name);
     root->transform().setRotation(RoadShapes::headingRotation(l.heading));
     auto* line = root->addComponent<Control>();
-    part(w, root, brakeArea, {0.0f, kBrakeAt}, brakeTag);
-    part(w, root, "StopArea", {0.0f, kStopAt}, "Stop");
+    area(w, root, brakeArea, kBrakeAt, brakeTag);
+    area(w, root, "StopArea", kStopAt, "Stop");
     RoadPictures::add(w, root, "Line", paint, {0.0f, kStopAt + 0.3f},
                       {RoadShapes::kRoadWidth, 0.75f}, RoadPictures::kPaint);
     return line;
 }
 
-// The marker showing the line's number, on the kerb side of the road.
-IndexControl* indexMarker(World& w, GameObject* root, float x, float side) {
-    auto* index = part(w, root, "IndexMarker", {side * x, kStopAt})->addComponent<IndexControl>();
+// The marker showing the line's number, on the kerb side of the road; the passenger stands
+// there turned as the marker is.
+IndexControl* indexMarker(World& w, GameObject* root, float x, float side, float rotation) {
+    auto* index = part(w, root, "IndexMarker", {side * x, kStopAt}, nullptr, rotation)
+                      ->addComponent<IndexControl>();
     index->right = side > 0.0f;
     return index;
+}
+
+// A trigger area only the passenger figures look for.
+void figureArea(GameObject* o, Vec2 size) {
+    auto* box = o->addComponent<BoxCollider2D>();
+    box->setTrigger(true);
+    box->setSize(size);
+}
+
+// A ring painted where the car stops; it shrinks and fades as the car reaches it.
+void popMarker(World& w, GameObject* root) {
+    GameObject* ring = RoadPictures::add(w, root, "Stop Marker", "ui/ring", {0.0f, kStopAt},
+                                         {1.0f, 1.0f}, RoadPictures::kPaint);
+    ring->transform().setLocalScale({0.8f, 0.8f, 1.0f});
+    auto* box = ring->addComponent<BoxCollider2D>();
+    box->setTrigger(true);
+    box->setSize({RoadShapes::kRoadWidth / 0.8f, kAreaDepth});
+    ring->addComponent<SpriteDisabler>()->disableOnColllide = true;
 }
 
 } // namespace
@@ -419,7 +536,9 @@ GameObject* RoadsideTemplates::buildPickUpLine(World& w, int entry) {
     // The passenger waits on a paved strip along the kerb, the bench behind it.
     RoadPictures::add(w, root, "Pavement", "scenery/footpath", {s * 2.3f, kStopAt}, {0.8f, 2.8f},
                       RoadPictures::kGround);
-    line->IC = indexMarker(w, root, 2.4f, s);
+    // The passenger waits here facing the road (figures face up their picture).
+    line->IC = indexMarker(w, root, 2.4f, s, -facingRoad(s));
+    popMarker(w, root);
     // Tinted with the passenger's colour when the line starts.
     line->Banch = part(w, root, "Bench", {s * 3.2f, kStopAt}, nullptr, facingRoad(s));
     RoadPictures::dress(line->Banch.get(), "scenery/bench", {1.25f, 0.5f}, RoadPictures::kStreet);
@@ -468,10 +587,17 @@ GameObject* RoadsideTemplates::buildDropLine(World& w, int entry) {
     line->Shade = part(w, root, "Shade", {s * 3.4f, kStopAt}, nullptr, facingRoad(s));
     RoadPictures::dress(line->Shade.get(), "scenery/shelter-0", {2.0f, 1.25f},
                         RoadPictures::kStreet);
+    line->shadeSprites = {"scenery/shelter-0", "scenery/shelter-1", "scenery/hut-1",
+                          "scenery/hut-2"};
     line->DropPoint = part(w, root, "DropPoint", {s * 3.0f, kStopAt});
-    part(w, root, "ManDropDetector", {s * 2.6f, kStopAt}, "ManDropDetector");
-    part(w, root, "ManDropPoint", {s * 3.0f, kStopAt}, "ManDropPoint");
-    line->IG = indexMarker(w, root, 3.0f, s);
+    // The passenger pays as it crosses the detector, a strip along the kerb side of the
+    // platform, and turns back at the drop point.
+    figureArea(part(w, root, "ManDropDetector", {s * 2.6f, kStopAt}, "ManDropDetector"),
+               {0.2f, 2.4f});
+    figureArea(part(w, root, "ManDropPoint", {s * 3.0f, kStopAt}, "ManDropPoint"), {0.2f, 0.2f});
+    // It walks there facing away from the road.
+    line->IG = indexMarker(w, root, 3.0f, s, facingRoad(s));
+    popMarker(w, root);
     // The final destination's picture and its name under it, both set while the level runs
     // and shown only on the final line. The picture stands upright whichever way the road
     // runs; the name hangs under it, so it hides and moves with it.
@@ -487,9 +613,10 @@ GameObject* RoadsideTemplates::buildDropLine(World& w, int entry) {
     label->color = kLabelColour;
     label->alignment = Alignment::UpperCenter;
     label->sortingOrder = RoadPictures::kText;
-    // Garden 0 grows ahead of a platform moved back, garden 1 behind one moved ahead.
+    // Garden 0 grows just ahead of a platform moved back (to -0.65, reaching 0.6), garden 1
+    // just behind one moved ahead.
     for (int g = 0; g < 2; ++g) {
-        const float y = g == 0 ? kStopAt + 1.9f : kStopAt - 2.3f;
+        const float y = g == 0 ? 1.4f : -1.4f;
         GameObject* garden = RoadPictures::add(
             w, root, "Garden " + std::to_string(g), "scenery/garden-" + std::to_string(g),
             {s * 2.75f, y}, {1.6f, 1.0f}, RoadPictures::kGround, facingRoad(s));

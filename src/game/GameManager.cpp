@@ -7,12 +7,18 @@
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
 #include "hud/GameCanvasControl.h"
+#include "hud/GameOverPanelControl.h"
+#include "hud/UiFade.h"
 #include "menus/DeviceSupport.h"
 #include "menus/GarageControl.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/services/Application.h"
 #include "platform/services/Clock.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/Image.h"
+#include "road/CrossingControl.h"
 #include "road/GenerateRoad.h"
 #include "road/LastDestinationControl.h"
 #include "road/LocationGenerator.h"
@@ -51,8 +57,9 @@ void GameManager::applyFirstStartDefaults() {
     if (store->getString(ProgressKeys::CarType).empty()) {
         store->setString(ProgressKeys::CarType, "NormalCar");
     }
-    // The elite grant: the first start of the application has no gift-cycle start yet.
-    if (store->getString(ProgressKeys::SysString).empty()) {
+    // The elite grant: the first start of the application has no gift-cycle start yet. A
+    // stamp that is there but unreadable (a wrong type) is no first start: it grants nothing.
+    if (!store->hasKey(ProgressKeys::SysString)) {
         for (int i = 0; i < 3; ++i) {
             store->setInt(ProgressKeys::indexed(ProgressKeys::VIPCar, i), 1);
         }
@@ -124,6 +131,76 @@ void GameManager::start() {
 void GameManager::ActivateVIPGiftPanel() {
     if (GameObject* panel = VIPGiftPanel.get()) {
         panel->setActive(true);
+    }
+}
+
+void GameManager::GiveSecondChance() {
+    CrossingControl* crossing = DeadCrossing.get();
+    if (crossing == nullptr) {
+        return;
+    }
+    TargetWalker* car = Car.get();
+    GameCanvasControl* hud = GCC.get();
+    if (car != nullptr) {
+        if (ParticleSystem* smoke = car->CarSmoke.get()) {
+            smoke->stop();
+        }
+    }
+    if (hud != nullptr) {
+        hud->permitTouching = false;
+        if (Image* overlay = hud->OverlayImage.get()) {
+            overlay->setAlpha(1.0f);
+            UiFade::alpha(engine(), overlay, 0.0f, kSecondChanceFade).onComplete([this] {
+                endSecondChanceFade();
+            });
+            overlay->gameObject().setActive(true);
+        }
+    }
+    crossing->destoryTheCrossingCar();
+    if (car != nullptr) {
+        if (auto* box = car->gameObject().getComponent<Collider>()) {
+            box->setEnabled(false);
+        }
+        car->ContinueState = true;
+        car->m_running = true;
+        car->m_speed = 0.0f;
+        car->GameOver = false;
+    }
+    if (Cam* camera = MC.get()) {
+        camera->followCamera = true;
+    }
+    if (hud != nullptr) {
+        if (GameOverPanelControl* panel = hud->GOPC.get()) {
+            panel->gameObject().setActive(false);
+        }
+    }
+    for (const ObjectRef& hit : HitByCarEnemy) {
+        if (GameObject* o = hit.get()) {
+            world().destroy(o);
+        }
+    }
+    HitByCarEnemy.clear();
+    if (AudioManager* sound = AM.get()) {
+        sound->BGMusicActivity();
+    }
+}
+
+void GameManager::endSecondChanceFade() {
+    GameCanvasControl* hud = GCC.get();
+    if (hud != nullptr) {
+        if (Image* overlay = hud->OverlayImage.get()) {
+            overlay->gameObject().setActive(false);
+        }
+        hud->permitTouching = true;
+    }
+    if (TargetWalker* car = Car.get()) {
+        if (auto* box = car->gameObject().getComponent<Collider>()) {
+            box->setEnabled(true);
+        }
+        car->ContinueState = false;
+        if (ParticleSystem* smoke = car->CarSmoke.get()) {
+            smoke->play();
+        }
     }
 }
 

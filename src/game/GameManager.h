@@ -61,6 +61,10 @@ public:
     std::function<void(GameManager&)> configure;
 
     void ActivateVIPGiftPanel();
+    /// A paid-out continue video: the car drives on from where it crashed, the crossing that
+    /// hit it is cleared, and the screen fades back in over 0.25 s while touches are ignored.
+    void GiveSecondChance();
+    static constexpr float kSecondChanceFade = 0.25f;
 
 protected:
     void awake() override;
@@ -68,6 +72,7 @@ protected:
     void onDestroy() override;
 
 private:
+    void endSecondChanceFade();
     void applyFirstStartDefaults();
     void createWorkingObjects();
     void wire();

@@ -1,8 +1,10 @@
 #include "hud/AudioManager.h"
 
+#include "driving/CarEngineSimulator.h"
 #include "driving/TargetWalker.h"
 #include "game/ProgressKeys.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/EngineSound.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -66,6 +68,27 @@ void AudioManager::BGMusicActivity() {
     const TargetWalker* car = Car.get();
     const bool running = car == nullptr || (!car->GameOver && !car->LevelComplete);
     audio->setMusicVolume(soundOn() && running ? kMusicVolume : 0.0f);
+}
+
+void AudioManager::OnCarSpeedUp() {
+    if (!soundOn()) {
+        return;
+    }
+    if (CarEngineSimulator* engineSpeed = carEngineSimulator.get()) {
+        engineSpeed->gasPedalPressing = true;
+    }
+    if (EngineSound* voice = resm.get()) {
+        voice->setEnabled(true);
+    }
+}
+
+void AudioManager::OnCarSpeedDown() {
+    if (!soundOn()) {
+        return;
+    }
+    if (CarEngineSimulator* engineSpeed = carEngineSimulator.get()) {
+        engineSpeed->gasPedalPressing = false;
+    }
 }
 
 } // namespace cs

@@ -7,6 +7,8 @@
 
 namespace cs {
 
+class CarEngineSimulator;
+class EngineSound;
 class TargetWalker;
 
 /// Plays the game's short sounds by name and keeps the background music at its level.
@@ -14,6 +16,9 @@ class TargetWalker;
 class AudioManager : public Component {
 public:
     static inline AudioManager* Instance = nullptr;
+    Ref<CarEngineSimulator> carEngineSimulator;
+    /// The engine sound; switched on the first time the car speeds up with sound on.
+    Ref<EngineSound> resm;
     Ref<TargetWalker> Car;
     /// The background tune's clip.
     std::string BackgroundMusic = "Music";
@@ -23,6 +28,10 @@ public:
     void PlayAfterDelay(float delay, const std::string& AudioName, float volume);
     /// Music at 0.03 while sound is on and the car has neither crashed nor finished, else 0.
     void BGMusicActivity();
+    /// The car accelerates under the finger: gas pressed, engine sound on.
+    void OnCarSpeedUp();
+    /// Gas released; the engine sound keeps running.
+    void OnCarSpeedDown();
 
     /// The effect names, exactly as callers spell them.
     static bool isEffect(const std::string& name);

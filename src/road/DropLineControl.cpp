@@ -1,5 +1,6 @@
 #include "road/DropLineControl.h"
 
+#include "driving/ManSpawner.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -12,6 +13,46 @@ namespace cs {
 void DropLineControl::setIndex() {
     if (IndexControl* marker = IG.get()) {
         marker->IndexNumber = IndexNumber;
+    }
+}
+
+void DropLineControl::start() {
+    Random& rnd = engine().random();
+    SideRnd = rnd.range(0, 2);
+    Sprite picture;
+    if (!shadeSprites.empty()) {
+        picture =
+            shadeSprites[static_cast<size_t>(rnd.range(0, static_cast<int>(shadeSprites.size())))];
+    }
+    GameObject* shade = Shade.get();
+    SpriteRenderer* shadePicture =
+        shade != nullptr ? shade->getComponent<SpriteRenderer>() : nullptr;
+    if (shadePicture != nullptr) {
+        shadePicture->sprite = picture;
+        shadePicture->color = ManSpawner::lineColour();
+    }
+    if (GameObject* platform = Platfrom.get()) {
+        const Vec3 at = platform->transform().localPosition();
+        platform->transform().setLocalPosition(
+            {at.x, SideRnd == 1 ? -kPlatformShift : kPlatformShift, 0.0f});
+    }
+    const size_t garden = SideRnd == 1 ? 0 : 1;
+    if (garden < GardenList.size()) {
+        if (GameObject* g = GardenList[garden].get()) {
+            g->setActive(true);
+        }
+    }
+    // The huts are drawn in their own colours and stand a little further back.
+    const std::string& name = picture.name();
+    const size_t slash = name.rfind('/');
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (shade != nullptr && (base == "hut-1" || base == "hut-2")) {
+        shade->transform().setLocalScale(Vec3::one());
+        const Vec3 at = shade->transform().localPosition();
+        shade->transform().setLocalPosition({at.x, at.y + 0.2f, at.z});
+        if (shadePicture != nullptr) {
+            shadePicture->color = Color::white();
+        }
     }
 }
 

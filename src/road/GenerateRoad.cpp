@@ -103,6 +103,7 @@ void GenerateRoad::AssignCrosssings(GameObject* crossing) {
     CrossingControl* control = crossing->getComponent<CrossingControl>();
     std::vector<Ref<CrossingControl>>* list = segmentList(RoadSegment);
     if (control != nullptr && list != nullptr) {
+        control->number = crossingsFiled_++;
         list->emplace_back(control);
     }
 }

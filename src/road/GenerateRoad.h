@@ -97,6 +97,8 @@ private:
     std::vector<Ref<CrossingControl>>* segmentList(int segmentNumber);
 
     bool firstPlaced_ = false;
+    /// Crossings filed so far in this level; each takes the next number.
+    int crossingsFiled_ = 0;
     int finalPlacement_ = 0;
 };
 

@@ -20,6 +20,10 @@ public:
 
     /// Hands IndexNumber on to the marker.
     void setIndex();
+
+protected:
+    /// Tints the bench in the level's line colour and grows three of the trees.
+    void start() override;
 };
 
 } // namespace cs

@@ -1,45 +1,18 @@
+#include "RunBinary.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int code;
-    std::string out;
-};
-
-Result run(const std::string& args, const std::string& env = "") {
-    const std::string cmd = env + " " + std::string(CURBSIDE_BINARY) + " " + args + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> p(::popen(cmd.c_str(), "r"), ::pclose);
-    std::string out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p.get())) > 0) {
-        out.append(buf.data(), n);
-    }
-    const int status = ::pclose(p.release());
-    return {WEXITSTATUS(status), out};
-}
-
-class HeadlessRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("curbside-run-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+using cs::test::Result;
+using cs::test::run;
+using HeadlessRun = cs::test::RunTest;
 
 TEST_F(HeadlessRun, TraceShowsStartThenGameSceneAndASummary) {
     const Result r = run("--headless --until 1 --trace - --data-dir " + dir.string());
@@ -79,6 +52,25 @@ TEST_F(HeadlessRun, LevelIsStoredAndVisibleToTheStandardClientAndProgressShow) {
     EXPECT_FALSE(fs::exists(dir / "progress.db"));
 }
 
+TEST_F(HeadlessRun, SoakPlaysLevelsInARowReloadingTheGameScene) {
+    fs::create_directories(dir);
+    const Result r = run("--soak 12 --trace " + (dir / "t.jsonl").string() + " --data-dir " +
+                         (dir / "d").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("soak: level 10 of 12 (stored level 10): peak memory "), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("soak: level 12 of 12 (stored level 12): peak memory "), std::string::npos)
+        << r.out;
+    const std::string trace = cs::test::fileBytes(dir / "t.jsonl");
+    size_t loads = 0;
+    for (size_t at = trace.find("\"name\":\"Game\""); at != std::string::npos;
+         at = trace.find("\"name\":\"Game\"", at + 1)) {
+        ++loads;
+    }
+    EXPECT_EQ(loads, 12u); // the first load and one after each level but the last
+    EXPECT_NE(trace.find("\"key\":\"CurrentLevel\",\"value\":13"), std::string::npos);
+}
+
 TEST_F(HeadlessRun, SameSeedGivesTheSameTraceApartFromRealTime) {
     auto strip = [](std::string s) {
         std::string out;
@@ -113,7 +105,7 @@ TEST_F(HeadlessRun, BadInputFailsClearly) {
         std::fclose(f);
     }
     const Case cases[] = {
-        {"--headless --until soon", "expected a number of seconds"},
+        {"--headless --until soon", "number of seconds"},
         {"--headless --level 0", "--level"},
         {"--bogus", "bogus"},
         {"--headless --until 0.1 --data-dir " + dir.string(), "damaged"},

@@ -460,7 +460,7 @@ TEST_F(RoadTemplatesTest, DrawingOrderStacksRoadLinesAndScenery) {
                 lowestWay = std::min(lowestWay, o);
                 highestWay = std::max(highestWay, o);
             } else if (n == "road/pickup-line" || n == "road/drop-line" || n == "road/start-line" ||
-                       n == "road/finish-line") {
+                       n == "road/finish-line" || r->gameObject().name() == "Stop Marker") {
                 lowestLine = std::min(lowestLine, o);
                 highestLine = std::max(highestLine, o);
             } else if (r->gameObject().compareTag(RoadsideClearance::kSceneryTag)) {

@@ -35,6 +35,8 @@ protected:
         s.screen = &screen;
         GameScenes::registerAll(engine, &data);
     }
+    // The recording sound and the store go before the engine: let the objects go first.
+    void TearDown() override { engine.shutdown(); }
     /// Loads the game scene and runs its first frame: the level is laid.
     void startGame() {
         engine.start(GameScenes::kGame);

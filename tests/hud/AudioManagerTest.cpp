@@ -1,9 +1,11 @@
 #include "../game/GameSceneFixture.h"
 
+#include "driving/CarEngineSimulator.h"
 #include "driving/TargetWalker.h"
 #include "game/GameManager.h"
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
+#include "platform/audio/EngineSound.h"
 
 namespace cs::test {
 namespace {
@@ -32,6 +34,18 @@ TEST_F(AudioManagerTest, EffectsPlayByTheirExactNames) {
     EXPECT_EQ(played("Money"), 1);
 }
 
+TEST_F(AudioManagerTest, EveryNamedEffectHasItsClip) {
+    startGame();
+    const char* names[] = {"CarCrash",    "Beep",           "PopUpVanish", "Button",
+                           "DoorOpen",    "CarSelection",   "DropOff",     "MoneyCollect",
+                           "PickUp",      "CarUnlock",      "Finish",      "Money",
+                           "PickUpPanel", "RewardedButton", "DoorClose",   "FireWork"};
+    for (const char* name : names) {
+        sound().playSFX(name, 0.25f);
+        EXPECT_EQ(played(name), 1) << name;
+    }
+}
+
 TEST_F(AudioManagerTest, MusicFallsSilentAtACrashOrTheFinishAndWithSoundOff) {
     startGame();
     struct Case {
@@ -52,6 +66,34 @@ TEST_F(AudioManagerTest, MusicFallsSilentAtACrashOrTheFinishAndWithSoundOff) {
     // Sound off: no effect plays at all.
     sound().playSFX("Finish", 0.5f);
     EXPECT_TRUE(audio.played.empty());
+}
+
+TEST_F(AudioManagerTest, TheCarsGasReachesTheEngineOnlyWithSoundOn) {
+    startGame();
+    CarEngineSimulator* gas = sound().carEngineSimulator.get();
+    EngineSound* voice = sound().resm.get();
+    ASSERT_NE(gas, nullptr);
+    ASSERT_NE(voice, nullptr);
+    EXPECT_FALSE(voice->enabled()) << "quiet until the car first speeds up";
+    struct Case {
+        int audioKey;
+        bool up;
+        bool gasAfter, voiceAfter;
+    };
+    for (const Case c :
+         {Case{1, true, false, false}, Case{0, true, true, true}, Case{1, false, true, true},
+          Case{0, false, false, true}, Case{0, true, true, true}}) {
+        store.setInt(ProgressKeys::Audio, c.audioKey);
+        if (c.up) {
+            sound().OnCarSpeedUp();
+        } else {
+            sound().OnCarSpeedDown();
+        }
+        EXPECT_EQ(gas->gasPedalPressing, c.gasAfter) << c.audioKey << (c.up ? " up" : " down");
+        EXPECT_EQ(voice->enabled(), c.voiceAfter) << c.audioKey << (c.up ? " up" : " down");
+    }
+    frames(1);
+    EXPECT_TRUE(audio.engineRunning());
 }
 
 } // namespace

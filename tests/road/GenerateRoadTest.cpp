@@ -157,7 +157,8 @@ TEST(GenerateRoad, TellsTheHudAndTheSpawner) {
     LaidLevel laid(13);
     EXPECT_EQ(laid.level.hud->cityInfoIndex, 2);
     const ManSpawner& spawner = *laid.level.spawner;
-    EXPECT_EQ(spawner.spawnRequests(), 1);
+    // The spawner has handed the level to the display.
+    EXPECT_EQ(laid.level.hud->City, 2);
     ASSERT_EQ(spawner.PickUpPoints.size(), 2u);
     // The passenger of pick-up line i is dropped at drop line i; the last at the final one.
     ASSERT_EQ(spawner.DropOffPoints.size(), 2u);

@@ -39,6 +39,7 @@ RoadDump::Level makeLevel(Engine& engine) {
     level.roads->LG = level.catalogue;
     level.roads->GCC = level.hud;
     level.roads->MS = level.spawner;
+    level.spawner->GCC = level.hud;
     level.roads->LDC = level.destination;
     level.roads->LoGe = level.locations;
     w.endBuild();

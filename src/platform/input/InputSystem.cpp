@@ -233,6 +233,15 @@ void InputSystem::apply(const ScriptedAction& a) {
     case ScriptedAction::Kind::Back:
         pressBack();
         break;
+    case ScriptedAction::Kind::Press: {
+        Vec2 centre;
+        if (findButton_ && findButton_(a.name, centre)) {
+            tap(canvasToWindow(centre));
+        } else if (engine_.trace().enabled()) {
+            engine_.trace().emit("ui", TraceEvent().str("name", a.name).str("state", "missing"));
+        }
+        break;
+    }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace cs {
@@ -43,6 +44,10 @@ public:
     /// How a point of the 1080 x 1920 interface canvas lands in window pixels, for scripted
     /// taps. The default is the interface's Letterbox over the drawable size.
     void setCanvasToWindow(std::function<Vec2(Vec2)> map) { canvasToWindow_ = std::move(map); }
+    /// Finds a pressable button's canvas centre by its object's name, for scripted presses;
+    /// the widgets live above input, so their owner hands this in.
+    using ButtonFinder = std::function<bool(std::string_view name, Vec2& canvasPoint)>;
+    void setButtonFinder(ButtonFinder find) { findButton_ = std::move(find); }
     Vec2 canvasToWindow(Vec2 canvasPoint) const;
 
     /// The script's own hold, another source of the finger.
@@ -87,6 +92,7 @@ private:
     ScriptedInput* script_ = nullptr;
     Gamepads* gamepads_ = nullptr;
     std::function<Vec2(Vec2)> canvasToWindow_;
+    ButtonFinder findButton_;
     int windowW_ = 1080, windowH_ = 1920, pixelW_ = 1080, pixelH_ = 1920;
 
     // Sources, as the events leave them.

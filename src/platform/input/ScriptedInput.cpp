@@ -1,6 +1,7 @@
 #include "platform/input/ScriptedInput.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -41,6 +42,26 @@ bool parseNumber(const std::string& word, double& out) {
     return true;
 }
 
+// A bad line is quoted short and printable: control bytes and non-ASCII escaped.
+std::string excerpt(std::string_view line) {
+    constexpr size_t kShown = 60;
+    std::string out;
+    for (size_t i = 0; i < line.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c < 0x20 || c >= 0x7f || c == '\\' || c == '\'') {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (line.size() > kShown) {
+        out += "...";
+    }
+    return out;
+}
+
 } // namespace
 
 bool ScriptedInput::parse(std::string_view text, const std::string& fileName, std::string& error) {
@@ -59,13 +80,18 @@ bool ScriptedInput::parse(std::string_view text, const std::string& fileName, st
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
+        if (line.size() > kMaxLineBytes) {
+            error = fileName + ":" + std::to_string(lineNo) + ": the line is longer than " +
+                    std::to_string(kMaxLineBytes) + " bytes: '" + excerpt(line) + "'";
+            return false;
+        }
         const std::vector<std::string> w = splitWords(line.substr(0, line.find('#')));
         if (w.empty()) {
             continue;
         }
         auto fail = [&](const std::string& what) {
-            error = fileName + ":" + std::to_string(lineNo) + ": " + what + ": '" +
-                    std::string(line) + "'";
+            error =
+                fileName + ":" + std::to_string(lineNo) + ": " + what + ": '" + excerpt(line) + "'";
             return false;
         };
         ScriptedAction a;
@@ -78,7 +104,7 @@ bool ScriptedInput::parse(std::string_view text, const std::string& fileName, st
                         std::to_string(lastTime) + " s)");
         }
         if (w.size() < 2) {
-            return fail("missing action: expected hold, release, tap X Y or back");
+            return fail("missing action: expected hold, release, tap X Y, press NAME or back");
         }
         const std::string& verb = w[1];
         size_t expected = 2;
@@ -102,8 +128,16 @@ bool ScriptedInput::parse(std::string_view text, const std::string& fileName, st
                 return fail("the tap position lies outside the 1080 x 1920 screen");
             }
             a.point = Vec2(static_cast<float>(x), static_cast<float>(y));
+        } else if (verb == "press") {
+            a.kind = ScriptedAction::Kind::Press;
+            expected = 3;
+            if (w.size() < 3) {
+                return fail("press needs a button's name: T press NAME");
+            }
+            a.name = w[2];
         } else {
-            return fail("unknown action '" + verb + "': expected hold, release, tap X Y or back");
+            return fail("unknown action '" + excerpt(verb.substr(0, 20)) +
+                        "': expected hold, release, tap X Y, press NAME or back");
         }
         if (w.size() > expected) {
             return fail("unexpected text after the action");
@@ -122,9 +156,20 @@ bool ScriptedInput::load(const std::string& path, std::string& error) {
         error = "cannot read the input script " + path;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path, error);
+    // Read no more than the limit and a byte, so an endless file (/dev/zero) ends here too.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        error = "cannot read the input script " + path;
+        return false;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        error = "the input script " + path + " is larger than " +
+                std::to_string(kMaxScriptBytes / (1024 * 1024)) + " MiB";
+        return false;
+    }
+    return parse(text, path, error);
 }
 
 void ScriptedInput::takeDue(double now, const std::function<void(const ScriptedAction&)>& fn) {

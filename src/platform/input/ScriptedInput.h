@@ -11,26 +11,33 @@ namespace cs {
 
 /// One line of an input script.
 struct ScriptedAction {
-    enum class Kind { Hold, Release, Tap, Back };
+    enum class Kind { Hold, Release, Tap, Back, Press };
     double time = 0.0; ///< scaled game time in seconds
     Kind kind = Kind::Hold;
-    Vec2 point;   ///< Tap only: 1080 x 1920 interface coordinates, origin bottom-left
-    int line = 0; ///< where it came from, for messages
+    Vec2 point;       ///< Tap only: 1080 x 1920 interface coordinates, origin bottom-left
+    std::string name; ///< Press only: the button object's name
+    int line = 0;     ///< where it came from, for messages
 };
 
 /// A scripted finger for headless runs. One action per line:
-///   T hold | T release | T tap X Y | T back
+///   T hold | T release | T tap X Y | T press NAME | T back
 /// T in seconds of scaled game time, never going backwards; X in [0, 1080], Y in [0, 1920].
+/// A press taps the centre of the pressable button whose object is named NAME.
 /// Everything after a '#' is a comment; blank lines are skipped.
 class ScriptedInput {
 public:
     static constexpr float kCanvasWidth = 1080.0f;
     static constexpr float kCanvasHeight = 1920.0f;
+    /// Scripts are a few actions a second: far below these, and anything larger is refused.
+    static constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
+    static constexpr size_t kMaxLineBytes = 1024;
 
     /// Parses a whole script. On the first bad line returns false with
-    /// "FILE:LINE: what is wrong: 'the line'" in error and leaves the script as it was.
+    /// "FILE:LINE: what is wrong: 'the line'" in error (the line cut short, control bytes
+    /// escaped) and leaves the script as it was.
     bool parse(std::string_view text, const std::string& fileName, std::string& error);
-    /// Reads and parses a file; a missing file is an error naming it.
+    /// Reads and parses a file; a missing file, or one larger than kMaxScriptBytes, is an
+    /// error naming it.
     bool load(const std::string& path, std::string& error);
 
     const std::vector<ScriptedAction>& actions() const { return actions_; }

@@ -25,23 +25,23 @@ Vec2 Camera2D::position() const {
 
 Vec2 Camera2D::visibleSize() const {
     const float h = 2.0f * orthographicSize;
-    return {h * Canvas::kWidth / Canvas::kHeight, h};
+    return {h * Canvas::kWidth / Canvas::height(), h};
 }
 
 Vec2 Camera2D::worldToCanvas(Vec2 w) const {
-    const float k = Canvas::kHeight / (2.0f * orthographicSize);
+    const float k = Canvas::height() / (2.0f * orthographicSize);
     const Vec2 c = position();
-    return {Canvas::kWidth * 0.5f + (w.x - c.x) * k, Canvas::kHeight * 0.5f + (w.y - c.y) * k};
+    return {Canvas::kWidth * 0.5f + (w.x - c.x) * k, Canvas::height() * 0.5f + (w.y - c.y) * k};
 }
 
 Vec2 Camera2D::canvasToWorld(Vec2 p) const {
-    const float k = (2.0f * orthographicSize) / Canvas::kHeight;
+    const float k = (2.0f * orthographicSize) / Canvas::height();
     const Vec2 c = position();
-    return {c.x + (p.x - Canvas::kWidth * 0.5f) * k, c.y + (p.y - Canvas::kHeight * 0.5f) * k};
+    return {c.x + (p.x - Canvas::kWidth * 0.5f) * k, c.y + (p.y - Canvas::height() * 0.5f) * k};
 }
 
 CanvasPlacement Camera2D::canvasPlacement() const {
-    return {position(), 2.0f * orthographicSize / Canvas::kHeight};
+    return {position(), 2.0f * orthographicSize / Canvas::height()};
 }
 
 } // namespace cs

@@ -88,7 +88,7 @@ void CanvasPainter::draw(const UiLayout& layout, const UiCanvasBatch& batch, con
     const Affine2 toPixels{static_cast<float>(v.w) / Canvas::kWidth,
                            0.0f,
                            0.0f,
-                           -static_cast<float>(v.h) / Canvas::kHeight,
+                           -static_cast<float>(v.h) / Canvas::height(),
                            static_cast<float>(v.x),
                            static_cast<float>(v.y + v.h)};
     clip_ = view;

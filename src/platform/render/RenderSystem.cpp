@@ -24,6 +24,7 @@ RenderSystem::RenderSystem(Engine& engine, Renderer& renderer, const SpriteAtlas
 }
 
 RenderSystem::~RenderSystem() {
+    Canvas::setHeight(Canvas::kHeight);
     painter_.fonts().setBeforeRecycle(nullptr);
     engine_.removeSystem(this);
 }
@@ -94,6 +95,8 @@ void RenderSystem::draw() {
     const Letterbox& lb = renderer_.letterbox();
     const Letterbox::View& v = lb.view();
     const SDL_Rect view{v.x, v.y, v.w, v.h};
+    // The interface is laid out on the canvas of the screen drawn (taller on a long one).
+    Canvas::setHeight(lb.canvasHeight());
     renderer_.setClip(nullptr);
     renderer_.clear(barColor);
     renderer_.fillRect(view, camera_ != nullptr ? camera_->backgroundColor : emptyColor);

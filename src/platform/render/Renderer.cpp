@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/render/PngFile.h"
 #include "platform/render/SdlVideo.h"
 #include "platform/render/Window.h"
 
@@ -41,6 +42,11 @@ bool Renderer::open(Window& window, bool vsync, std::string& error) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+        SDL_strncmp(info.name, "opengl", 6) == 0) {
+        glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    }
     vertices_.reserve(1 << 15);
     indices_.reserve(1 << 16);
     refreshSize();
@@ -68,6 +74,7 @@ void Renderer::close() {
         renderer_ = nullptr;
     }
     texture_ = nullptr;
+    glFinish_ = nullptr;
     vertices_.clear();
     indices_.clear();
 }
@@ -145,6 +152,11 @@ void Renderer::present() {
     flush();
     if (renderer_ != nullptr) {
         SDL_RenderPresent(renderer_);
+        // A present that waits for nothing lets a GL driver that draws on its own threads
+        // fall ever further behind, holding every frame's commands meanwhile.
+        if (drainEvery_ > 0 && glFinish_ != nullptr && ++presents_ % drainEvery_ == 0) {
+            glFinish_();
+        }
     }
 }
 
@@ -174,11 +186,8 @@ bool Renderer::screenshot(const std::string& path, std::string& error) {
         error = std::string("cannot make a surface: ") + SDL_GetError();
         return false;
     }
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    const bool ok = PngFile::write(s, path, error);
     SDL_FreeSurface(s);
-    if (!ok) {
-        error = "cannot write " + path + ": " + IMG_GetError();
-    }
     return ok;
 }
 

@@ -54,6 +54,10 @@ public:
                                int indexCount);
     void flush();
     void present();
+    /// For frames drawn as fast as they can be, with nothing that waits for the screen (the
+    /// offscreen driver on the fixed clock): every `frames` presents the GL driver is waited
+    /// on, so the frames it has not drawn yet cannot pile up. 0 (the default) never waits.
+    void setDrainEvery(int frames) { drainEvery_ = frames; }
 
     /// The drawn picture as 0xAARRGGBB, row by row from the top.
     bool readPixels(std::vector<uint32_t>& argb);
@@ -74,6 +78,9 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     Stats stats_;
+    int drainEvery_ = 0;
+    int presents_ = 0;
+    void (*glFinish_)() = nullptr;
 };
 
 } // namespace cs

@@ -1,6 +1,7 @@
 #include "platform/render/SpriteGallery.h"
 
 #include "platform/render/FontCache.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlVideo.h"
 #include "platform/render/SpriteAtlas.h"
@@ -119,10 +120,7 @@ bool SpriteGallery::render(const std::string& spriteDir, const std::string& slic
         }
         renderer.flush();
         SDL_RenderFlush(renderer.sdl());
-        ok = IMG_SavePNG(sheet.get(), outPng.c_str()) == 0;
-        if (!ok) {
-            error = "cannot write " + outPng + ": " + IMG_GetError();
-        }
+        ok = PngFile::write(sheet.get(), outPng, error);
     }
     return ok;
 }

@@ -40,6 +40,8 @@ struct AdOverlay {
     AdKind showing = AdKind::Interstitial;
     /// Rewarded video: seconds of the countdown left. Interstitial: until it may be closed.
     double secondsLeft = 0.0;
+    /// The whole length of that countdown.
+    double seconds = 0.0;
     bool closeAvailable = false;
     /// The rewarded video has been watched to the end.
     bool rewardEarned = false;

@@ -151,6 +151,7 @@ void LocalAdNetwork::openFullScreen(AdKind kind) {
     overlay_.showing = kind;
     overlay_.rewardEarned = false;
     overlay_.secondsLeft = video ? config_.rewardedSeconds : config_.interstitialCloseDelay;
+    overlay_.seconds = overlay_.secondsLeft;
     overlay_.closeAvailable = video || config_.interstitialCloseDelay <= 0.0;
     shownAt_ = now();
     finishedAt_ = -1.0;

@@ -13,53 +13,31 @@ LocalGameService::~LocalGameService() {
 }
 
 void LocalGameService::close() {
-    for (sqlite3_stmt** s : {&put_, &top_}) {
-        sqlite3_finalize(*s);
-        *s = nullptr;
-    }
-    if (db_ != nullptr) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
+    put_ = top_ = nullptr;
+    file_.close();
 }
 
 bool LocalGameService::open(const std::string& path, std::string& error) {
     close();
     path_ = path;
-    sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        error = "cannot open the leaderboard in " + path + ": " +
-                (db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
+    SqliteTable table;
+    table.name = "leaderboard";
+    table.createSql = "CREATE TABLE leaderboard(board TEXT NOT NULL, player TEXT NOT NULL, "
+                      "score INTEGER NOT NULL, PRIMARY KEY(board, player))";
+    table.columns = {{"board", 1}, {"player", 2}, {"score", 0}};
+    // The progress store holds the same file open; a lock is waited for, then reported.
+    if (!file_.open(path, SqliteFile::Access::ReadWrite, table, "leaderboard database", error)) {
         return false;
     }
-    // The progress store holds the same file open: wait for it rather than fail.
-    sqlite3_busy_timeout(db, 2000);
-    const char* setup = "PRAGMA synchronous=FULL;"
-                        "CREATE TABLE IF NOT EXISTS leaderboard(board TEXT NOT NULL, "
-                        "player TEXT NOT NULL, score INTEGER NOT NULL, "
-                        "PRIMARY KEY(board, player));";
-    char* msg = nullptr;
-    if (sqlite3_exec(db, setup, nullptr, nullptr, &msg) != SQLITE_OK) {
-        error = "cannot keep the leaderboard in " + path + ": " + (msg ? msg : sqlite3_errmsg(db));
-        sqlite3_free(msg);
-        sqlite3_close(db);
-        return false;
-    }
-    db_ = db;
-    auto prepare = [this](const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-        return s;
-    };
-    put_ = prepare("INSERT INTO leaderboard(board, player, score) VALUES(?1, ?2, ?3) "
-                   "ON CONFLICT(board, player) DO UPDATE SET score = max(score, excluded.score);");
-    top_ = prepare("SELECT player, score FROM leaderboard WHERE board = ?1 "
-                   "ORDER BY score DESC, player ASC LIMIT ?2;");
-    if (put_ == nullptr || top_ == nullptr) {
-        error = "the leaderboard table in " + path + " has an unexpected layout (" +
-                sqlite3_errmsg(db_) + ")";
+    // Each statement is checked as it is made, so the message is that statement's own.
+    put_ = file_.prepare(
+        "INSERT INTO leaderboard(board, player, score) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(board, player) DO UPDATE SET score = max(score, excluded.score);");
+    top_ = put_ == nullptr ? nullptr
+                           : file_.prepare("SELECT player, score FROM leaderboard WHERE "
+                                           "board = ?1 ORDER BY score DESC, player ASC LIMIT ?2;");
+    if (top_ == nullptr) {
+        error = "cannot read the leaderboard in " + path + ": " + sqlite3_errmsg(file_.db());
         close();
         return false;
     }

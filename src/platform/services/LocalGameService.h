@@ -2,11 +2,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/services/GameService.h"
+#include "platform/store/SqliteFile.h"
 
 #include <string>
 #include <vector>
 
-struct sqlite3;
 struct sqlite3_stmt;
 
 namespace cs {
@@ -27,7 +27,7 @@ public:
     /// Opens (creating the table if needed) the database at path, or ":memory:".
     bool open(const std::string& path, std::string& error);
     void close();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return file_.isOpen(); }
 
     void setSignInSucceeds(bool ok) { signInSucceeds_ = ok; }
     void setSignInDelay(double seconds) { signInDelay_ = seconds; }
@@ -56,7 +56,7 @@ private:
     void trace(TraceEvent e) const;
 
     Engine& engine_;
-    sqlite3* db_ = nullptr;
+    SqliteFile file_;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* top_ = nullptr;
     std::string path_;

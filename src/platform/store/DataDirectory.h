@@ -9,7 +9,8 @@ namespace cs {
 class DataDirectory {
 public:
     static std::string resolve(const std::string& overrideDir);
-    /// Creates the directory and its parents; false with a message on failure.
+    /// Creates the directory (private, 0700) and its parents; an existing directory is left
+    /// as it is. False with a message on failure.
     static bool ensure(const std::string& dir, std::string& error);
 };
 

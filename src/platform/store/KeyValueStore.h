@@ -1,20 +1,20 @@
 #pragma once
 
+#include "platform/store/ValueRule.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace cs {
 
-/// A stored value: a 32-bit integer or a string.
-using StoreValue = std::variant<int32_t, std::string>;
-
 /// The persistent key/value store of player progress. Every write is durable before the
-/// call returns. An absent key (or one holding the other type) reads as the default.
+/// call returns. An absent key reads as the default. A stored value that cannot be what its
+/// key holds (by the rules given, or of the other type) is reported once and read as the
+/// rule says.
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
@@ -30,12 +30,24 @@ public:
     /// Every key with its value, sorted by key.
     virtual std::vector<std::pair<std::string, StoreValue>> entries() const = 0;
 
+    /// The rule of a key, or null for a key without one (any 32-bit integer or text).
+    using Rules = std::function<const ValueRule*(std::string_view key)>;
+    void setRules(Rules rules) { rules_ = std::move(rules); }
+    /// Where reports of unusable stored values go (standard error until set).
+    void setReporter(std::function<void(const std::string&)> fn) { reporter_ = std::move(fn); }
+
     /// Told of every write (value) and delete (nullopt), for the trace.
     void setObserver(std::function<void(std::string_view, const std::optional<StoreValue>&)> fn) {
         observer_ = std::move(fn);
     }
 
 protected:
+    const ValueRule* ruleFor(std::string_view key) const { return rules_ ? rules_(key) : nullptr; }
+    /// The value a read of `key` uses for what the file holds, reporting once per key and
+    /// stored value when it is not the stored one.
+    StoreValue settle(std::string_view key, const StoredValue& stored, ValueRule::Kind kind,
+                      const StoreValue& fallback) const;
+
     void notify(std::string_view key, const std::optional<StoreValue>& v) const {
         if (observer_) {
             observer_(key, v);
@@ -44,6 +56,9 @@ protected:
 
 private:
     std::function<void(std::string_view, const std::optional<StoreValue>&)> observer_;
+    Rules rules_;
+    std::function<void(const std::string&)> reporter_;
+    mutable std::vector<std::string> reported_;
 };
 
 } // namespace cs

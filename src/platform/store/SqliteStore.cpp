@@ -25,6 +25,41 @@ struct Stmt {
     }
 };
 
+StoredValue column(sqlite3_stmt* s, int i) {
+    StoredValue v;
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_INTEGER:
+        v.type = StoredValue::Type::Integer;
+        v.integer = sqlite3_column_int64(s, i);
+        break;
+    case SQLITE_FLOAT:
+        v.type = StoredValue::Type::Real;
+        v.real = sqlite3_column_double(s, i);
+        break;
+    case SQLITE_BLOB: {
+        v.type = StoredValue::Type::Blob;
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(s, i));
+        v.bytes.assign(p != nullptr ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)));
+        break;
+    }
+    default: { // TEXT (NULL cannot be stored: the column is NOT NULL)
+        v.type = StoredValue::Type::Text;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        v.bytes.assign(p != nullptr ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)));
+        break;
+    }
+    }
+    return v;
+}
+
+SqliteTable progressTable() {
+    SqliteTable t;
+    t.name = "progress";
+    t.createSql = "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+    t.columns = {{"key", 1}, {"value", 0}};
+    return t;
+}
+
 } // namespace
 
 SqliteStore::~SqliteStore() {
@@ -32,78 +67,35 @@ SqliteStore::~SqliteStore() {
 }
 
 void SqliteStore::close() {
-    for (sqlite3_stmt** s : {&get_, &put_, &del_, &all_}) {
-        if (*s != nullptr) {
-            sqlite3_finalize(*s);
-            *s = nullptr;
-        }
-    }
-    if (db_ != nullptr) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
+    get_ = put_ = del_ = all_ = nullptr;
+    file_.close();
 }
 
-bool SqliteStore::open(const std::string& path, std::string& error) {
+bool SqliteStore::open(const std::string& path, std::string& error, SqliteFile::Access access) {
     close();
     path_ = path;
-    sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        error = "cannot open progress database " + path + ": " +
-                (db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
+    if (!file_.open(path, access, progressTable(), "progress database", error)) {
         return false;
     }
-    sqlite3_busy_timeout(db, 2000);
-    // Reading the schema is the first thing that touches the file: a damaged or foreign
-    // file fails here, before anything is written to it.
-    const char* setup =
-        "PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS progress(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);";
-    char* msg = nullptr;
-    std::string check;
-    auto firstRow = [](void* out, int, char** values, char**) {
-        auto* s = static_cast<std::string*>(out);
-        if (s->empty() && values[0] != nullptr) {
-            *s = values[0];
-        }
-        return 0;
-    };
-    bool ok = sqlite3_exec(db, "PRAGMA quick_check;", firstRow, &check, &msg) == SQLITE_OK;
-    if (ok && check != "ok") {
-        msg = sqlite3_mprintf("integrity check: %s", check.c_str());
-        ok = false;
+    if (!file_.hasTable()) {
+        return true; // read-only and new: every key is absent
     }
-    if (!ok || sqlite3_exec(db, setup, nullptr, nullptr, &msg) != SQLITE_OK) {
-        error = "progress database " + path + " is damaged or not a progress database (" +
-                (msg ? msg : sqlite3_errmsg(db)) +
-                "); it was left untouched: move it away or run 'curbside progress reset'";
-        sqlite3_free(msg);
-        sqlite3_close(db);
-        return false;
+    // Each statement is checked as it is made, so the message is that statement's own.
+    const bool writable = access == SqliteFile::Access::ReadWrite;
+    bool ok = (get_ = file_.prepare("SELECT value FROM progress WHERE key = ?1;")) != nullptr &&
+              (all_ = file_.prepare("SELECT key, value FROM progress ORDER BY key;")) != nullptr;
+    if (ok && writable) {
+        ok = (put_ = file_.prepare("INSERT INTO progress(key, value) VALUES(?1, ?2) ON "
+                                   "CONFLICT(key) DO UPDATE SET value = excluded.value;")) !=
+                 nullptr &&
+             (del_ = file_.prepare("DELETE FROM progress WHERE key = ?1;")) != nullptr;
     }
-    db_ = db;
-    get_ = prepare("SELECT value, typeof(value) FROM progress WHERE key = ?1;");
-    put_ = prepare("INSERT INTO progress(key, value) VALUES(?1, ?2) "
-                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value;");
-    del_ = prepare("DELETE FROM progress WHERE key = ?1;");
-    all_ = prepare("SELECT key, value, typeof(value) FROM progress ORDER BY key;");
-    if (!get_ || !put_ || !del_ || !all_) {
-        error = "progress database " + path + " has an unexpected layout (" + sqlite3_errmsg(db) +
-                "); it was left untouched: move it away or run 'curbside progress reset'";
+    if (!ok) {
+        error = "cannot read progress database " + path + ": " + sqlite3_errmsg(file_.db());
         close();
         return false;
     }
     return true;
-}
-
-sqlite3_stmt* SqliteStore::prepare(const char* sql) const {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-        return nullptr;
-    }
-    return s;
 }
 
 void SqliteStore::reportError(const std::string& message) {
@@ -112,46 +104,49 @@ void SqliteStore::reportError(const std::string& message) {
 }
 
 void SqliteStore::fail(const char* what, std::string_view key) {
+    std::string why = "database not open";
+    if (file_.isOpen()) {
+        why = put_ == nullptr ? "opened read-only" : sqlite3_errmsg(file_.db());
+    }
     reportError(std::string("progress store: could not ") + what + " '" + std::string(key) +
-                "' in " + path_ + ": " + (db_ ? sqlite3_errmsg(db_) : "database not open"));
+                "' in " + path_ + ": " + why);
+}
+
+std::optional<StoredValue> SqliteStore::stored(std::string_view key) const {
+    if (get_ == nullptr) {
+        return std::nullopt;
+    }
+    Stmt st(get_);
+    st.text(1, key);
+    if (sqlite3_step(get_) != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return column(get_, 0);
 }
 
 int32_t SqliteStore::getInt(std::string_view key, int32_t fallback) const {
-    if (db_ == nullptr) {
+    const std::optional<StoredValue> v = stored(key);
+    if (!v) {
         return fallback;
     }
-    Stmt st(get_);
-    st.text(1, key);
-    if (sqlite3_step(get_) == SQLITE_ROW && sqlite3_column_type(get_, 0) == SQLITE_INTEGER) {
-        return static_cast<int32_t>(sqlite3_column_int(get_, 0));
-    }
-    return fallback;
+    return std::get<int32_t>(settle(key, *v, ValueRule::Kind::Integer, StoreValue{fallback}));
 }
 
 std::string SqliteStore::getString(std::string_view key, std::string_view fallback) const {
-    if (db_ == nullptr) {
+    const std::optional<StoredValue> v = stored(key);
+    if (!v) {
         return std::string(fallback);
     }
-    Stmt st(get_);
-    st.text(1, key);
-    if (sqlite3_step(get_) == SQLITE_ROW && sqlite3_column_type(get_, 0) == SQLITE_TEXT) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
-        return std::string(p, static_cast<size_t>(sqlite3_column_bytes(get_, 0)));
-    }
-    return std::string(fallback);
+    return std::get<std::string>(
+        settle(key, *v, ValueRule::Kind::Text, StoreValue{std::string(fallback)}));
 }
 
 bool SqliteStore::hasKey(std::string_view key) const {
-    if (db_ == nullptr) {
-        return false;
-    }
-    Stmt st(get_);
-    st.text(1, key);
-    return sqlite3_step(get_) == SQLITE_ROW;
+    return stored(key).has_value();
 }
 
 void SqliteStore::setInt(std::string_view key, int32_t value) {
-    if (db_ == nullptr) {
+    if (put_ == nullptr) {
         fail("save", key);
         return;
     }
@@ -170,7 +165,7 @@ void SqliteStore::setInt(std::string_view key, int32_t value) {
 }
 
 void SqliteStore::setString(std::string_view key, std::string_view value) {
-    if (db_ == nullptr) {
+    if (put_ == nullptr) {
         fail("save", key);
         return;
     }
@@ -189,7 +184,7 @@ void SqliteStore::setString(std::string_view key, std::string_view value) {
 }
 
 void SqliteStore::deleteKey(std::string_view key) {
-    if (db_ == nullptr) {
+    if (del_ == nullptr) {
         fail("delete", key);
         return;
     }
@@ -206,23 +201,31 @@ void SqliteStore::deleteKey(std::string_view key) {
     notify(key, std::nullopt);
 }
 
-std::vector<std::pair<std::string, StoreValue>> SqliteStore::entries() const {
-    std::vector<std::pair<std::string, StoreValue>> out;
-    if (db_ == nullptr) {
+std::vector<std::pair<std::string, StoredValue>> SqliteStore::storedEntries() const {
+    std::vector<std::pair<std::string, StoredValue>> out;
+    if (all_ == nullptr) {
         return out;
     }
     Stmt st(all_);
     while (sqlite3_step(all_) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(all_, 0)),
-                        static_cast<size_t>(sqlite3_column_bytes(all_, 0)));
-        if (sqlite3_column_type(all_, 1) == SQLITE_INTEGER) {
-            out.emplace_back(std::move(key), StoreValue{sqlite3_column_int(all_, 1)});
-        } else {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(all_, 1));
-            out.emplace_back(std::move(key),
-                             StoreValue{std::string(
-                                 p ? p : "", static_cast<size_t>(sqlite3_column_bytes(all_, 1)))});
-        }
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(all_, 0));
+        std::string key(k != nullptr ? k : "", static_cast<size_t>(sqlite3_column_bytes(all_, 0)));
+        out.emplace_back(std::move(key), column(all_, 1));
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, StoreValue>> SqliteStore::entries() const {
+    std::vector<std::pair<std::string, StoreValue>> out;
+    for (auto& [key, v] : storedEntries()) {
+        const ValueRule* rule = ruleFor(key);
+        const ValueRule::Kind kind = rule != nullptr                     ? rule->kind
+                                     : v.type == StoredValue::Type::Text ? ValueRule::Kind::Text
+                                                                         : ValueRule::Kind::Integer;
+        const StoreValue fallback =
+            kind == ValueRule::Kind::Text ? StoreValue{std::string()} : StoreValue{0};
+        StoreValue used = settle(key, v, kind, fallback);
+        out.emplace_back(std::move(key), std::move(used));
     }
     return out;
 }

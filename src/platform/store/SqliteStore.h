@@ -1,10 +1,11 @@
 #pragma once
 
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/SqliteFile.h"
 
+#include <optional>
 #include <string>
 
-struct sqlite3;
 struct sqlite3_stmt;
 
 namespace cs {
@@ -20,9 +21,13 @@ public:
     ~SqliteStore() override;
 
     /// Opens (creating if absent) the database at path, or ":memory:". On failure returns
-    /// false with a message naming the file; a damaged file is left untouched.
-    bool open(const std::string& path, std::string& error);
-    bool isOpen() const { return db_ != nullptr; }
+    /// false with a message naming the file; a damaged, foreign or locked file is left
+    /// untouched. Read-only access never writes, not even to create the table.
+    bool open(const std::string& path, std::string& error,
+              SqliteFile::Access access = SqliteFile::Access::ReadWrite);
+    bool isOpen() const { return file_.isOpen(); }
+    /// What kind of failure the last open met.
+    SqliteFile::Problem problem() const { return file_.problem(); }
     const std::string& path() const { return path_; }
     void close();
 
@@ -35,16 +40,18 @@ public:
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
     std::vector<std::pair<std::string, StoreValue>> entries() const override;
+    /// Every key with its value as the file holds it, sorted by key.
+    std::vector<std::pair<std::string, StoredValue>> storedEntries() const;
 
     /// The last write error (empty when the last write succeeded).
     const std::string& lastError() const { return lastError_; }
 
 private:
-    sqlite3_stmt* prepare(const char* sql) const;
+    std::optional<StoredValue> stored(std::string_view key) const;
     void fail(const char* what, std::string_view key);
     void reportError(const std::string& message);
 
-    sqlite3* db_ = nullptr;
+    SqliteFile file_;
     std::string path_;
     std::string lastError_;
     sqlite3_stmt* get_ = nullptr;

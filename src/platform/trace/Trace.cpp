@@ -2,7 +2,9 @@
 
 #include "platform/core/Time.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace cs {
 
@@ -105,13 +107,16 @@ Trace::~Trace() {
 
 bool Trace::open(const std::string& path) {
     close();
+    failure_.clear();
     if (path == "-") {
         file_ = stdout;
         ownsFile_ = false;
+        path_ = "standard output";
         return true;
     }
     file_ = std::fopen(path.c_str(), "w");
     ownsFile_ = file_ != nullptr;
+    path_ = path;
     return file_ != nullptr;
 }
 
@@ -141,20 +146,28 @@ void Trace::emit(std::string_view ev, const TraceEvent& fields) {
     }
     if (file_ != nullptr) {
         line_ += '\n';
-        std::fputs(line_.c_str(), file_);
-        std::fflush(file_);
+        if ((std::fputs(line_.c_str(), file_) < 0 || std::fflush(file_) != 0) && failure_.empty()) {
+            noteFailure();
+        }
     }
 }
 
-void Trace::close() {
+void Trace::noteFailure() {
+    failure_ = "cannot write the trace to " + path_ + ": " + std::strerror(errno);
+}
+
+bool Trace::close() {
     if (file_ != nullptr) {
-        std::fflush(file_);
-        if (ownsFile_) {
-            std::fclose(file_);
+        if ((std::fflush(file_) != 0 || std::ferror(file_) != 0) && failure_.empty()) {
+            noteFailure();
+        }
+        if (ownsFile_ && std::fclose(file_) != 0 && failure_.empty()) {
+            noteFailure();
         }
     }
     file_ = nullptr;
     ownsFile_ = false;
+    return failure_.empty();
 }
 
 } // namespace cs

@@ -44,15 +44,22 @@ public:
     void capture(std::function<void(const std::string&)> sink);
     bool enabled() const { return file_ != nullptr || sink_ != nullptr; }
     void emit(std::string_view ev, const TraceEvent& fields = {});
-    void close();
+    /// Flushes and closes; false when any line could not be written (see failure()).
+    bool close();
+    /// Why writing the trace failed (the first failure), or empty.
+    const std::string& failure() const { return failure_; }
 
 private:
+    void noteFailure();
+
     const Time& time_;
     std::FILE* file_ = nullptr;
     bool ownsFile_ = false;
     std::function<void(const std::string&)> sink_;
     std::chrono::steady_clock::time_point start_;
     std::string line_;
+    std::string path_;
+    std::string failure_;
 };
 
 } // namespace cs

@@ -13,9 +13,12 @@ namespace cs {
 
 namespace {
 
-const UiRect kCanvasRect{-Canvas::kWidth * 0.5f, -Canvas::kHeight * 0.5f, Canvas::kWidth,
-                         Canvas::kHeight};
-const Affine2 kCanvasMatrix = Affine2::translation({Canvas::kWidth * 0.5f, Canvas::kHeight * 0.5f});
+UiRect canvasRect() {
+    return {-Canvas::kWidth * 0.5f, -Canvas::height() * 0.5f, Canvas::kWidth, Canvas::height()};
+}
+Affine2 canvasMatrix() {
+    return Affine2::translation({Canvas::kWidth * 0.5f, Canvas::height() * 0.5f});
+}
 
 template <class T> T* enabledComponent(const GameObject& obj) {
     for (const auto& c : obj.components()) {
@@ -93,12 +96,12 @@ void UiLayout::layoutCanvas(GameObject& obj, std::vector<UiDrawItem>* out) {
         for (const auto& c : obj.components()) {
             if (auto* g = dynamic_cast<Graphic*>(c.get());
                 g != nullptr && g->isActiveAndEnabled()) {
-                out->push_back({g, kCanvasMatrix, kCanvasRect, {}, false});
+                out->push_back({g, canvasMatrix(), canvasRect(), {}, false});
             }
         }
     }
     for (GameObject* child : obj.children()) {
-        walk(*child, kCanvasRect, kCanvasMatrix, {}, false, out);
+        walk(*child, canvasRect(), canvasMatrix(), {}, false, out);
     }
 }
 

@@ -1,7 +1,11 @@
 #include "platform/input/InputSystem.h"
 
 #include "../core/EngineFixture.h"
+#include "../ui/UiTestScene.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/ui/Button.h"
+
+#include "platform/ui/ButtonLocator.h"
 
 #include <gtest/gtest.h>
 
@@ -273,6 +277,46 @@ TEST_F(InputTest, ScriptedTapLastsOneFrameAtTheCanvasPoint) {
     EXPECT_TRUE(script.finished());
 }
 
+TEST_F(InputTest, ScriptedPressTapsTheCentreOfTheButtonThatCanBePressed) {
+    GameObject* canvas = test::makeCanvas(world());
+    // Three buttons of one name: switched off, shrunk away, and the one on screen.
+    auto button = [&](Vec2 at) {
+        RectTransform* rt = test::makeRect(world(), canvas, "Go", {0, 0}, {200, 100}, at);
+        test::addImage(rt);
+        rt->gameObject().addComponent<Button>();
+        return rt;
+    };
+    button({0, 0})->gameObject().setActive(false);
+    button({300, 0})->gameObject().transform().setLocalScale({0, 0, 0});
+    button({440, 1200});
+    RectTransform* locked = test::makeRect(world(), canvas, "Locked", {0, 0}, {200, 100});
+    test::addImage(locked);
+    locked->gameObject().addComponent<Button>()->interactable = false;
+    std::vector<std::string> lines;
+    engine.trace().capture([&](const std::string& l) { lines.push_back(l); });
+
+    input.setButtonFinder([&](std::string_view name, Vec2& centre) {
+        return ButtonLocator::centre(world(), name, centre);
+    });
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.parse("0.1 press Go\n0.2 press Locked\n0.3 press Nothing\n", "s", error));
+    input.setScript(&script);
+    frames(20);
+    // The button's centre, (540, 1250) on the canvas, as the window shows it.
+    const Vec2 centre = input.canvasToWindow({540, 1250});
+    const std::string at = std::to_string(static_cast<int>(centre.x)) + "," +
+                           std::to_string(static_cast<int>(centre.y));
+    EXPECT_NEAR(centre.y, 1920 - 1250, 0.5f);
+    EXPECT_EQ(pointers, (std::vector<std::string>{"down 1 " + at, "up 1 " + at}));
+    int missing = 0;
+    for (const std::string& l : lines) {
+        missing += l.find("\"ev\":\"ui\"") != std::string::npos &&
+                   l.find("\"state\":\"missing\"") != std::string::npos;
+    }
+    EXPECT_EQ(missing, 2) << "the locked button and the unknown name";
+}
+
 TEST_F(InputTest, CanvasPointsLetterboxedIntoTheWindow) {
     struct Case {
         int w, h;
@@ -284,7 +328,7 @@ TEST_F(InputTest, CanvasPointsLetterboxedIntoTheWindow) {
         {1080, 1920, {1080, 1920}, {1080, 0}},  // top-right
         {2160, 3840, {540, 960}, {1080, 1920}}, // same shape, twice the pixels
         {1920, 1920, {0, 1920}, {420, 0}},      // square window: bars left and right
-        {1080, 3840, {1080, 0}, {1080, 2880}},  // tall window: bars above and below
+        {1080, 3840, {1080, 0}, {1080, 3840}},  // tall window: a taller canvas, no bars
     };
     for (const Case& c : cases) {
         input.setWindowMetrics(c.w, c.h, c.w, c.h);

@@ -20,11 +20,12 @@ TEST(ScriptedInputTest, ReadsEveryActionWithCommentsSpacingAndWindowsLineEnds) {
                              "1.25 tap 540 1700\n"
                              "3 tap 0 0\n"
                              "3.5 tap 1080 1920\n"
+                             "4 press LevelCompleteButton\n"
                              "1e1 back"; // no newline at the end
     ScriptedInput s;
     std::string error;
     ASSERT_TRUE(s.parse(text, "play.txt", error)) << error;
-    ASSERT_EQ(s.actions().size(), 6u);
+    ASSERT_EQ(s.actions().size(), 7u);
     const auto& a = s.actions();
     EXPECT_EQ(a[0].kind, Kind::Hold);
     EXPECT_EQ(a[0].line, 3);
@@ -33,9 +34,11 @@ TEST(ScriptedInputTest, ReadsEveryActionWithCommentsSpacingAndWindowsLineEnds) {
     EXPECT_EQ(a[2].kind, Kind::Tap);
     EXPECT_EQ(a[2].point, Vec2(540, 1700));
     EXPECT_EQ(a[4].point, Vec2(1080, 1920));
-    EXPECT_EQ(a[5].kind, Kind::Back);
-    EXPECT_DOUBLE_EQ(a[5].time, 10.0);
-    EXPECT_EQ(a[5].line, 8);
+    EXPECT_EQ(a[5].kind, Kind::Press);
+    EXPECT_EQ(a[5].name, "LevelCompleteButton");
+    EXPECT_EQ(a[6].kind, Kind::Back);
+    EXPECT_DOUBLE_EQ(a[6].time, 10.0);
+    EXPECT_EQ(a[6].line, 9);
     EXPECT_DOUBLE_EQ(s.endTime(), 10.0);
 }
 
@@ -61,6 +64,8 @@ TEST(ScriptedInputTest, BadLinesNameTheFileLineAndText) {
         {"1 tap 10 -0.5", 1, "1 tap 10 -0.5", "outside"},
         {"1 hold now", 1, "1 hold now", "unexpected text"},
         {"1 tap 1 2 3", 1, "1 tap 1 2 3", "unexpected text"},
+        {"1 press", 1, "1 press", "needs a button's name"},
+        {"1 press No Thanks", 1, "1 press No Thanks", "unexpected text"},
         {"# start\n2 hold\r\n1 release\n", 3, "1 release", "goes backwards"},
     };
     for (const Case& c : cases) {
@@ -71,6 +76,31 @@ TEST(ScriptedInputTest, BadLinesNameTheFileLineAndText) {
         EXPECT_EQ(error.rfind("runs/level3.txt:" + std::to_string(c.line) + ": ", 0), 0u) << error;
         EXPECT_NE(error.find("'" + c.bad + "'"), std::string::npos) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+TEST(ScriptedInputTest, LongOrUnprintableBadLinesAreQuotedShortAndEscaped) {
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"1 jump\x1b[2J\x07", "'1 jump\\x1b[2J\\x07'"},
+        {"1 " + std::string(300, 'x'), "unknown action"},
+        {"1 hold " + std::string(2000, ' ') + "# long comment", "longer than 1024 bytes"},
+        {"1 hold" + std::string(10 * 1024 * 1024, 'z'), "longer than 1024 bytes"},
+        {std::string("1 ho\0ld", 7), "'1 ho\\x00ld'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        ScriptedInput s;
+        std::string error;
+        EXPECT_FALSE(s.parse(c.text, "in.txt", error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_LT(error.size(), 200u) << error;
+        for (unsigned char ch : error) {
+            EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "unprintable byte in the message";
+        }
     }
 }
 
@@ -98,6 +128,20 @@ TEST(ScriptedInputTest, LoadsFilesAndNamesAMissingOne) {
     std::filesystem::remove(path);
     EXPECT_FALSE(s.load(path, error));
     EXPECT_NE(error.find(path), std::string::npos);
+
+    // A file without end, or one past the size limit, is refused without reading it all.
+    EXPECT_FALSE(s.load("/dev/zero", error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+    {
+        std::ofstream out(path);
+        const std::string line = "0.5 hold\n";
+        for (size_t n = 0; n <= ScriptedInput::kMaxScriptBytes / line.size(); ++n) {
+            out << line;
+        }
+    }
+    EXPECT_FALSE(s.load(path, error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+    std::filesystem::remove(path);
 }
 
 TEST(ScriptedInputTest, HandsOutDueActionsOnceInOrder) {

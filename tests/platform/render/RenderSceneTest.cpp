@@ -203,11 +203,14 @@ TEST_F(RenderInterfaceTest, CornerButtonSitsInTheViewCornerOfEveryWindowShape) {
         reopen(s.w, s.h); // the offscreen driver keeps a window's first size: a new one
         ASSERT_EQ(view.renderer.outputWidth(), s.w);
         render();
-        EXPECT_EQ(atCanvas({960, 1840}), 0xff00ffu);
-        EXPECT_EQ(atCanvas({1080 - 20 - 195, 1920 - 30 - 5}), 0xff00ffu);
-        EXPECT_EQ(atCanvas({1080 - 20 - 205, 1840}), 0u);
-        EXPECT_EQ(atCanvas({1080 - 10, 1840}), 0u);
-        EXPECT_EQ(atCanvas({960, 1920 - 20}), 0u);
+        // A long window has a taller canvas, so the corner is still the window's corner.
+        const float top = view.renderer.letterbox().canvasHeight();
+        EXPECT_NEAR(top, s.h == 1170 ? 2340.0f : 1920.0f, 0.01f);
+        EXPECT_EQ(atCanvas({960, top - 80}), 0xff00ffu);
+        EXPECT_EQ(atCanvas({1080 - 20 - 195, top - 30 - 5}), 0xff00ffu);
+        EXPECT_EQ(atCanvas({1080 - 20 - 205, top - 80}), 0u);
+        EXPECT_EQ(atCanvas({1080 - 10, top - 80}), 0u);
+        EXPECT_EQ(atCanvas({960, top - 20}), 0u);
         // Bars outside the view stay black even with a coloured camera background.
         camera->backgroundColor = Color::rgb(0x336699);
         render();

@@ -79,13 +79,13 @@ TEST_F(DesktopServicesTest, AHeadlessRunIsWiredSilentAndLaunchesNothing) {
 }
 
 TEST_F(DesktopServicesTest, ABadScriptStopsTheRunWithItsLine) {
-    { std::ofstream(dir / "input.txt") << "0.1 hold\n0.2 press\n"; }
+    { std::ofstream(dir / "input.txt") << "0.1 hold\n0.2 jump\n"; }
     DesktopServicesConfig c;
     c.inputScript = (dir / "input.txt").string();
     DesktopServices services(engine, c);
     std::string error;
     EXPECT_FALSE(services.open(error));
-    EXPECT_NE(error.find("input.txt:2: unknown action 'press'"), std::string::npos) << error;
+    EXPECT_NE(error.find("input.txt:2: unknown action 'jump'"), std::string::npos) << error;
     EXPECT_EQ(engine.services().input, nullptr);
 }
 

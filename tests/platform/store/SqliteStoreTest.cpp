@@ -1,7 +1,14 @@
 #include "platform/store/SqliteStore.h"
 
-#include <gtest/gtest.h>
+#include "HeldLock.h"
+#include "IntegrityCheck.h"
+#include "platform/store/DataDirectory.h"
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +142,62 @@ TEST_F(StoreTest, WriteSurvivesSigkillRightAfterTheCallReturns) {
     EXPECT_EQ(s.getString("CarType"), "VideoCar");
 }
 
+TEST_F(StoreTest, EveryAcknowledgedWriteSurvivesAKillDuringABurst) {
+    // Each round a writer stores key after key as fast as it can and acknowledges each one
+    // once the call returns; it is killed after a different number of acknowledgements.
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        int acks[2];
+        ASSERT_EQ(::pipe(acks), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(acks[0]);
+            SqliteStore s;
+            std::string error;
+            if (!s.open(path, error)) {
+                ::_exit(3);
+            }
+            for (int32_t i = 1;; ++i) {
+                s.setInt("Burst" + std::to_string(i % 500), i);
+                s.setInt("Cash", i);
+                if (!s.lastError().empty() || ::write(acks[1], &i, sizeof i) != sizeof i) {
+                    ::_exit(4);
+                }
+            }
+        }
+        ::close(acks[1]);
+        const int killAfter = 1 + (round * 37) % 150;
+        int32_t last = 0;
+        int32_t value = 0;
+        while (last < killAfter && ::read(acks[0], &value, sizeof value) == sizeof value) {
+            last = value;
+        }
+        ::kill(child, SIGKILL);
+        // Acknowledgements already in the pipe were writes that returned before the kill.
+        while (::read(acks[0], &value, sizeof value) == sizeof value) {
+            last = value;
+        }
+        ::close(acks[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own: " << status;
+
+        ASSERT_EQ(test::integrityCheck(path), "ok");
+
+        SqliteStore s;
+        openStore(s);
+        // The write after the last acknowledgement may have landed too, no other.
+        const int32_t cash = s.getInt("Cash");
+        EXPECT_TRUE(cash == last || cash == last + 1) << cash << " after " << last;
+        for (int32_t i = std::max(1, last - 499); i <= last; ++i) {
+            const int32_t stored = s.getInt("Burst" + std::to_string(i % 500));
+            ASSERT_TRUE(stored == i || (stored == i + 500 && stored == last + 1))
+                << "Burst" << i % 500 << " holds " << stored << " after write " << i;
+        }
+    }
+}
+
 TEST_F(StoreTest, DamagedFileIsReportedAndLeftUntouched) {
     struct Case {
         const char* name;
@@ -170,22 +233,172 @@ TEST_F(StoreTest, DamagedFileIsReportedAndLeftUntouched) {
     }
 }
 
-TEST_F(StoreTest, ForeignDatabaseLayoutIsRefused) {
-    // Someone else's table of the same name with other columns.
-    fs::remove(path);
-    {
-        std::string error;
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int sql(const std::string& path, const std::string& statements) {
+    return std::system(("sqlite3 '" + path + "' '" + statements + "'").c_str());
+}
+
+TEST_F(StoreTest, ForeignFilesAndOtherLayoutsAreRefusedUntouched) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        SqliteFile::Problem problem;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"another program's tables",
+         "CREATE TABLE notes(id, body); INSERT INTO notes VALUES(1, 2);",
+         SqliteFile::Problem::Foreign, "holds other tables (notes) and no progress table"},
+        {"progress of other columns", "CREATE TABLE progress(a, b, c);",
+         SqliteFile::Problem::Layout, "columns: a, b, c"},
+        {"progress without its key", "CREATE TABLE progress(key, value);",
+         SqliteFile::Problem::Layout, "laid out differently"},
+        {"progress as a view",
+         "CREATE TABLE t(key, value); CREATE VIEW progress AS SELECT * FROM t;",
+         SqliteFile::Problem::Layout, "view 'progress'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        ASSERT_EQ(sql(path, c.sql), 0);
+        const std::string before = fileBytes(path);
         SqliteStore s;
-        ASSERT_TRUE(s.open(path, error));
+        std::string error;
+        EXPECT_FALSE(s.open(path, error));
+        EXPECT_EQ(s.problem(), c.problem);
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(error.find("not an error"), std::string::npos) << error;
+        EXPECT_EQ(fileBytes(path), before);
     }
-    ASSERT_EQ(std::system(
-                  ("sqlite3 '" + path + "' 'DROP TABLE progress; CREATE TABLE progress(a, b, c);'")
-                      .c_str()),
-              0);
+}
+
+TEST_F(StoreTest, ReadOnlyOpenNeverWrites) {
+    // A zero-length file is an empty database to SQLite: read-only, it stays zero bytes.
+    { std::ofstream(path, std::ios::binary | std::ios::trunc); }
+    {
+        SqliteStore s;
+        std::string error;
+        ASSERT_TRUE(s.open(path, error, SqliteFile::Access::ReadOnly)) << error;
+        EXPECT_TRUE(s.storedEntries().empty());
+        EXPECT_EQ(s.getInt("CurrentLevel"), 0);
+        s.setInt("Cash", 5);
+        EXPECT_NE(s.lastError().find("read-only"), std::string::npos) << s.lastError();
+    }
+    EXPECT_EQ(fs::file_size(path), 0u);
+
+    {
+        SqliteStore s;
+        openStore(s);
+        s.setInt("Cash", 70);
+    }
+    const std::string before = fileBytes(path);
+    {
+        SqliteStore s;
+        std::string error;
+        ASSERT_TRUE(s.open(path, error, SqliteFile::Access::ReadOnly)) << error;
+        EXPECT_EQ(s.getInt("Cash"), 70);
+        s.deleteKey("Cash");
+        EXPECT_FALSE(s.lastError().empty());
+    }
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST_F(StoreTest, LockedFileIsInUseNotDamagedAndIsNotMovedAside) {
+    {
+        SqliteStore s;
+        openStore(s);
+        s.setInt("CurrentLevel", 9);
+    }
+    const std::string before = fileBytes(path);
+    test::HeldLock lock(path);
+    ASSERT_TRUE(lock.held());
     SqliteStore s;
     std::string error;
     EXPECT_FALSE(s.open(path, error));
-    EXPECT_NE(error.find("unexpected layout"), std::string::npos) << error;
+    EXPECT_EQ(s.problem(), SqliteFile::Problem::InUse);
+    EXPECT_NE(error.find("in use by another program"), std::string::npos) << error;
+    EXPECT_EQ(error.find("damaged"), std::string::npos) << error;
+    EXPECT_EQ(error.find("reset"), std::string::npos) << error;
+
+    std::string kept;
+    EXPECT_EQ(SqliteFile::moveAside(path, kept, error), SqliteFile::Problem::InUse);
+    EXPECT_EQ(fileBytes(path), before);
+    lock.release();
+
+    // Free again: the file moves aside whole, and a second reset does not overwrite it.
+    ASSERT_EQ(SqliteFile::moveAside(path, kept, error), SqliteFile::Problem::None) << error;
+    EXPECT_EQ(kept, path + ".1.bak");
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(fileBytes(kept), before);
+    {
+        SqliteStore fresh;
+        openStore(fresh);
+        EXPECT_EQ(fresh.getInt("CurrentLevel"), 0);
+    }
+    ASSERT_EQ(SqliteFile::moveAside(path, kept, error), SqliteFile::Problem::None) << error;
+    EXPECT_EQ(kept, path + ".2.bak");
+    EXPECT_EQ(fileBytes(path + ".1.bak"), before);
+}
+
+TEST_F(StoreTest, DamagedFileMovesAsideToo) {
+    { std::ofstream(path, std::ios::binary) << "this is not a database at all, just words\n"; }
+    std::string kept, error;
+    ASSERT_EQ(SqliteFile::moveAside(path, kept, error), SqliteFile::Problem::None) << error;
+    EXPECT_EQ(fileBytes(kept), "this is not a database at all, just words\n");
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(StoreTest, NewDirectoryAndDatabaseArePrivateWhateverTheUmask) {
+    for (const mode_t mask : {mode_t{022}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        const mode_t old = ::umask(mask);
+        const fs::path data = dir / ("data-" + std::to_string(mask)) / "curbside";
+        std::string error;
+        ASSERT_TRUE(DataDirectory::ensure(data.string(), error)) << error;
+        const std::string db = (data / "progress.db").string();
+        {
+            SqliteStore s;
+            ASSERT_TRUE(s.open(db, error)) << error;
+            s.setInt("Cash", 1);
+        }
+        // The journal of a write in progress takes the database's mode.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(other, "BEGIN; UPDATE progress SET value = 2;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        const auto mode = [](const fs::path& p) {
+            struct stat st {};
+            ::stat(p.c_str(), &st);
+            return st.st_mode & 0777;
+        };
+        EXPECT_EQ(mode(data), 0700u);
+        EXPECT_EQ(mode(db), 0600u);
+        EXPECT_EQ(mode(db + "-journal"), 0600u);
+        sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        ::umask(old);
+    }
+    // A relative name of one part, as --data-dir may give it.
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    std::string relativeError;
+    EXPECT_TRUE(DataDirectory::ensure("relative", relativeError)) << relativeError;
+    fs::current_path(cwd);
+    EXPECT_TRUE(fs::is_directory(dir / "relative"));
+
+    // A directory that is already there keeps its mode.
+    const fs::path shared = dir / "shared";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms(0755));
+    std::string error;
+    ASSERT_TRUE(DataDirectory::ensure(shared.string(), error)) << error;
+    EXPECT_EQ(fs::status(shared).permissions(), fs::perms(0755));
 }
 
 } // namespace

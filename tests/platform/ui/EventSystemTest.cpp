@@ -63,6 +63,7 @@ TEST_F(EventSystemTest, CornerButtonIsHitWhereTheWindowShowsIt) {
         SCOPED_TRACE(win.name);
         const Letterbox lb(win.w, win.h);
         events.setLetterbox(lb);
+        Canvas::setHeight(lb.canvasHeight()); // a long window lays the canvas out taller
         const auto& v = lb.view();
         const float k = static_cast<float>(v.w) / 1080.0f;
         // The button's centre lies (120, 80) canvas pixels in from the view's top-right corner.
@@ -80,6 +81,7 @@ TEST_F(EventSystemTest, CornerButtonIsHitWhereTheWindowShowsIt) {
         }
         EXPECT_EQ(clicks, 1);
     }
+    Canvas::setHeight(Canvas::kHeight);
 }
 
 TEST_F(EventSystemTest, OverlayAboveAButtonTakesThePress) {

@@ -1,0 +1,39 @@
+#include "platform/store/KeyValueStore.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace cs {
+
+StoreValue KeyValueStore::settle(std::string_view key, const StoredValue& stored,
+                                 ValueRule::Kind kind, const StoreValue& fallback) const {
+    const ValueRule* rule = ruleFor(key);
+    ValueRule plain;
+    if (rule == nullptr || rule->kind != kind) {
+        plain.kind = kind;
+        if (const int32_t* i = std::get_if<int32_t>(&fallback)) {
+            plain.fallbackInteger = *i;
+        } else {
+            plain.fallbackText = std::get<std::string>(fallback);
+        }
+        rule = &plain;
+    }
+    std::string why;
+    StoreValue used = rule->settle(stored, why);
+    if (!why.empty()) {
+        const std::string line = "progress store: \"" + std::string(key) + "\" holds " +
+                                 stored.describe() + ", " + why + "; using " +
+                                 ValueRule::describe(used);
+        if (std::find(reported_.begin(), reported_.end(), line) == reported_.end()) {
+            reported_.push_back(line);
+            if (reporter_) {
+                reporter_(line);
+            } else {
+                std::fprintf(stderr, "%s\n", line.c_str());
+            }
+        }
+    }
+    return used;
+}
+
+} // namespace cs

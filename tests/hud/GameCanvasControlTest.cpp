@@ -1,0 +1,165 @@
+#include "PlayScreenFixture.h"
+
+#include "game/ProgressKeys.h"
+#include "hud/ProgresBarControl.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace cs::test {
+namespace {
+
+TEST(CompletionText, NamesTheLevelWhereTheNextCityBegins) {
+    struct Case {
+        int level;
+        int next;
+    };
+    for (const Case c : {Case{1, 6}, Case{5, 6}, Case{6, 13}, Case{12, 13}, Case{13, 21},
+                         Case{20, 21}, Case{21, 31}, Case{30, 31}, Case{31, 41}, Case{60, 61}}) {
+        EXPECT_EQ(GameCanvasControl::completionText(c.level),
+                  "NEXT LOCATION ON LEVEL " + std::to_string(c.next))
+            << c.level;
+    }
+}
+
+class GameCanvasTest : public PlayScreenTest {};
+
+TEST_F(GameCanvasTest, CityPanelIntroducesTheLevel) {
+    store.setInt(ProgressKeys::CurrentLevel, 12);
+    startGame();
+    GameCanvasControl& h = hud();
+    EXPECT_EQ(h.CompletionText->text, "NEXT LOCATION ON LEVEL 13");
+    EXPECT_EQ(h.CurrentLevelText->text, "LEVEL 12");
+    EXPECT_EQ(h.currentLevelText->text, "12");
+    EXPECT_EQ(h.nexLevelText->text, "13");
+    const std::string& name = h.cityName[static_cast<size_t>(h.cityInfoIndex)];
+    EXPECT_EQ(h.CityNameTextUI->text, name);
+    EXPECT_EQ(h.City, h.cityInfoIndex);
+    EXPECT_TRUE(h.permitTouching);
+    // The overlay fades away, then goes.
+    EXPECT_TRUE(h.OverlayImage->gameObject().activeSelf());
+    frames(20);
+    EXPECT_FALSE(h.OverlayImage->gameObject().activeSelf());
+}
+
+TEST_F(GameCanvasTest, LongCityNamesAndRequestsGetSmallerType) {
+    startGame();
+    GameCanvasControl& h = hud();
+    const float uiSize = h.CityNameTextUI->fontSize;
+    const float panelSize = h.CityNameText->fontSize;
+    struct Case {
+        const char* name;
+        float ui, panel;
+    };
+    for (const Case c : {Case{"Abcdefgh", uiSize, panelSize}, Case{"Abcdefghi", 50, 75}}) {
+        h.CityNameTextUI->fontSize = uiSize;
+        h.CityNameText->fontSize = panelSize;
+        h.cityInfoIndex = 0;
+        h.cityName[0] = c.name;
+        h.ActivateGameCanvas();
+        EXPECT_FLOAT_EQ(h.CityNameTextUI->fontSize, c.ui) << c.name;
+        EXPECT_FLOAT_EQ(h.CityNameText->fontSize, c.panel) << c.name;
+    }
+
+    car().MenToPickUpList.assign(3, ObjectRef());
+    car().menPicked = 1;
+    struct Request {
+        size_t length;
+        float size;
+    };
+    for (const Request r : {Request{18, 70}, Request{19, 60}}) {
+        h.pickUpStrings.assign(1, std::string(r.length, 'a'));
+        h.showPickUpPanel(0.0f);
+        EXPECT_FLOAT_EQ(h.PickUpText->fontSize, r.size) << r.length;
+    }
+}
+
+TEST_F(GameCanvasTest, OrderPanelCallsOnlyBetweenTheFirstAndTheLastPickUp) {
+    startGame();
+    GameCanvasControl& h = hud();
+    GameObject& panel = *h.PickUpPanel.get();
+    car().MenToPickUpList.assign(3, ObjectRef());
+    h.PickUpManSprite = {"figures/avatar-00", "figures/avatar-01", "figures/avatar-02", "", ""};
+    for (int picked : {0, 3}) {
+        car().menPicked = picked;
+        h.PickUpText->text = "before";
+        h.showPickUpPanel(0.0f);
+        frames(40);
+        EXPECT_EQ(h.PickUpText->text, "before") << picked;
+        EXPECT_FLOAT_EQ(panel.transform().localScale().x, 0.0f) << picked;
+        EXPECT_EQ(played("PickUpPanel"), 0) << picked;
+    }
+
+    car().menPicked = 1;
+    h.showPickUpPanel(0.0f);
+    EXPECT_EQ(h.PikUpManImage->sprite.name(), "figures/avatar-01");
+    EXPECT_EQ(h.TitleListText->text, "Pick My Order");
+    const int order = h.orderIndex();
+    EXPECT_EQ(h.PickUpText->text, h.pickUpStrings[static_cast<size_t>(order)]);
+    EXPECT_EQ(h.UserName->text, h.Username[static_cast<size_t>(order)]);
+    frames(31); // grown in over 0.5 s
+    EXPECT_NEAR(panel.transform().localScale().x, 0.9f, 1e-3f);
+    EXPECT_EQ(played("PickUpPanel"), 1);
+    runUntil(engine.time().time() + 1.0 + 0.5 + 0.05); // a second up, then shrunk away
+    EXPECT_NEAR(panel.transform().localScale().x, 0.0f, 1e-3f);
+    EXPECT_TRUE(panel.activeSelf());
+
+    // Feedback: the same order, titled for the rating, first star lit.
+    h.UserOrderDetail(2);
+    EXPECT_EQ(h.TitleListText->text, "FeedBack");
+    EXPECT_EQ(h.UserName->text, h.Username[static_cast<size_t>(order)]);
+    EXPECT_TRUE(h.fiveStar[0]->activeSelf());
+    EXPECT_FALSE(h.fiveStar[1]->activeSelf());
+}
+
+TEST_F(GameCanvasTest, EarnedCashGoesToTheStoreAndTheRun) {
+    store.setInt(ProgressKeys::Cash, 40);
+    startGame();
+    GameCanvasControl& h = hud();
+    for (int fare : {25, 0, 10}) {
+        h.updateCashAmount(fare);
+    }
+    EXPECT_EQ(h.CashCollectedInThisRun, 35);
+    EXPECT_EQ(store.getInt(ProgressKeys::Cash), 75);
+    EXPECT_EQ(h.CashAmountText->text, "75");
+}
+
+TEST_F(GameCanvasTest, TouchesReachTheCarOnlyThroughAnOpenGate) {
+    startGame();
+    GameCanvasControl& h = hud();
+    auto press = [&](bool down) {
+        input.setDown(down);
+        frames(1);
+        input.nextFrame();
+        return car().TouchDetected;
+    };
+    EXPECT_TRUE(press(true));
+    EXPECT_FALSE(press(false));
+
+    h.onApplicationPause(true);
+    EXPECT_FALSE(press(true)) << "paused by the system";
+    press(false);
+    h.onApplicationPause(false);
+    EXPECT_TRUE(press(true));
+    press(false);
+
+    h.permitTouching = false;
+    EXPECT_FALSE(press(true));
+}
+
+TEST_F(GameCanvasTest, CityPanelGoesAndTheBarStartsOnTheFirstDrive) {
+    startGame();
+    GameCanvasControl& h = hud();
+    car().MenToPickUpList.assign(2, ObjectRef());
+    h.HideCityPanel();
+    runUntil(engine.time().time() + 0.55);
+    EXPECT_FALSE(h.CityNameImage->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(h.CompletionText->alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(h.StartText->alpha(), 1.0f);
+    ProgresBarControl& bar = *h.PBC.get();
+    EXPECT_TRUE(bar.gameObject().child(1)->activeSelf());
+    EXPECT_FALSE(bar.gameObject().child(2)->activeSelf());
+    EXPECT_NEAR(bar.ProgressPanel->anchoredPosition.y, ProgresBarControl::kShownY, 1e-3f);
+}
+
+} // namespace
+} // namespace cs::test

@@ -1,0 +1,312 @@
+#include "PlayScreenFixture.h"
+
+#include "game/ProgressKeys.h"
+#include "hud/AudioManager.h"
+#include "hud/CashAnimation.h"
+#include "menus/DeviceSupport.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonLocator.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "road/CrossingControl.h"
+
+namespace cs::test {
+namespace {
+
+class GameOverPanelTest : public PlayScreenTest {
+protected:
+    bool offerOpen() { return offer().transform().localScale().x > 0.5f; }
+    bool closingUp() { return closing().activeSelf(); }
+    Button& doubler() { return *panel().DoubleEarningButton->gameObject().getComponent<Button>(); }
+    /// Lets the offer's ring run out, then the closing button come up.
+    void waitOutTheOffer() { runUntil(engine.time().time() + 5.0 + 0.6); }
+};
+
+TEST_F(GameOverPanelTest, OfferNeedsADropAVideoAndNoEarlierSecondChance) {
+    struct Case {
+        const char* what;
+        AdMode ads;
+        int dropped;
+        bool offered;
+    };
+    for (const Case c : {Case{"no drop yet", AdMode::Always, 0, false},
+                         Case{"a drop and a video", AdMode::Always, 1, true},
+                         Case{"no video loaded", AdMode::Never, 2, false}}) {
+        SCOPED_TRACE(c.what);
+        if (ads) {
+            engine.removeSystem(ads.get());
+        }
+        startWithAds(c.ads);
+        endRun(false, c.dropped);
+        frames(20);
+        EXPECT_EQ(offerOpen(), c.offered);
+        EXPECT_EQ(closingUp(), !c.offered);
+        if (!c.offered) {
+            EXPECT_EQ(closingLabel(), "TAP TO RESTART");
+            EXPECT_TRUE(panel().Dpanel->activeSelf());
+            EXPECT_EQ(panel().RestartCollectedText->text, " 0");
+        }
+        engine.shutdown();
+    }
+}
+
+TEST_F(GameOverPanelTest, RingRunsFiveSecondsThenTheClosingButtonComes) {
+    startWithAds(AdMode::Always);
+    hud().updateCashAmount(30);
+    endRun(false, 1);
+    EXPECT_FLOAT_EQ(panel().FillCircle->fillAmount, 1.0f) << "full as the offer opens";
+    EXPECT_EQ(panel().RestartCollectedText->text, " 30");
+    runUntil(engine.time().time() + 0.3 + 2.5);
+    EXPECT_NEAR(panel().FillCircle->fillAmount, 0.5f, 0.02f);
+    waitOutTheOffer();
+    EXPECT_NEAR(panel().FillCircle->fillAmount, 0.0f, 1e-6f);
+    EXPECT_TRUE(closingUp());
+    EXPECT_EQ(closingLabel(), "TAP TO RESTART");
+    EXPECT_TRUE(panel().Dpanel->activeSelf());
+}
+
+TEST_F(GameOverPanelTest, NoThanksClosesTheOfferAtOnce) {
+    startWithAds(AdMode::Always);
+    endRun(false, 1);
+    frames(60);
+    panel().OnNoThanksButtonPressed();
+    frames(20);
+    EXPECT_FALSE(panel().activateTimer);
+    EXPECT_TRUE(closingUp());
+    EXPECT_FALSE(offerOpen());
+}
+
+TEST_F(GameOverPanelTest, ClosedContinueVideoGrantsNothingAndStopsTheRing) {
+    startWithAds(AdMode::Always);
+    endRun(false, 1);
+    frames(30);
+    panel().OnSecondChanceButtonPressed();
+    EXPECT_EQ(AdsController::instance->rewardtype, RewardType::SecondChance);
+    frames(2);
+    ASSERT_TRUE(ads->overlay().fullScreen);
+    const float ring = panel().FillCircle->fillAmount;
+    ads->closePressed();
+    runUntil(engine.time().time() + 6.0);
+    EXPECT_TRUE(car().GameOver) << "no reward";
+    EXPECT_TRUE(offerOpen()) << "the offer stays";
+    EXPECT_FLOAT_EQ(panel().FillCircle->fillAmount, ring) << "its countdown stopped";
+    panel().OnNoThanksButtonPressed();
+    frames(20);
+    EXPECT_TRUE(closingUp());
+}
+
+TEST_F(GameOverPanelTest, SecondChanceClearsTheCrossingAndFadesBackIn) {
+    startWithAds(AdMode::Always);
+    GameManager& manager = *GameManager::Instance;
+    auto* crossing = world().createObject("Crossing")->addComponent<CrossingControl>();
+    crossing->StartSpawningCar();
+    GameObject* hitter = world().createObject("Traffic Car");
+    manager.DeadCrossing = crossing;
+    manager.HitByCarEnemy.emplace_back(hitter);
+    endRun(false, 1);
+    frames(30);
+    panel().OnSecondChanceButtonPressed();
+    // The video plays to its end; the reward comes on the frame it finishes.
+    const double giveUp = engine.time().unscaledTime() + 10.0;
+    while (car().GameOver && engine.time().unscaledTime() < giveUp) {
+        frames(1);
+    }
+    ASSERT_FALSE(car().GameOver);
+    GameCanvasControl& h = hud();
+    EXPECT_FLOAT_EQ(h.OverlayImage->alpha(), 1.0f) << "opaque in the first frame";
+    EXPECT_FALSE(h.permitTouching);
+    EXPECT_TRUE(car().ContinueState);
+    EXPECT_FALSE(crossing->isSpawning());
+    crossing->StartSpawningCar();
+    EXPECT_FALSE(crossing->isSpawning()) << "not started again this run";
+    EXPECT_TRUE(manager.HitByCarEnemy.empty());
+    EXPECT_FALSE(panel().gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(audio.musicVolume(), AudioManager::kMusicVolume);
+
+    // Any touch during the fade is ignored.
+    ads->closePressed();
+    input.setDown(true);
+    frames(1);
+    EXPECT_FALSE(car().TouchDetected);
+    input.nextFrame();
+    runUntil(engine.time().time() + 0.25);
+    EXPECT_FALSE(h.OverlayImage->gameObject().activeSelf());
+    EXPECT_TRUE(h.permitTouching);
+    EXPECT_FALSE(car().ContinueState);
+    input.setDown(false);
+    frames(1);
+    input.setDown(true);
+    frames(1);
+    EXPECT_TRUE(car().TouchDetected);
+
+    // A second crash in the same scene gets no offer.
+    endRun(false, 2);
+    frames(20);
+    EXPECT_FALSE(offerOpen());
+    EXPECT_TRUE(closingUp());
+}
+
+TEST_F(GameOverPanelTest, SecondChanceWithoutACrossingChangesNothing) {
+    startWithAds(AdMode::Always);
+    endRun(false, 1);
+    GameManager::Instance->GiveSecondChance();
+    EXPECT_TRUE(car().GameOver);
+    EXPECT_TRUE(panel().gameObject().activeSelf());
+    EXPECT_TRUE(hud().permitTouching);
+}
+
+TEST_F(GameOverPanelTest, FinishShowsTheCashEarnedAndDoublesItOnce) {
+    store.setInt(ProgressKeys::Cash, 100);
+    startWithAds(AdMode::Always);
+    hud().updateCashAmount(40);
+    store.setInt(ProgressKeys::CurrentLevel, 8); // the car has moved it on at the finish
+    endRun(true, 3);
+    frames(20);
+    EXPECT_EQ(closingLabel(), "TAP TO CONTINUE");
+    EXPECT_EQ(panel().CompleteLevelText->text, "LEVEL 7 COMPLETE");
+    EXPECT_FALSE(panel().Dpanel->activeSelf());
+    auto* count = panel().CashEarnedText->gameObject().getComponent<CashAnimation>();
+    EXPECT_EQ(count->endValue, 40);
+    EXPECT_TRUE(doubler().interactable);
+
+    panel().OnCollect2XbuttonPressed();
+    EXPECT_EQ(AdsController::instance->rewardtype, RewardType::DoubleScore);
+    runReal(5.5);
+    ads->closePressed();
+    EXPECT_TRUE(panel().Money2XCollected);
+    EXPECT_EQ(hud().CashCollectedInThisRun, 80);
+    EXPECT_EQ(store.getInt(ProgressKeys::Cash), 180);
+    EXPECT_EQ(count->endValue, 80);
+    EXPECT_EQ(played("RewardedButton"), 1);
+
+    // Another video loads, but the button stays off.
+    runReal(2.0);
+    ASSERT_TRUE(AdsController::instance->IsRewardAwailable());
+    EXPECT_FALSE(doubler().interactable);
+    EXPECT_EQ(store.getInt(ProgressKeys::Cash), 180);
+}
+
+TEST_F(GameOverPanelTest, DoubleMoneyWaitsForAVideo) {
+    startWithAds(AdMode::Never);
+    endRun(true, 1);
+    frames(20);
+    EXPECT_FALSE(doubler().interactable);
+    Image& icon = *panel().DoubleEarningButton->gameObject().child(1)->getComponent<Image>();
+    EXPECT_FLOAT_EQ(icon.alpha(), 0.5f);
+}
+
+TEST_F(GameOverPanelTest, RatingPromptEveryFifthLevelUpTo495) {
+    struct Case {
+        int completed;
+        bool prompt;
+    };
+    for (const Case c :
+         {Case{4, false}, Case{5, true}, Case{10, true}, Case{495, true}, Case{500, false}}) {
+        EXPECT_EQ(GameOverPanelControl::ratingLevel(c.completed), c.prompt) << c.completed;
+    }
+    for (int given : {0, 1}) {
+        SCOPED_TRACE(given);
+        store.setInt(ProgressKeys::ReviewGiven, given);
+        store.setInt(ProgressKeys::CurrentLevel, 11);
+        startWithAds(AdMode::Always);
+        endRun(true, 1);
+        runUntil(engine.time().time() + 1.6);
+        EXPECT_EQ(panel().RateUSPanel->activeSelf(), given == 0);
+        EXPECT_NEAR(panel().RateUSPanel->transform().localScale().x, given == 0 ? 1.0f : 0.0f,
+                    1e-3f);
+        engine.shutdown();
+        engine.removeSystem(ads.get());
+        ads.reset();
+    }
+}
+
+TEST_F(GameOverPanelTest, ReviewCountStopsAtThree) {
+    startWithAds(AdMode::Always);
+    endRun(true, 1);
+    for (int press = 1; press <= 5; ++press) {
+        store.setInt(ProgressKeys::GamesPlayed, 10 * press);
+        panel().OnLevelCOmpleteButtonPressed();
+        EXPECT_EQ(store.getInt(ProgressKeys::ReviewAppearNum), std::min(press, 3)) << press;
+    }
+    network.state = Reachability::NotReachable;
+    store.setInt(ProgressKeys::ReviewAppearNum, 0);
+    panel().OnLevelCOmpleteButtonPressed();
+    EXPECT_EQ(store.getInt(ProgressKeys::ReviewAppearNum), 0) << "offline";
+}
+
+TEST_F(GameOverPanelTest, NoInterstitialAtTheFirstLevelEndOfALaunch) {
+    startWithAds(AdMode::Always);
+    for (int levelEnd = 1; levelEnd <= 2; ++levelEnd) {
+        SCOPED_TRACE(levelEnd);
+        endRun(true, 1);
+        frames(5);
+        EXPECT_EQ(DeviceSupport::Instance->GamesPlayed, levelEnd);
+        panel().OnLevelCOmpleteButtonPressed();
+        frames(3); // the scene reloads
+        const bool interstitial =
+            ads->overlay().fullScreen && ads->overlay().showing == AdKind::Interstitial;
+        EXPECT_EQ(interstitial, levelEnd == 2);
+        runReal(1.5); // a new scene; the ad may be closed
+        ads->closePressed();
+        frames(2);
+    }
+}
+
+TEST_F(GameOverPanelTest, TraceFollowsTheOfferToTheClosingButton) {
+    std::vector<std::string> lines;
+    engine.trace().capture([&](const std::string& l) {
+        if (l.find("\"ev\":\"panel\"") != std::string::npos ||
+            l.find("\"ev\":\"ui\"") != std::string::npos) {
+            lines.push_back(l.substr(l.find("\"ev\"")));
+        }
+    });
+    startWithAds(AdMode::Always);
+    lines.clear();
+    endRun(false, 1);
+    waitOutTheOffer();
+    const std::vector<std::string> expected = {
+        R"("ev":"panel","state":"waiting"})",
+        R"("ev":"panel","state":"offer","fill":1})",
+        R"("ev":"ui","name":"SecondChancePanel","state":"shown"})",
+        R"("ev":"ui","name":"NoThanksButton","state":"shown"})",
+        R"("ev":"panel","state":"offer-closed"})",
+        R"("ev":"ui","name":"SecondChancePanel","state":"hidden"})",
+        R"("ev":"ui","name":"NoThanksButton","state":"hidden"})",
+        R"("ev":"panel","state":"closing","label":"TAP TO RESTART"})",
+        R"("ev":"ui","name":"LevelCompleteButton","state":"shown"})",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(GameOverPanelTest, ScriptedPressOnTheClosingButtonGoesOnToTheNextLevel) {
+    InputSystem finger(engine);
+    finger.setButtonFinder([&](std::string_view name, Vec2& centre) {
+        return ButtonLocator::centre(world(), name, centre);
+    });
+    engine.addSystem(&finger);
+    engine.services().input = &finger;
+    EventSystem events(world());
+    events.listenTo(finger);
+    store.setInt(ProgressKeys::CurrentLevel, 4);
+    startWithAds(AdMode::Always);
+    store.setInt(ProgressKeys::CurrentLevel, 5); // the finish moved it on
+    endRun(true, 2);
+    frames(20);
+    const int loads = engine.scenes().loadCount();
+    ScriptedInput script;
+    std::string error;
+    const std::string at = std::to_string(engine.time().time() + 0.1);
+    ASSERT_TRUE(script.parse(at + " press LevelCompleteButton\n", "s", error)) << error;
+    finger.setScript(&script);
+    frames(15);
+    EXPECT_EQ(engine.scenes().loadCount(), loads + 1);
+    EXPECT_EQ(hud().CurrentLevelText->text, "LEVEL 5");
+    EXPECT_FALSE(panel().gameObject().activeSelf());
+    engine.shutdown();
+    engine.removeSystem(&finger);
+}
+
+} // namespace
+} // namespace cs::test
