@@ -27,6 +27,10 @@ function(curbside_web_page target)
     "${CURBSIDE_WEB_SPRITES}/*.png")
   set(shell "${CMAKE_SOURCE_DIR}/web/shell.html")
   set(pre "${CMAKE_SOURCE_DIR}/web/page.js")
+  # JavaScript helpers SDL's own browser code calls without declaring them; a file keeps the
+  # '$' names away from the shell and Ninja.
+  set(js_funcs "${CMAKE_BINARY_DIR}/web-library-funcs.json")
+  file(WRITE "${js_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web_assets} ${shell} ${pre})
   target_link_options(${target} PRIVATE
     "SHELL:--shell-file ${shell}"
@@ -40,5 +44,6 @@ function(curbside_web_page target)
     -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web
     -sMINIFY_HTML=0
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${js_funcs}"
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
 endfunction()

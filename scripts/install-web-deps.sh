@@ -171,10 +171,13 @@ if ! stamp headers; then
   done_ headers
 fi
 
-# The browser test's driver (from npm), beside the test script.
-if [ ! -d "$root/tests/web/node_modules/puppeteer-core" ] && [ -f "$root/tests/web/package.json" ]; then
-  say "installing the browser test driver (npm)"
-  (cd "$root/tests/web" && npm install --no-audit --no-fund --silent >/dev/null)
+# The browser test's driver (from npm), driving Debian's chromium: no browser download.
+driver=$deps/driver
+if [ ! -f "$driver/node_modules/puppeteer-core/package.json" ]; then
+  say "installing the browser test driver (npm puppeteer-core)"
+  mkdir -p "$driver"
+  PUPPETEER_SKIP_DOWNLOAD=1 npm install --prefix "$driver" --no-audit --no-fund --silent \
+    puppeteer-core@26.3.0 >/dev/null
 fi
 
 say "ready in $prefix"

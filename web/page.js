@@ -24,6 +24,26 @@
          'You can still play.');
   }
 
+  // The address can pass the game its options: ?trace (the JSON Lines trace on the console),
+  // &car (with the car's steps), ?level=N (start at level N), ?progress (show the stored
+  // progress instead of playing).
+  var query = new URLSearchParams(window.location.search);
+  var args = [];
+  if (query.has('progress')) {
+    args.push('progress', 'show');
+  } else {
+    if (query.has('trace')) {
+      args.push('--trace', '-');
+    }
+    if (query.has('car')) {
+      args.push('--trace-car');
+    }
+    if (query.get('level')) {
+      args.push('--level', query.get('level'));
+    }
+  }
+  Module.arguments = args;
+
   Module.setStatus = function (text) {
     if (statusBox && statusBox.style.display !== 'none') {
       statusBox.textContent = text || 'Loading…';
@@ -41,7 +61,6 @@
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     ENV.XDG_DATA_HOME = storeDir;
-    var query = new URLSearchParams(window.location.search);
     if (query.get('renderer')) {
       ENV.SDL_RENDER_DRIVER = query.get('renderer');
     }
