@@ -113,6 +113,21 @@
     });
   };
 
+  // How long each frame's own work takes (update, draw, present), apart from the wait for
+  // the next animation frame: the last few hundred, for a look from the console.
+  var frameStart = 0;
+  Module.frameWorkMs = [];
+  Module.preMainLoop = function () {
+    frameStart = performance.now();
+  };
+  Module.postMainLoop = function () {
+    var work = Module.frameWorkMs;
+    work.push(performance.now() - frameStart);
+    if (work.length > 600) {
+      work.splice(0, work.length - 600);
+    }
+  };
+
   Module.onFirstFrame = function () {
     Module.firstFrameAt = performance.now();
     if (statusBox) {

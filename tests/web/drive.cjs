@@ -46,23 +46,14 @@ async function waitFor(what, test, ms) {
   return false;
 }
 
+// The median of each frame's own work over the next `seconds`, and the frames drawn.
 async function frameTime(page, seconds) {
-  return page.evaluate((s) => new Promise((resolve) => {
-    const times = [];
-    let last = performance.now();
-    const end = last + s * 1000;
-    function tick(now) {
-      times.push(now - last);
-      last = now;
-      if (now < end) {
-        requestAnimationFrame(tick);
-      } else {
-        times.sort((a, b) => a - b);
-        resolve({ frames: times.length, medianMs: times[Math.floor(times.length / 2)] });
-      }
-    }
-    requestAnimationFrame(tick);
-  }), seconds);
+  await page.evaluate(() => { window.Module.frameWorkMs.length = 0; });
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  return page.evaluate(() => {
+    const times = window.Module.frameWorkMs.slice().sort((a, b) => a - b);
+    return { frames: times.length, medianMs: times[Math.floor(times.length / 2)] || 0 };
+  });
 }
 
 (async () => {
@@ -102,7 +93,8 @@ async function frameTime(page, seconds) {
     });
 
     // Launch at level 7 on an empty store: the first frame, then play.
-    const first = await open(page, '?trace&car&level=' + level);
+    const renderer = process.env.RENDERER ? '&renderer=' + process.env.RENDERER : '';
+    const first = await open(page, '?trace&car&level=' + level + renderer);
     console.log('test-web: first frame ' + first.firstFrameMs + ' ms after navigation');
     await waitFor('the game scene', () => traced('scene').some((e) => e.name === 'Game'), 20000);
     await page.waitForFunction(() => document.body.dataset.store === 'saved', { timeout: 20000 });
@@ -116,19 +108,22 @@ async function frameTime(page, seconds) {
     await page.touchscreen.touchStart(x, y);
     await waitFor('the touch to reach the game',
                   () => events.slice(mark).some((e) => e.ev === 'touch' && e.down === true), 5000);
-    const held = await frameTime(page, 3);
+    const held = await frameTime(page, 2);
     await page.screenshot({ path: path.join(out, '2-driving.png') });
     await page.touchscreen.touchEnd();
     await waitFor('the lifted finger to reach the game',
                   () => events.slice(mark).some((e) => e.ev === 'touch' && e.down === false), 5000);
-    console.log('test-web: frames while driving: ' + held.frames + ' in 3 s, median ' +
+    console.log('test-web: frames while driving: ' + held.frames + ' in 2 s, median work ' +
                 held.medianMs.toFixed(2) + ' ms');
+    // The car's fixed steps under the finger, until it stops for good (a crash ends it).
     const steps = events.slice(mark).filter((e) => e.ev === 'car' && e.touch === true);
     const fastest = steps.reduce((m, e) => Math.max(m, e.speed), 0);
-    const far = steps.length > 1 ? Math.hypot(steps[steps.length - 1].x - steps[0].x,
-                                              steps[steps.length - 1].y - steps[0].y) : 0;
+    const far = steps.reduce((m, e) => Math.max(m, Math.hypot(e.x - steps[0].x,
+                                                              e.y - steps[0].y)), 0);
+    const crashed = steps.some((e) => e.over === true);
     console.log('test-web: car under the finger: ' + steps.length + ' steps, top speed ' +
-                fastest.toFixed(2) + ', moved ' + far.toFixed(2));
+                fastest.toFixed(2) + ', farthest ' + far.toFixed(2) + ' from the start' +
+                (crashed ? ', then crashed' : ''));
     if (steps.length === 0 || fastest <= 0 || far <= 0) {
       fail('the held touch did not drive the car');
     }
@@ -144,6 +139,9 @@ async function frameTime(page, seconds) {
     }
     await new Promise((r) => setTimeout(r, 1500));
     await page.screenshot({ path: path.join(out, '3-reloaded.png') });
+    const still = await frameTime(page, 3);
+    console.log('test-web: frames before any touch: ' + still.frames + ' in 3 s, median work ' +
+                still.medianMs.toFixed(2) + ' ms');
 
     // The game's own progress readout, from the browser's storage after a third load.
     const lines = [];
@@ -158,6 +156,38 @@ async function frameTime(page, seconds) {
     if (stored !== 'CurrentLevel = ' + level) {
       fail('the level did not survive the reload: ' + stored);
     }
+
+    // A browser that keeps nothing (private mode): the page says so and the game still plays.
+    const closed = await browser.newPage();
+    await closed.emulate({ viewport: phone, userAgent: await page.evaluate(() => navigator.userAgent) });
+    await closed.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', { value: undefined });
+    });
+    const played = [];
+    closed.on('console', (m) => {
+      if (m.type() === 'error') {
+        problems.push('console error without storage: ' + m.text());
+      }
+      if (m.text().includes('"name":"Game"')) {
+        played.push(m.text());
+      }
+    });
+    closed.on('pageerror', (e) => problems.push('page error without storage: ' + e.message));
+    await closed.goto(url + '?trace', { waitUntil: 'load' });
+    await closed.waitForFunction(() => window.Module && window.Module.firstFrameAt !== undefined,
+                                 { timeout: 60000 });
+    await waitFor('play without storage', () => played.length > 0, 20000);
+    const notice = await closed.evaluate(() => ({
+      store: document.body.dataset.store,
+      shown: getComputedStyle(document.getElementById('notice')).display !== 'none',
+      text: document.getElementById('notice').textContent,
+    }));
+    console.log('test-web: without storage: ' + notice.store + ', "' + notice.text + '"');
+    if (notice.store !== 'memory' || !notice.shown) {
+      fail('a store that cannot persist was not reported on screen');
+    }
+    await new Promise((r) => setTimeout(r, 1000));
+    await closed.screenshot({ path: path.join(out, '4-no-storage.png') });
   } finally {
     fs.writeFileSync(path.join(out, 'console.log'), log.join('\n') + '\n');
     await browser.close();
