@@ -9,7 +9,14 @@ const puppeteer = require('puppeteer-core');
 
 const [url, out] = process.argv.slice(2);
 const level = 7;
+// A phone in portrait; VIEWPORT=WxHxSCALE sets another (to compare with a desktop window).
 const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+if (process.env.VIEWPORT) {
+  const [w, h, scale] = process.env.VIEWPORT.split('x').map(Number);
+  Object.assign(phone, { width: w, height: h, deviceScaleFactor: scale || 1 });
+}
+// RENDERER=software draws without WebGL (SDL's own software renderer).
+const renderer = process.env.RENDERER ? '&renderer=' + process.env.RENDERER : '';
 const problems = [];
 const log = [];
 const events = [];
@@ -93,7 +100,6 @@ async function frameTime(page, seconds) {
     });
 
     // Launch at level 7 on an empty store: the first frame, then play.
-    const renderer = process.env.RENDERER ? '&renderer=' + process.env.RENDERER : '';
     const first = await open(page, '?trace&car&level=' + level + renderer);
     console.log('test-web: first frame ' + first.firstFrameMs + ' ms after navigation');
     await waitFor('the game scene', () => traced('scene').some((e) => e.name === 'Game'), 20000);
@@ -130,7 +136,7 @@ async function frameTime(page, seconds) {
 
     // Reload: the game starts again from the stored progress.
     await page.waitForFunction(() => document.body.dataset.store === 'saved', { timeout: 20000 });
-    const second = await open(page, '?trace');
+    const second = await open(page, '?trace' + renderer);
     console.log('test-web: first frame after reload ' + second.firstFrameMs + ' ms');
     await waitFor('the game scene after reload',
                   () => traced('scene').some((e) => e.name === 'Game'), 20000);
