@@ -13,8 +13,16 @@ void SpawnLauncher::collectFinished() {}
 bool SpawnLauncher::launch(const std::vector<std::string>& argv, std::string& error) {
     // A page starts no programs; the one it stands in for is the address opener.
     if (argv.size() == 2 && argv[0] == "xdg-open") {
+        // (Asked with "noopener" the browser would answer null even when it opened it.)
         const int opened = EM_ASM_INT(
-            { return window.open(UTF8ToString($0), '_blank', 'noopener') ? 1 : 0; },
+            {
+                var opened = window.open(UTF8ToString($0), '_blank');
+                if (!opened) {
+                    return 0;
+                }
+                opened.opener = null;
+                return 1;
+            },
             argv[1].c_str());
         if (opened != 0) {
             return true;
