@@ -14,6 +14,8 @@
     if (notice) {
       notice.textContent = text;
       notice.style.display = 'block';
+      notice.classList.remove('settled');
+      setTimeout(function () { notice.classList.add('settled'); }, 6000);
     }
   }
   function cannotPersist(why) {
