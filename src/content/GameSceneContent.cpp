@@ -2,9 +2,9 @@
 
 #include "content/CarTemplates.h"
 #include "content/DestinationTemplates.h"
-#include "content/PlaneTemplates.h"
 #include "content/HudContent.h"
 #include "content/PassengerTemplates.h"
+#include "content/PlaneTemplates.h"
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
 #include "content/TrafficTemplates.h"
@@ -17,6 +17,7 @@
 #include "hud/AudioManager.h"
 #include "hud/GameCanvasControl.h"
 #include "hud/GameOverPanelControl.h"
+#include "hud/ProgresBarControl.h"
 #include "hud/TimerManager.h"
 #include "menus/DeviceSupport.h"
 #include "menus/GarageControl.h"
@@ -25,10 +26,11 @@
 #include "platform/render/Camera2D.h"
 #include "platform/render/Interpolate.h"
 #include "platform/render/SpriteRenderer.h"
+#include "rewards/AdsController.h"
 #include "road/GenerateRoad.h"
 #include "road/LastDestinationControl.h"
 #include "road/LocationGenerator.h"
-#include "rewards/AdsController.h"
+#include "road/StartLineControl.h"
 
 namespace cs {
 
@@ -124,6 +126,21 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
             auto* spawner = o->addComponent<ManSpawner>();
             spawner->Men = passengers.men;
             spawner->passengerLinks.avtarSprite = [](int r) { return Sprite(avatarSprite(r)); };
+            // The order panel and the progress bar the figures report to.
+            spawner->passengerLinks.UserOrderDetail = [](int no) {
+                if (GameCanvasControl* hud = GameCanvasControl::Instance) {
+                    hud->UserOrderDetail(no);
+                }
+            };
+            spawner->passengerLinks.ProgressBarActivity = [](bool dropped) {
+                if (ProgresBarControl* bar = ProgresBarControl::Instance) {
+                    bar->ProgressBarActivity(dropped);
+                }
+            };
+            spawner->passengerLinks.OrderspriteAndOrderstring = [] {
+                const GameCanvasControl* hud = GameCanvasControl::Instance;
+                return hud != nullptr ? hud->orderIndex() : 0;
+            };
             return o;
         });
         templates.add("Start Line", [start = set.startLine, &templates](World&) {
@@ -213,9 +230,19 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
             configureLocations(*generator, *data);
         }
     };
-    templates.spawn(templates.find("Start Line"));
-    templates.spawn(templates.find("Finish Line"));
-    PlaneTemplates::buildController(w, plane);
+    GameObject* planes = PlaneTemplates::buildController(w, plane);
+    // The start line sends the planes up and opens the first order; the finish ends them.
+    for (const char* line : {"Start Line", "Finish Line"}) {
+        GameObject* o = templates.spawn(templates.find(line));
+        if (auto* control = o != nullptr ? o->getComponent<StartLineControl>() : nullptr) {
+            control->PlaneController = planes;
+            control->UserOrderDetail = [](int no) {
+                if (GameCanvasControl* hud = GameCanvasControl::Instance) {
+                    hud->UserOrderDetail(no);
+                }
+            };
+        }
+    }
 }
 
 } // namespace cs
