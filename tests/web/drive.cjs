@@ -114,8 +114,10 @@ async function frameTime(page, seconds) {
     await page.touchscreen.touchStart(x, y);
     await waitFor('the touch to reach the game',
                   () => events.slice(mark).some((e) => e.ev === 'touch' && e.down === true), 5000);
-    const held = await frameTime(page, 2);
+    await new Promise((r) => setTimeout(r, 400));
     await page.screenshot({ path: path.join(out, '2-driving.png') });
+    const held = await frameTime(page, 2);
+    await page.screenshot({ path: path.join(out, '2-held-on.png') });
     await page.touchscreen.touchEnd();
     await waitFor('the lifted finger to reach the game',
                   () => events.slice(mark).some((e) => e.ev === 'touch' && e.down === false), 5000);
