@@ -106,6 +106,19 @@ async function frameTime(page, seconds) {
     await page.waitForFunction(() => document.body.dataset.store === 'saved', { timeout: 20000 });
     await new Promise((r) => setTimeout(r, 1500));
     await page.screenshot({ path: path.join(out, '1-launch.png') });
+    // The canvas covers the screen at the device's own pixels (sharp on dense screens).
+    const fit = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return { w: c.width, h: c.height, cssW: r.width, cssH: r.height,
+               screenW: innerWidth, screenH: innerHeight, ratio: devicePixelRatio };
+    });
+    console.log('test-web: canvas ' + fit.w + 'x' + fit.h + ' pixels on a ' + fit.screenW + 'x' +
+                fit.screenH + ' screen at ' + fit.ratio + 'x');
+    if (fit.cssW !== fit.screenW || fit.cssH !== fit.screenH ||
+        Math.abs(fit.w - fit.screenW * fit.ratio) > 1 || Math.abs(fit.h - fit.screenH * fit.ratio) > 1) {
+      fail('the canvas does not cover the screen at its pixel density: ' + JSON.stringify(fit));
+    }
 
     // A held touch in the lower middle of the screen drives the car.
     const x = phone.width / 2;
