@@ -9,9 +9,10 @@ bool physicsBenchmarks();
 bool processBenchmarks();
 bool renderBenchmarks();
 bool startupBenchmarks();
+bool trafficBenchmarks();
 } // namespace cs::bench
 
-// With names (process, engine, level, physics, car, render, startup) only those sections run.
+// With names (process, engine, level, physics, car, traffic, render, startup) only those sections run.
 int main(int argc, char** argv) {
     const auto wanted = [&](const char* name) {
         if (argc < 2) {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     ok = (!wanted("level") || cs::bench::levelBenchmarks()) && ok;
     ok = (!wanted("physics") || cs::bench::physicsBenchmarks()) && ok;
     ok = (!wanted("car") || cs::bench::carBenchmarks()) && ok;
+    ok = (!wanted("traffic") || cs::bench::trafficBenchmarks()) && ok;
     ok = (!wanted("render") || cs::bench::renderBenchmarks()) && ok;
     ok = (!wanted("startup") || cs::bench::startupBenchmarks()) && ok;
     std::printf(ok ? "all figures within target\n" : "some figures are over target\n");

@@ -9,6 +9,7 @@
 #include "driving/TargetWalker.h"
 #include "game/ProgressKeys.h"
 #include "game/ProgressRules.h"
+#include "menus/GarageShortcut.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DesktopServices.h"
@@ -99,6 +100,7 @@ bool GameSession::open(std::string& error) {
     config.databasePath = dbPath;
     config.inputScript = options_.input;
     services_ = std::make_unique<DesktopServices>(*engine_, config);
+    services_->input().bindShortcut(SDLK_g, GarageShortcut::kName);
     services_->input().setButtonFinder([this](std::string_view name, Vec2& centre) {
         return ButtonLocator::centre(engine_->world(), name, centre);
     });

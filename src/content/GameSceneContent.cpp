@@ -2,6 +2,7 @@
 
 #include "content/CarTemplates.h"
 #include "content/DestinationTemplates.h"
+#include "content/GarageContent.h"
 #include "content/HudContent.h"
 #include "content/PassengerTemplates.h"
 #include "content/PlaneTemplates.h"
@@ -10,6 +11,7 @@
 #include "content/TrafficTemplates.h"
 #include "driving/Cam.h"
 #include "driving/CarEngineSimulator.h"
+#include "driving/ManController.h"
 #include "driving/ManSpawner.h"
 #include "driving/TargetWalker.h"
 #include "game/GameManager.h"
@@ -189,9 +191,10 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     GameObject* carEngine = CarTemplates::buildEngine(w);
     sound->carEngineSimulator = carEngine->getComponent<CarEngineSimulator>();
     sound->resm = carEngine->getComponent<EngineSound>();
-    GameObject* garageObject = w.createObject("Garage Screen");
-    auto* garage = garageObject->addComponent<GarageControl>();
-    garageObject->setActive(false);
+    GarageControl* garage = GarageContent::build(w);
+    garage->MoneyParticle = addOnce(templates, "Money Burst", HudContent::buildMoneyBurst);
+    garage->MoneyText = addOnce(templates, "Money Text", HudContent::buildMoneyText);
+    hud->Garage = &garage->gameObject();
 
     GameObject* managerObject = w.createObject("Game Manager");
     auto* manager = managerObject->addComponent<GameManager>();

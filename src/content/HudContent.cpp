@@ -161,24 +161,27 @@ void buildTopBar(World& w, GameObject* canvas, GameCanvasControl& hud) {
     hud.CashAmountText = text(exact, "", 32, Color{1, 1, 1, 0.85f}, Alignment::MiddleRight);
 }
 
-// The level's introduction in the middle of the screen.
+// The level's introduction, its top just above the middle of the screen and under the order
+// panel (lower on long screens): the start line calls the first order while the city panel
+// is still up, and neither may cover the other.
 void buildCityPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
-    RectTransform* panel = rect(w, canvas, "CityPanel", {{0.5f, 0.5f}, {1080, 900}, {0, 180}});
+    RectTransform* panel =
+        rect(w, canvas, "CityPanel", {{0.5f, 0.5f}, {1080, 780}, {0, 170}, {0.5f, 1}});
     GameObject* p = &panel->gameObject();
-    RectTransform* banner = rect(w, p, "CityNameImage", {{0.5f, 1}, {960, 360}, {0, 0}});
+    RectTransform* banner = rect(w, p, "CityNameImage", {{0.5f, 1}, {820, 306}, {0, 0}});
     hud.CityNameImage = image(banner, "cities/banner-00");
     RectTransform* hint =
-        rect(w, &banner->gameObject(), "TapHint", {{0.5f, 0}, {220, 220}, {0, -700}});
+        rect(w, &banner->gameObject(), "TapHint", {{0.5f, 0}, {150, 150}, {0, -440}});
     image(hint, "ui/tap-to-play")->raycastTarget = false;
     // A card under the name and level lines; it goes with the banner.
     RectTransform* card =
-        rect(w, &banner->gameObject(), "Card", {{0.5f, 0}, {940, 300}, {0, -320}});
+        rect(w, &banner->gameObject(), "Card", {{0.5f, 0}, {900, 280}, {0, -290}});
     sliced(card, "ui/panel", Color{1, 1, 1, 0.94f})->raycastTarget = false;
-    RectTransform* name = rect(w, p, "CityNameText", {{0.5f, 1}, {1000, 120}, {0, -380}});
+    RectTransform* name = rect(w, p, "CityNameText", {{0.5f, 1}, {1000, 110}, {0, -322}});
     hud.CityNameText = text(name, "", 96, kInk);
-    RectTransform* level = rect(w, p, "CurrentLevelText", {{0.5f, 1}, {1000, 80}, {0, -500}});
+    RectTransform* level = rect(w, p, "CurrentLevelText", {{0.5f, 1}, {1000, 76}, {0, -428}});
     hud.CurrentLevelText = text(level, "", 64, kInk);
-    RectTransform* next = rect(w, p, "CompletionText", {{0.5f, 1}, {1000, 60}, {0, -590}});
+    RectTransform* next = rect(w, p, "CompletionText", {{0.5f, 1}, {1000, 56}, {0, -500}});
     hud.CompletionText = text(next, "", 40, kMuted);
     for (Graphic* g :
          std::initializer_list<Graphic*>{hud.CityNameImage.get(), hud.CityNameText.get(),
@@ -189,7 +192,7 @@ void buildCityPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
 
 // The order panel: a passenger's call, later the same card with their stars.
 void buildOrderPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
-    RectTransform* panel = rect(w, canvas, "PickUpPanel", {{0.5f, 1}, {1000, 400}, {0, -330}});
+    RectTransform* panel = rect(w, canvas, "PickUpPanel", {{0.5f, 1}, {1000, 440}, {0, -330}});
     sliced(panel, "ui/panel")->raycastTarget = false;
     hideByScale(&panel->gameObject());
     hud.PickUpPanel = &panel->gameObject();
@@ -199,17 +202,17 @@ void buildOrderPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
     RectTransform* portrait =
         rect(w, &portraitBack->gameObject(), "PikUpManImage", {{0.5f, 0.5f}, {200, 200}, {}});
     hud.PikUpManImage = image(portrait, "figures/avatar-00");
-    RectTransform* title = rect(w, p, "TitleListText", {{0, 1}, {560, 60}, {300, -30}});
+    RectTransform* title = rect(w, p, "TitleListText", {{0, 1}, {560, 56}, {300, -26}});
     hud.TitleListText = text(title, "Pick My Order", 40, kMuted, Alignment::MiddleLeft);
-    RectTransform* user = rect(w, p, "UserName", {{0, 1}, {560, 60}, {300, -86}});
+    RectTransform* user = rect(w, p, "UserName", {{0, 1}, {560, 56}, {300, -78}});
     hud.UserName = text(user, "", 48, kInk, Alignment::MiddleLeft);
-    RectTransform* request = rect(w, p, "PickUpText", {{0, 1}, {500, 240}, {300, -140}});
+    RectTransform* request = rect(w, p, "PickUpText", {{0, 1}, {480, 216}, {300, -128}});
     hud.PickUpText = text(request, "", GameCanvasControl::kRequestSize, kInk, Alignment::UpperLeft);
-    hud.PickUpText->lineSpacing = 0.9f;
+    hud.PickUpText->lineSpacing = 0.85f;
     RectTransform* order = rect(w, p, "OrderFoodImage", {{1, 0.5f}, {170, 170}, {-36, 10}});
     image(order, "icons/order-00");
     hud.OrderFoodImage = &order->gameObject();
-    RectTransform* stars = rect(w, p, "Stars", {{0, 0}, {420, 80}, {300, 24}});
+    RectTransform* stars = rect(w, p, "Stars", {{0, 0}, {420, 80}, {300, 14}});
     hud.fiveStar.clear();
     for (int i = 0; i < 5; ++i) {
         RectTransform* star =

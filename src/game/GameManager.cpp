@@ -174,8 +174,9 @@ void GameManager::GiveSecondChance() {
             panel->gameObject().setActive(false);
         }
     }
+    // The car that hit is usually one of the crossing's own, already on its way out.
     for (const ObjectRef& hit : HitByCarEnemy) {
-        if (GameObject* o = hit.get()) {
+        if (GameObject* o = hit.get(); o != nullptr && !o->destroyed()) {
             world().destroy(o);
         }
     }

@@ -22,6 +22,7 @@
 #include "rewards/AdsController.h"
 
 #include <cmath>
+#include <utility>
 
 namespace cs {
 
@@ -122,6 +123,18 @@ void GameOverPanelControl::ResetPanel() {
     if (GameObject* d = Dpanel.get()) {
         d->setActive(false);
     }
+}
+
+void GameOverPanelControl::onDisable() {
+    // The second chance takes the panel away with the offer still up.
+    const std::pair<const char*, GameObject*> shown[] = {
+        {"SecondChancePanel", SecondChancePanel.get()}, {"NoThanksButton", NoThanksButton.get()}};
+    for (const auto& [name, o] : shown) {
+        if (o != nullptr && o->transform().localScale().x > 0.0f) {
+            HudTrace::ui(engine(), name, "hidden");
+        }
+    }
+    ResetPanel();
 }
 
 void GameOverPanelControl::onEnable() {

@@ -65,7 +65,7 @@ public:
 protected:
     void awake() override { Instance = this; }
     void onEnable() override;
-    void onDisable() override { ResetPanel(); }
+    void onDisable() override;
     void update() override;
     void onDestroy() override;
 

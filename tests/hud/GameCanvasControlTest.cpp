@@ -1,9 +1,16 @@
 #include "PlayScreenFixture.h"
 
+#include "driving/ManController.h"
 #include "game/ProgressKeys.h"
 #include "hud/ProgresBarControl.h"
+#include "platform/geometry/UiRect.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "road/StartLineControl.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace cs::test {
 namespace {
@@ -109,6 +116,80 @@ TEST_F(GameCanvasTest, OrderPanelCallsOnlyBetweenTheFirstAndTheLastPickUp) {
     EXPECT_EQ(h.UserName->text, h.Username[static_cast<size_t>(order)]);
     EXPECT_TRUE(h.fiveStar[0]->activeSelf());
     EXPECT_FALSE(h.fiveStar[1]->activeSelf());
+}
+
+// The start line and the figures of a laid level call into this scene's order panel and
+// progress bar.
+TEST_F(GameCanvasTest, StartLineAndFiguresReachTheOrderPanelAndTheBar) {
+    startGame();
+    GameCanvasControl& h = hud();
+    GameObject* start = world().findWithTag("Start");
+    ASSERT_NE(start, nullptr);
+    auto* line = start->getComponent<StartLineControl>();
+    ASSERT_TRUE(line != nullptr && line->UserOrderDetail);
+    line->UserOrderDetail(1);
+    const auto order = static_cast<size_t>(h.orderIndex());
+    EXPECT_EQ(h.TitleListText->text, "Pick My Order");
+    ASSERT_LT(order, h.pickUpStrings.size());
+    EXPECT_EQ(h.PickUpText->text, h.pickUpStrings[order]);
+    EXPECT_EQ(h.UserName->text, h.Username[order]);
+
+    ASSERT_FALSE(car().MenToPickUpList.empty());
+    auto* man = car().MenToPickUpList[0]->getComponent<ManController>();
+    ASSERT_NE(man, nullptr);
+    const ManController::Links& links = man->links;
+    ASSERT_TRUE(links.UserOrderDetail && links.OrderspriteAndOrderstring &&
+                links.ProgressBarActivity);
+    links.UserOrderDetail(2);
+    EXPECT_EQ(h.TitleListText->text, "FeedBack");
+    EXPECT_EQ(links.OrderspriteAndOrderstring(), h.orderIndex());
+    ProgresBarControl& bar = *h.PBC.get();
+    bar.StartProgressBarActivity();
+    car().MenDropped = 1;
+    links.ProgressBarActivity(true);
+    const Color painted = bar.gameObject().child(0)->getComponent<Image>()->color;
+    EXPECT_FLOAT_EQ(painted.g, bar.DropColor.g);
+    EXPECT_FLOAT_EQ(painted.r, bar.DropColor.r);
+}
+
+UiRect onCanvas(const GameObject& o) {
+    const auto* rt = o.getComponent<RectTransform>();
+    const Vec2 a = rt->canvasMatrix().apply(rt->rect().min());
+    const Vec2 b = rt->canvasMatrix().apply(rt->rect().max());
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+bool overlap(const UiRect& p, const UiRect& q) {
+    const UiRect i = UiRect::intersect(p, q);
+    return i.w > 0.0f && i.h > 0.0f;
+}
+
+// The start line pops the order panel up at full size while the city panel still introduces
+// the level: neither covers the other, and the feedback text keeps clear of the stars.
+TEST_F(GameCanvasTest, OrderPanelLeavesTheCityPanelAndTheStarsClear) {
+    for (const int height : {1920, 2340}) {
+        SCOPED_TRACE(height);
+        screen.resize(1080, height);
+        Canvas::setHeight(static_cast<float>(height)); // as a long window lays it out
+        startGame();
+        GameCanvasControl& h = hud();
+        GameObject& panel = *h.PickUpPanel.get();
+        panel.transform().setLocalScale({1, 1, 1});
+        panel.getComponent<RectTransform>()->refreshLayout();
+        const UiRect order = onCanvas(panel);
+        GameObject& banner = h.CityNameImage->gameObject();
+        const GameObject* card = nullptr;
+        for (GameObject* c : banner.children()) {
+            card = c->name() == "Card" ? c : card;
+        }
+        ASSERT_NE(card, nullptr);
+        EXPECT_FALSE(overlap(order, onCanvas(banner)));
+        EXPECT_FALSE(overlap(order, onCanvas(*card)));
+        EXPECT_FALSE(
+            overlap(onCanvas(h.PickUpText->gameObject()), onCanvas(*h.fiveStar[0]->parent())));
+        engine.shutdown();
+    }
+    Canvas::setHeight(Canvas::kHeight);
 }
 
 TEST_F(GameCanvasTest, EarnedCashGoesToTheStoreAndTheRun) {

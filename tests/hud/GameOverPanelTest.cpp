@@ -1,5 +1,6 @@
 #include "PlayScreenFixture.h"
 
+#include "driving/CarSpawner.h"
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
 #include "hud/CashAnimation.h"
@@ -101,8 +102,13 @@ TEST_F(GameOverPanelTest, SecondChanceClearsTheCrossingAndFadesBackIn) {
     startWithAds(AdMode::Always);
     GameManager& manager = *GameManager::Instance;
     auto* crossing = world().createObject("Crossing")->addComponent<CrossingControl>();
+    auto* spawner = world().createObject("Spawner")->addComponent<CarSpawner>();
+    crossing->CarSpawners = {spawner};
     crossing->StartSpawningCar();
+    // The car that hit is one of the crossing's own, and another one still drives.
     GameObject* hitter = world().createObject("Traffic Car");
+    GameObject* other = world().createObject("Traffic Car");
+    spawner->CarsSpawned = {ObjectRef(hitter), ObjectRef(other)};
     manager.DeadCrossing = crossing;
     manager.HitByCarEnemy.emplace_back(hitter);
     endRun(false, 1);
@@ -122,6 +128,8 @@ TEST_F(GameOverPanelTest, SecondChanceClearsTheCrossingAndFadesBackIn) {
     crossing->StartSpawningCar();
     EXPECT_FALSE(crossing->isSpawning()) << "not started again this run";
     EXPECT_TRUE(manager.HitByCarEnemy.empty());
+    EXPECT_TRUE(hitter->destroyed());
+    EXPECT_TRUE(other->destroyed());
     EXPECT_FALSE(panel().gameObject().activeSelf());
     EXPECT_FLOAT_EQ(audio.musicVolume(), AudioManager::kMusicVolume);
 

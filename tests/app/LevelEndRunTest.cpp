@@ -1,0 +1,463 @@
+#include "RunBinary.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cs::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Whole runs of the game from the driving to the level-end panel and on, through the local
+// ad network. Each scenario takes the first level that drives the way it needs (the
+// traffic decides where a held finger crashes), and its actions are timed from the panel's
+// own trace lines (the n-th "offer" or "closing"), found by a run without them.
+
+/// A scripted action some seconds after the n-th panel line of a state.
+struct Action {
+    const char* after; ///< "offer" or "closing"
+    int nth;           ///< 1 = the first such line of the run
+    double delay;
+    const char* line; ///< "press NAME" or "release"
+};
+
+/// How the level of a scenario must play.
+enum class Course {
+    CrashBeforeADrop, ///< held from 0.3 s, crashes before any passenger was dropped
+    CrashAfterADrop,  ///< held from 0.3 s, crashes after a drop
+    Finish,           ///< on the autopilot, reaches the finish
+    FinishTwice,      ///< on the autopilot, finishes and after the closing button the next
+};
+
+struct Scenario {
+    const char* what;
+    const char* ads;
+    Course course;
+    std::vector<Action> actions;
+    double runOn; ///< game seconds the run goes on after the last action (or the start)
+    bool doubled; ///< the stored cash doubles after the last level end
+    /// Level-end lines from the first crash or finish to the end of the run.
+    std::vector<std::string> expected;
+};
+
+bool autopilot(Course c) {
+    return c == Course::Finish || c == Course::FinishTwice;
+}
+
+/// The trace's lines as objects.
+std::vector<json> parse(const std::string& out) {
+    std::vector<json> lines;
+    std::istringstream in(out);
+    std::string text;
+    while (std::getline(in, text)) {
+        if (!text.empty() && text[0] == '{') {
+            lines.push_back(json::parse(text));
+        }
+    }
+    return lines;
+}
+
+/// The lines that tell the level end: the crash or finish, the panel, its buttons, the ads
+/// after start-up (not the banner), the traffic cleared, the messages of missing ads and
+/// the next scene, and the stored level against the one played first. Repeated "traffic
+/// destroyed" lines count once.
+std::vector<std::string> levelEnd(const std::vector<json>& trace, int level) {
+    std::vector<std::string> seen;
+    bool ended = false;
+    for (const json& e : trace) {
+        const std::string ev = e["ev"];
+        std::string line;
+        if (ev == "crash") {
+            line = "crash";
+        } else if (ev == "line" && e["tag"] == "Finish") {
+            line = "finish";
+        } else if (!ended) {
+            continue;
+        } else if (ev == "panel") {
+            line = "panel " + e["state"].get<std::string>();
+            if (e.contains("fill")) {
+                char fill[16];
+                std::snprintf(fill, sizeof fill, " %g", e["fill"].get<double>());
+                line += fill;
+            }
+            if (e.contains("label")) {
+                line += " " + e["label"].get<std::string>();
+            }
+        } else if (ev == "ui" && e["name"] != "PickUpPanel" &&
+                   !(e["name"] == "CityPanel" && e["state"] == "hidden")) {
+            // The city panel goes when the driver first speeds up: the driver's timing, not
+            // the level end's.
+            line = "ui " + e["name"].get<std::string>() + " " + e["state"].get<std::string>();
+        } else if (ev == "ad" && e["what"] != "banner") {
+            line = "ad " + e["what"].get<std::string>() + " " + e["event"].get<std::string>();
+            if (e.contains("reward")) {
+                line += " " + e["reward"].get<std::string>();
+            }
+        } else if (ev == "traffic" && e["what"] == "destroyed") {
+            line = "traffic destroyed";
+        } else if (ev == "log" &&
+                   e["text"].get<std::string>().find("not ready") != std::string::npos) {
+            line = "log " + e["text"].get<std::string>();
+        } else if (ev == "store" && e["key"] == "CurrentLevel") {
+            line = "level +" + std::to_string(e["value"].get<int>() - level);
+        } else if (ev == "scene") {
+            line = "scene " + e["name"].get<std::string>();
+        }
+        if (line.empty() || (line == "traffic destroyed" && seen.back() == line)) {
+            continue;
+        }
+        ended = true;
+        seen.push_back(line);
+    }
+    return seen;
+}
+
+/// Game time of the n-th panel line of a state, or -1.
+double panelTime(const std::vector<json>& trace, const std::string& state, int nth) {
+    for (const json& e : trace) {
+        if (e["ev"] == "panel" && e["state"] == state && --nth == 0) {
+            return e["t"].get<double>();
+        }
+    }
+    return -1.0;
+}
+
+/// Stored cash, as the store lines give it: {at the last crash or finish, at the end}.
+std::pair<int, int> cashAround(const std::vector<json>& trace) {
+    int before = 0, last = 0;
+    for (const json& e : trace) {
+        if (e["ev"] == "crash" || (e["ev"] == "line" && e["tag"] == "Finish")) {
+            before = last;
+        }
+        if (e["ev"] == "store" && e["key"] == "Cash") {
+            last = e["value"].get<int>();
+        }
+    }
+    return {before, last};
+}
+
+class LevelEndRun : public RunTest {
+protected:
+    /// Runs level `level` the scenario's way with the actions timed so far, to `runOn`
+    /// seconds of game time after the last one.
+    std::vector<json> play(const Scenario& s, int level, const std::vector<double>& at) {
+        const fs::path here = dir / std::to_string(++runs_);
+        fs::create_directories(here);
+        const fs::path script = here / "input.txt";
+        double last = 0.3;
+        {
+            std::ofstream out(script);
+            if (!autopilot(s.course)) {
+                out << "0.3 hold\n";
+            }
+            for (size_t i = 0; i < at.size(); ++i) {
+                out << at[i] << " " << s.actions[i].line << "\n";
+                last = at[i];
+            }
+            // The run ends with the script; one that looks for the next action runs on longer.
+            const double tail = at.size() < s.actions.size() ? 60.0 : s.runOn;
+            out << last + tail << " release\n";
+        }
+        const Result r =
+            run(std::string("--headless --seed 1 --ads ") + s.ads + " --level " +
+                std::to_string(level) + (autopilot(s.course) ? " --autopilot" : "") + " --input " +
+                script.string() + " --until end --trace - --data-dir " + (here / "data").string());
+        EXPECT_EQ(r.code, 0) << r.out.substr(0, 2000);
+        return parse(r.out);
+    }
+
+    /// Plays the scenario on a level, timing one action after the other.
+    std::vector<json> playAll(const Scenario& s, int level) {
+        std::vector<double> at;
+        std::vector<json> trace = play(s, level, at);
+        for (const Action& a : s.actions) {
+            const double t = panelTime(trace, a.after, a.nth);
+            if (t < 0.0) {
+                ADD_FAILURE() << "level " << level << ": no panel \"" << a.after << "\" number "
+                              << a.nth << " to time \"" << a.line << "\"";
+                return trace;
+            }
+            at.push_back(t + a.delay);
+            trace = play(s, level, at);
+        }
+        return trace;
+    }
+
+    /// The first level that drives the scenario's way, or 0; found once per way and ads.
+    int levelFor(const Scenario& s) {
+        static std::map<std::pair<Course, std::string>, int> found;
+        const auto key = std::make_pair(s.course, std::string(s.ads));
+        if (const auto it = found.find(key); it != found.end()) {
+            return it->second;
+        }
+        return found[key] = search(s);
+    }
+
+    int search(const Scenario& s) {
+        const Scenario probe = {
+            s.what,
+            s.ads,
+            s.course,
+            s.course == Course::FinishTwice
+                ? std::vector<Action>{{"closing", 1, 1.0, "press LevelCompleteButton"}}
+                : std::vector<Action>{},
+            60.0,
+            false,
+            {}};
+        for (int level = 1; level <= kLevels; ++level) {
+            const std::vector<json> trace =
+                probe.actions.empty() ? play(probe, level, {}) : playAll(probe, level);
+            int finishes = 0, drops = 0, dropsAtCrash = -1;
+            for (const json& e : trace) {
+                if (e["ev"] == "line" && e["tag"] == "Finish") {
+                    ++finishes;
+                } else if (e["ev"] == "fare") {
+                    ++drops;
+                } else if (e["ev"] == "crash" && dropsAtCrash < 0) {
+                    dropsAtCrash = drops;
+                }
+            }
+            const bool fits = s.course == Course::CrashBeforeADrop  ? dropsAtCrash == 0
+                              : s.course == Course::CrashAfterADrop ? dropsAtCrash > 0
+                              : s.course == Course::Finish ? finishes >= 1 && dropsAtCrash < 0
+                                                           : finishes >= 2 && dropsAtCrash < 0;
+            if (fits) {
+                return level;
+            }
+        }
+        return 0;
+    }
+
+    static constexpr int kLevels = 30;
+
+private:
+    int runs_ = 0;
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) {
+        out += "  " + l + "\n";
+    }
+    return out;
+}
+
+using Lines = std::vector<std::string>;
+
+Lines operator+(Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(LevelEndRun, PanelAdsAndRewardsFromTheCrashOrFinishOn) {
+    const Lines restart = {"panel closing TAP TO RESTART", "ui LevelCompleteButton shown"};
+    const Lines crash = {"crash", "panel waiting"};
+    const Lines offer = {"crash", "panel waiting", "panel offer 1", "ui SecondChancePanel shown",
+                         "ui NoThanksButton shown"};
+    const Lines closed = {"panel offer-closed", "ui SecondChancePanel hidden",
+                          "ui NoThanksButton hidden"};
+    const Lines video = {"ad rewarded show", "ad rewarded opening", "ad rewarded started",
+                         "ad rewarded rewarded", "ad rewarded request"};
+    const Lines videoClosed = {"ad rewarded loaded", "ad rewarded closed"};
+    auto finished = [](int levelsOn) {
+        return Lines{"finish",
+                     "level +" + std::to_string(levelsOn),
+                     "panel waiting",
+                     "ui DoubleEarningButton shown",
+                     "panel closing TAP TO CONTINUE",
+                     "ui LevelCompleteButton shown"};
+    };
+    const Lines nextScene = {"ui LevelCompleteButton pressed", "scene Game", "ui CityPanel shown"};
+    const Action closeNow = {"closing", 1, 1.0, "press LevelCompleteButton"};
+    const Action closeAgain = {"closing", 2, 1.0, "press LevelCompleteButton"};
+    using C = Course;
+
+    const Scenario cases[] = {
+        {"crash before any drop, videos",
+         "always",
+         C::CrashBeforeADrop,
+         {},
+         12.0,
+         false,
+         crash + restart},
+        {"crash before any drop, no videos",
+         "never",
+         C::CrashBeforeADrop,
+         {},
+         12.0,
+         false,
+         crash + restart},
+        {"crash after a drop, no videos: no offer",
+         "never",
+         C::CrashAfterADrop,
+         {{"closing", 1, 1.0, "press SecondChanceButton"}},
+         1.0,
+         false,
+         crash + restart + Lines{"ui SecondChanceButton missing"}},
+        {"offer timed out",
+         "always",
+         C::CrashAfterADrop,
+         {{"offer", 1, 7.0, "release"}},
+         1.0,
+         false,
+         offer + closed + restart},
+        {"offer declined",
+         "always",
+         C::CrashAfterADrop,
+         {{"offer", 1, 2.0, "press NoThanksButton"}},
+         2.0,
+         false,
+         offer + Lines{"ui NoThanksButton pressed"} + closed + restart},
+        // The finger is lifted first, so the car waits where it crashed once it is let go.
+        {"offer taken: the video pays, the crossing is cleared, the panel goes",
+         "always",
+         C::CrashAfterADrop,
+         {{"offer", 1, 0.9, "release"}, {"offer", 1, 1.0, "press SecondChanceButton"}},
+         3.0,
+         false,
+         offer + Lines{"ui SecondChancePanel pressed"} + video +
+             Lines{"ad rewarded grant SecondChance", "traffic destroyed",
+                   "ui SecondChancePanel hidden", "ui NoThanksButton hidden"} +
+             videoClosed},
+        {"finish, double money not taken",
+         "always",
+         C::Finish,
+         {{"closing", 1, 5.0, "release"}},
+         1.0,
+         false,
+         finished(1)},
+        {"finish, double money taken",
+         "always",
+         C::Finish,
+         {{"closing", 1, 0.5, "press DoubleEarningButton"}},
+         2.0,
+         true,
+         finished(1) + Lines{"ui DoubleEarningButton pressed"} + video +
+             Lines{"ad rewarded grant DoubleScore"} + videoClosed},
+        {"finish, no videos: the double-money button cannot be pressed",
+         "never",
+         C::Finish,
+         {{"closing", 1, 0.5, "press DoubleEarningButton"}},
+         1.0,
+         false,
+         finished(1) + Lines{"ui DoubleEarningButton missing"}},
+        {"the closing button after a crash restarts the level",
+         "always",
+         C::CrashBeforeADrop,
+         {closeNow},
+         2.0,
+         false,
+         crash + restart + nextScene},
+        // The first level end after launch shows no interstitial, the second one does.
+        {"two levels in a row, videos",
+         "always",
+         C::FinishTwice,
+         {closeNow, closeAgain},
+         2.0,
+         false,
+         finished(1) + nextScene + finished(2) +
+             Lines{"ui LevelCompleteButton pressed", "ad interstitial show",
+                   "ad interstitial opening", "scene Game", "ui CityPanel shown",
+                   "ad interstitial closed", "ad interstitial destroy", "ad interstitial request",
+                   "ad interstitial loaded"}},
+        {"two levels in a row, no videos",
+         "never",
+         C::FinishTwice,
+         {closeNow, closeAgain},
+         2.0,
+         false,
+         finished(1) + nextScene + finished(2) +
+             Lines{"ui LevelCompleteButton pressed", "log Interstitial is not ready yet",
+                   "ad interstitial destroy", "ad interstitial request", "scene Game",
+                   "ui CityPanel shown", "ad interstitial failed"}},
+    };
+    for (const Scenario& s : cases) {
+        SCOPED_TRACE(s.what);
+        const int level = levelFor(s);
+        ASSERT_GT(level, 0) << "no level of the first " << kLevels << " plays this way";
+        const std::vector<json> trace = playAll(s, level);
+        EXPECT_EQ(joined(levelEnd(trace, level)), joined(s.expected)) << "level " << level;
+        const auto [before, after] = cashAround(trace);
+        EXPECT_EQ(after, s.doubled ? 2 * before : before)
+            << "stored cash " << before << " then " << after;
+    }
+}
+
+// After the second chance the crossing that was hit stays empty, and a finger put down
+// while the picture fades back in does not drive the car; a new press after it does.
+TEST_F(LevelEndRun, SecondChanceClearsTheCrossingAndIgnoresTouchesWhileFadingIn) {
+    const int level = levelFor({"", "always", Course::CrashAfterADrop, {}, 0.0, false, {}});
+    ASSERT_GT(level, 0);
+    fs::create_directories(dir);
+    auto runWith = [this, level](const std::string& script) {
+        {
+            std::ofstream out(dir / "input.txt");
+            out << script;
+        }
+        fs::remove_all(dir / "data");
+        const Result r =
+            run("--headless --seed 1 --ads always --level " + std::to_string(level) + " --input " +
+                (dir / "input.txt").string() + " --until end --trace - " +
+                "--trace-car --data-dir " + (dir / "data").string());
+        EXPECT_EQ(r.code, 0) << r.out.substr(0, 2000);
+        return parse(r.out);
+    };
+    const double offer = panelTime(runWith("0.3 hold\n45 release\n"), "offer", 1);
+    ASSERT_GT(offer, 0.0);
+
+    std::ostringstream script;
+    script << "0.3 hold\n"
+           << offer + 0.9 << " release\n"
+           << offer + 1.0 << " press SecondChanceButton\n"
+           << offer + 1.1 << " hold\n"    // while fading in
+           << offer + 1.5 << " release\n" // after it
+           << offer + 1.6 << " hold\n"
+           << offer + 4.0 << " release\n";
+    const std::vector<json> trace = runWith(script.str());
+
+    int deadCrossing = -1;
+    double granted = -1.0, fingerDown = -1.0;
+    bool drivenInFade = false, drivesAfter = false, spawnedThere = false;
+    int destroyed = 0;
+    for (const json& e : trace) {
+        const std::string ev = e["ev"];
+        const double t = e["t"];
+        if (ev == "traffic" && e["what"] == "hit" && deadCrossing < 0) {
+            deadCrossing = e["crossing"];
+        } else if (ev == "ad" && e["event"] == "grant") {
+            granted = t;
+        } else if (granted < 0.0) {
+            continue;
+        } else if (ev == "traffic" && e["crossing"] == deadCrossing) {
+            destroyed += e["what"] == "destroyed" ? 1 : 0;
+            spawnedThere = spawnedThere || e["what"] == "spawn";
+        } else if (ev == "touch" && e["down"] == true && fingerDown < 0.0) {
+            fingerDown = t;
+        } else if (ev == "car" && t < offer + 1.6) {
+            drivenInFade = drivenInFade || e["touch"] == true;
+        } else if (ev == "car" && e["touch"] == true && e["speed"].get<double>() > 0.0) {
+            drivesAfter = true;
+        }
+    }
+    ASSERT_GE(deadCrossing, 0);
+    ASSERT_GT(granted, 0.0);
+    EXPECT_GT(destroyed, 0) << "the cars of crossing " << deadCrossing << " are removed";
+    EXPECT_FALSE(spawnedThere) << "and none comes back";
+    ASSERT_GT(fingerDown, 0.0);
+    EXPECT_LT(fingerDown - granted, 0.25) << "the finger went down during the fade";
+    EXPECT_FALSE(drivenInFade);
+    EXPECT_TRUE(drivesAfter);
+}
+
+} // namespace
+} // namespace cs::test
