@@ -373,7 +373,11 @@ bool SpriteAtlas::makeResident(size_t page) const {
         }
     };
     std::vector<std::thread> helpers;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const unsigned cores = 1; // a page without shared memory runs it all on this thread
+#else
     const unsigned cores = std::thread::hardware_concurrency();
+#endif
     const size_t extra =
         std::min<size_t>(cores > 1 ? cores - 1 : 0, std::min<size_t>(7, members.size() / 4));
     try {
