@@ -109,6 +109,8 @@ TEST_F(GameOverPanelTest, SecondChanceClearsTheCrossingAndFadesBackIn) {
     GameObject* hitter = world().createObject("Traffic Car");
     GameObject* other = world().createObject("Traffic Car");
     spawner->CarsSpawned = {ObjectRef(hitter), ObjectRef(other)};
+    const ObjectRef hitterRef(hitter);
+    const ObjectRef otherRef(other);
     manager.DeadCrossing = crossing;
     manager.HitByCarEnemy.emplace_back(hitter);
     endRun(false, 1);
@@ -128,8 +130,10 @@ TEST_F(GameOverPanelTest, SecondChanceClearsTheCrossingAndFadesBackIn) {
     crossing->StartSpawningCar();
     EXPECT_FALSE(crossing->isSpawning()) << "not started again this run";
     EXPECT_TRUE(manager.HitByCarEnemy.empty());
-    EXPECT_TRUE(hitter->destroyed());
-    EXPECT_TRUE(other->destroyed());
+    // Gone, or going at the end of this frame; the pointers may be freed already.
+    for (const ObjectRef& gone : {ObjectRef(hitterRef), ObjectRef(otherRef)}) {
+        EXPECT_TRUE(gone.get() == nullptr || gone->destroyed());
+    }
     EXPECT_FALSE(panel().gameObject().activeSelf());
     EXPECT_FLOAT_EQ(audio.musicVolume(), AudioManager::kMusicVolume);
 
