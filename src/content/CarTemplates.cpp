@@ -39,12 +39,6 @@ GameObject* child(World& w, GameObject* parent, const char* name, const char* sp
     return o;
 }
 
-TemplateId addOnce(TemplateRegistry& registry, const char* name,
-                   TemplateRegistry::Builder builder) {
-    const TemplateId existing = registry.find(name);
-    return existing ? existing : registry.add(name, std::move(builder));
-}
-
 GameObject* buildSkidMark(World& w) {
     GameObject* o = w.createObject("Skid Mark");
     auto* trail = o->addComponent<TrailRenderer>();
@@ -128,10 +122,10 @@ GameObject* buildCar(World& w, const CarTemplates::Set& set) {
 
 CarTemplates::Set CarTemplates::registerAll(TemplateRegistry& registry) {
     Set set;
-    set.skidMark = addOnce(registry, "Skid Mark", buildSkidMark);
-    set.moneyParticle = addOnce(registry, "Money Particle", buildMoneyParticle);
-    set.cashText = addOnce(registry, "Cash Text", buildCashText);
-    set.car = addOnce(registry, "Car", [set](World& w) { return buildCar(w, set); });
+    set.skidMark = registry.addOnce("Skid Mark", buildSkidMark);
+    set.moneyParticle = registry.addOnce("Money Particle", buildMoneyParticle);
+    set.cashText = registry.addOnce("Cash Text", buildCashText);
+    set.car = registry.addOnce("Car", [set](World& w) { return buildCar(w, set); });
     return set;
 }
 

@@ -48,12 +48,6 @@ Vec3 vec(SceneData::Vec2 v) {
     return {v.x, v.y, 0.0f};
 }
 
-TemplateId addOnce(TemplateRegistry& registry, const char* name,
-                   TemplateRegistry::Builder builder) {
-    const TemplateId existing = registry.find(name);
-    return existing ? existing : registry.add(name, std::move(builder));
-}
-
 } // namespace
 
 void GameSceneContent::configureDestinations(LastDestinationControl& d, GameCanvasControl& hud,
@@ -154,8 +148,8 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     }
     const TemplateId car = CarTemplates::registerAll(templates).car;
     const TemplateId destination =
-        addOnce(templates, "Last Destination", DestinationTemplates::buildLastDestination);
-    const TemplateId locations = addOnce(templates, "Location Generator", [](World& w) {
+        templates.addOnce("Last Destination", DestinationTemplates::buildLastDestination);
+    const TemplateId locations = templates.addOnce("Location Generator", [](World& w) {
         GameObject* o = w.createObject("Location Generator");
         o->addComponent<LocationGenerator>();
         return o;
@@ -184,16 +178,16 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     auto* hud = hudObject->addComponent<GameCanvasControl>();
     HudContent::build(w, *hud, data);
     if (GameOverPanelControl* panel = hud->GOPC.get()) {
-        panel->MoneyParticle = addOnce(templates, "Money Burst", HudContent::buildMoneyBurst);
-        panel->MoneyText = addOnce(templates, "Money Text", HudContent::buildMoneyText);
+        panel->MoneyParticle = templates.addOnce("Money Burst", HudContent::buildMoneyBurst);
+        panel->MoneyText = templates.addOnce("Money Text", HudContent::buildMoneyText);
     }
     auto* sound = w.createObject("Audio Manager")->addComponent<AudioManager>();
     GameObject* carEngine = CarTemplates::buildEngine(w);
     sound->carEngineSimulator = carEngine->getComponent<CarEngineSimulator>();
     sound->resm = carEngine->getComponent<EngineSound>();
     GarageControl* garage = GarageContent::build(w);
-    garage->MoneyParticle = addOnce(templates, "Money Burst", HudContent::buildMoneyBurst);
-    garage->MoneyText = addOnce(templates, "Money Text", HudContent::buildMoneyText);
+    garage->MoneyParticle = templates.addOnce("Money Burst", HudContent::buildMoneyBurst);
+    garage->MoneyText = templates.addOnce("Money Text", HudContent::buildMoneyText);
     hud->Garage = &garage->gameObject();
 
     GameObject* managerObject = w.createObject("Game Manager");

@@ -87,28 +87,22 @@ GameObject* buildPopUp(World& w, const char* name, const char* bubble, const cha
     return o;
 }
 
-TemplateId addOnce(TemplateRegistry& registry, const std::string& name,
-                   TemplateRegistry::Builder builder) {
-    const TemplateId existing = registry.find(name);
-    return existing ? existing : registry.add(name, std::move(builder));
-}
-
 } // namespace
 
 PassengerTemplates::Set PassengerTemplates::registerAll(TemplateRegistry& registry) {
     Set set;
-    set.animMan = addOnce(registry, "AnimMan", buildAnimMan);
-    set.inspireText = addOnce(registry, "InspireText", [](World& w) {
+    set.animMan = registry.addOnce("AnimMan", buildAnimMan);
+    set.inspireText = registry.addOnce("InspireText", [](World& w) {
         return buildPopUp(w, "InspireText", "effects/bubble-praise", "effects/bubble-pin",
                           {0.75f, 0.75f});
     });
-    set.lastLocationInspireText = addOnce(registry, "LastLocationInspireText", [](World& w) {
+    set.lastLocationInspireText = registry.addOnce("LastLocationInspireText", [](World& w) {
         return buildPopUp(w, "LastLocationInspireText", "effects/bubble-pin-long", nullptr,
                           {1.5f, 0.75f});
     });
     for (int k = 0; k < kFigures; ++k) {
-        set.men.push_back(addOnce(registry, "Passenger " + std::to_string(k),
-                                  [k, set](World& w) { return buildFigure(w, k, set); }));
+        set.men.push_back(registry.addOnce("Passenger " + std::to_string(k),
+                                           [k, set](World& w) { return buildFigure(w, k, set); }));
     }
     return set;
 }

@@ -165,12 +165,6 @@ GameObject* buildLine(World& w, const char* name, const char* tag, Vec3 at, cons
     return root;
 }
 
-TemplateId addOnce(TemplateRegistry& registry, const std::string& name,
-                   TemplateRegistry::Builder builder) {
-    const TemplateId existing = registry.find(name);
-    return existing ? existing : registry.add(name, std::move(builder));
-}
-
 } // namespace
 
 const char* RoadTemplates::dropLineName(int entry) {
@@ -185,34 +179,31 @@ RoadTemplates::Set RoadTemplates::registerAll(TemplateRegistry& registry) {
     Set set;
     set.roads.reserve(kRoadKinds);
     for (int k = 0; k < kRoadKinds; ++k) {
-        set.roads.push_back(addOnce(registry, "Road " + std::to_string(k),
-                                    [k](World& w) { return buildPiece(w, k); }));
+        set.roads.push_back(registry.addOnce("Road " + std::to_string(k),
+                                             [k](World& w) { return buildPiece(w, k); }));
     }
     set.crossings.reserve(kCrossings);
     for (int c = 0; c < kCrossings; ++c) {
-        set.crossings.push_back(addOnce(registry, "Crossing " + std::to_string(c), [c](World& w) {
+        set.crossings.push_back(registry.addOnce("Crossing " + std::to_string(c), [c](World& w) {
             return RoadsideTemplates::buildCrossing(w, c);
         }));
     }
     for (int i = 0; i < kStopLines; ++i) {
-        set.pickUpLines.push_back(addOnce(registry, pickUpLineName(i), [i](World& w) {
-            return RoadsideTemplates::buildPickUpLine(w, i);
-        }));
-        set.dropLines.push_back(addOnce(registry, dropLineName(i), [i](World& w) {
-            return RoadsideTemplates::buildDropLine(w, i);
-        }));
+        set.pickUpLines.push_back(registry.addOnce(
+            pickUpLineName(i), [i](World& w) { return RoadsideTemplates::buildPickUpLine(w, i); }));
+        set.dropLines.push_back(registry.addOnce(
+            dropLineName(i), [i](World& w) { return RoadsideTemplates::buildDropLine(w, i); }));
     }
     for (int i = 0; i < kDecorations; ++i) {
-        set.decos.push_back(addOnce(registry, RoadsideTemplates::decorationName(i), [i](World& w) {
+        set.decos.push_back(registry.addOnce(RoadsideTemplates::decorationName(i), [i](World& w) {
             return RoadsideTemplates::buildDecoration(w, i);
         }));
     }
-    set.locationPoint =
-        addOnce(registry, "LocationPoint", DestinationTemplates::buildLocationPoint);
-    set.startLine = addOnce(registry, "StartLine", [](World& w) {
+    set.locationPoint = registry.addOnce("LocationPoint", DestinationTemplates::buildLocationPoint);
+    set.startLine = registry.addOnce("StartLine", [](World& w) {
         return buildLine(w, "StartLine", "Start", kStartLineAt, "road/start-line", "START");
     });
-    set.finishLine = addOnce(registry, "FinishLine", [](World& w) {
+    set.finishLine = registry.addOnce("FinishLine", [](World& w) {
         return buildLine(w, "FinishLine", "Finish", Vec3{}, "road/finish-line", "FINISH");
     });
     return set;

@@ -100,12 +100,6 @@ GameObject* buildTrain(World& w) {
     return o;
 }
 
-TemplateId addOnce(TemplateRegistry& registry, const std::string& name,
-                   TemplateRegistry::Builder builder) {
-    const TemplateId existing = registry.find(name);
-    return existing ? existing : registry.add(name, std::move(builder));
-}
-
 std::string carName(int i) {
     return "Traffic Car " + std::to_string(i);
 }
@@ -117,9 +111,9 @@ TrafficTemplates::Set TrafficTemplates::registerAll(TemplateRegistry& registry) 
     for (int i = 0; i <= kCarKinds; ++i) {
         const Look& look = kLooks[i];
         set.cars.push_back(
-            addOnce(registry, carName(i), [&look](World& w) { return buildCar(w, look); }));
+            registry.addOnce(carName(i), [&look](World& w) { return buildCar(w, look); }));
     }
-    set.train = addOnce(registry, "Train", buildTrain);
+    set.train = registry.addOnce("Train", buildTrain);
     return set;
 }
 

@@ -13,6 +13,11 @@ TemplateId TemplateRegistry::add(std::string name, Builder builder) {
     return TemplateId{static_cast<uint32_t>(entries_.size())};
 }
 
+TemplateId TemplateRegistry::addOnce(std::string name, Builder builder) {
+    const TemplateId existing = find(name);
+    return existing ? existing : add(std::move(name), std::move(builder));
+}
+
 TemplateId TemplateRegistry::find(std::string_view name) const {
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].name == name) {

@@ -31,6 +31,9 @@ public:
     explicit TemplateRegistry(World& world) : world_(world) {}
 
     TemplateId add(std::string name, Builder builder);
+    /// The template of this name, registered with `builder` if there is none yet (scene
+    /// builds run again on every reload).
+    TemplateId addOnce(std::string name, Builder builder);
     /// The template with this name, or the null template.
     TemplateId find(std::string_view name) const;
     const std::string& name(TemplateId t) const;
