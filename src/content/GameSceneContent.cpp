@@ -4,6 +4,7 @@
 #include "content/DestinationTemplates.h"
 #include "content/PlaneTemplates.h"
 #include "content/HudContent.h"
+#include "content/MenuContent.h"
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
 #include "driving/Cam.h"
@@ -190,6 +191,7 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
             configureLocations(*generator, *data);
         }
     };
+    MenuContent::build(engine, *hud, *manager, *camera);
     templates.spawn(templates.find("Start Line"));
     templates.spawn(templates.find("Finish Line"));
     PlaneTemplates::buildController(w, plane);

@@ -8,6 +8,8 @@
 #include "hud/HudTrace.h"
 #include "hud/UiFade.h"
 #include "menus/DeviceSupport.h"
+#include "menus/MyGameManager.h"
+#include "menus/SettingsPanelControl.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -239,9 +241,7 @@ void GameOverPanelControl::update() {
         ASContinue = false;
         return;
     }
-    const KeyValueStore* store = engine().services().store;
-    const bool soundOn = store == nullptr || store->getInt(ProgressKeys::Audio) == 0;
-    if (soundOn) {
+    if (SettingsPanelControl::soundOn(engine())) {
         ASContinue = true;
     }
     SeceondChanceCounter += static_cast<float>(engine().time().deltaTime());
@@ -425,8 +425,8 @@ void GameOverPanelControl::Give2XMoney() {
             e.tweens().position(floating, at + Vec3{0.0f, 1.25f, 0.0f}, 0.5).ease(Ease::OutBack);
         }
     }
-    const bool vibrationOn = storedInt(e, ProgressKeys::Vibration) == 0;
-    if (Haptics* haptics = e.services().haptics; haptics != nullptr && vibrationOn) {
+    if (Haptics* haptics = e.services().haptics;
+        haptics != nullptr && SettingsPanelControl::vibrationOn(e)) {
         haptics->light();
     }
 }
@@ -453,6 +453,8 @@ void GameOverPanelControl::OnLevelCOmpleteButtonPressed() {
     if (AdsController* ads = AdsController::instance) {
         ads->ShowInterstitial();
     }
+    // The next level (or the retry) starts without the home screen.
+    MyGameManager::HomeFrom = "GOretry";
     e.scenes().load(e.scenes().activeIndex());
 }
 

@@ -1,10 +1,17 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace cs {
 
 /// The garage screen's root; the game scene scales it to the play screen.
-class GarageControl : public Component {};
+class GarageControl : public Component {
+public:
+    /// Opens the garage screen.
+    void Open() { gameObject().setActive(true); }
+    /// The garage's back button.
+    void OnBackButtonPressed() { gameObject().setActive(false); }
+};
 
 } // namespace cs

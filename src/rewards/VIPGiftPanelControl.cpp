@@ -1,0 +1,98 @@
+#include "rewards/VIPGiftPanelControl.h"
+
+#include "game/ProgressKeys.h"
+#include "hud/AudioManager.h"
+#include "hud/HudTrace.h"
+#include "hud/UiFade.h"
+#include "menus/SettingsPanelControl.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TextMesh.h"
+#include "platform/services/Haptics.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+
+namespace cs {
+
+void VIPGiftPanelControl::onEnable() {
+    Engine& e = engine();
+    if (GameObject* card = Panel.get()) {
+        card->transform().setLocalScale({0, 0, 0});
+        e.tweens().scale(card, {0.909f, 0.909f, 0.909f}, 0.25).ease(Ease::OutBack).target(card);
+    }
+    if (Button* collect = CollectButton.get()) {
+        collect->interactable = true;
+    }
+    if (auto* backdrop = gameObject().getComponent<Image>()) {
+        backdrop->setAlpha(backdrop->alpha() > 0.0f ? backdrop->alpha() : 0.7f);
+    }
+    HudTrace::ui(e, gameObject().name(), "shown");
+}
+
+void VIPGiftPanelControl::OnCollectButtonPressed() {
+    Engine& e = engine();
+    Button* collect = CollectButton.get();
+    // One collection per opening.
+    if (collect == nullptr || !collect->interactable) {
+        return;
+    }
+    HudTrace::ui(e, "CollectButton", "pressed");
+    if (AudioManager* sound = AudioManager::Instance) {
+        sound->playSFX("RewardedButton", 0.5f);
+    }
+    if (Haptics* haptics = e.services().haptics;
+        haptics != nullptr && SettingsPanelControl::vibrationOn(e)) {
+        haptics->light();
+    }
+    collect->interactable = false;
+    if (KeyValueStore* store = e.services().store) {
+        store->setInt(ProgressKeys::Cash, store->getInt(ProgressKeys::Cash) + kGift);
+    }
+    const Vec3 at = collect->transform().position();
+    if (MoneyParticle) {
+        if (GameObject* burst = e.templates().spawn(MoneyParticle, at, 0.0f)) {
+            if (auto* particles = burst->getComponent<ParticleSystem>()) {
+                particles->sortingOrder = 23;
+            }
+        }
+    }
+    if (MoneyText) {
+        if (GameObject* floating = e.templates().spawn(MoneyText, at, 0.0f)) {
+            if (auto* mesh = floating->getComponent<TextMesh>()) {
+                mesh->text = "+" + std::to_string(kGift);
+                mesh->color.a = 0.0f;
+                mesh->sortingOrder = 24;
+                e.tweens()
+                    .value([mesh] { return mesh->color.a; }, [mesh](float a) { mesh->color.a = a; },
+                           1.0f, 0.5)
+                    .target(floating)
+                    .onComplete([&e, mesh, floating] {
+                        e.tweens()
+                            .value([mesh] { return mesh->color.a; },
+                                   [mesh](float a) { mesh->color.a = a; }, 0.0f, 0.25)
+                            .delay(1.0)
+                            .target(floating);
+                    });
+            }
+            e.tweens().position(floating, at + Vec3{0.0f, 1.25f, 0.0f}, 0.5).ease(Ease::OutBack);
+        }
+    }
+    GameObject* self = &gameObject();
+    if (GameObject* card = Panel.get()) {
+        e.tweens().scale(card, {0, 0, 0}, 0.25).delay(1.5).ease(Ease::InBack).target(card);
+    }
+    auto* backdrop = self->getComponent<Image>();
+    auto close = [this, self] {
+        self->setActive(false);
+        HudTrace::ui(engine(), self->name(), "hidden");
+    };
+    if (backdrop != nullptr) {
+        UiFade::alpha(e, backdrop, 0.0f, 0.25).delay(1.5).onComplete(close);
+    } else {
+        e.timers().schedule(*this, "Close", 1.75, close);
+    }
+}
+
+} // namespace cs
