@@ -45,6 +45,11 @@ Options Options::parse(int argc, char** argv) {
     app.add_option("--ads", ads, "Local ads: always fill, never fill, or flaky")
         ->capture_default_str()
         ->check(CLI::IsMember({"always", "never", "flaky"}));
+    std::string consent = "not-required";
+    app.add_option("--consent", consent,
+                   "Local mediation report: data-protection consent required or not-required")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"required", "not-required"}));
     app.add_option("--screenshot", o.screenshot,
                    "Write a PNG of what the window shows at a game time: FILE@SECONDS")
         ->check([](const std::string& v) {
@@ -87,6 +92,7 @@ Options Options::parse(int argc, char** argv) {
         return o;
     }
     AdNetwork::parseMode(ads, o.ads);
+    o.consentDialogState = consent == "required" ? 1 : 2;
     if (!o.screenshot.empty()) {
         const size_t at = o.screenshot.rfind('@');
         o.screenshotFile = o.screenshot.substr(0, at);

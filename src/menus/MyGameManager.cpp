@@ -76,7 +76,7 @@ void MyGameManager::roadColourRange(int saved, int& low, int& high) {
 
 void MyGameManager::awake() {
     Inst = this;
-    Currentscreen.clear();
+    setScreen("");
 }
 
 void MyGameManager::onDestroy() {
@@ -218,8 +218,10 @@ void MyGameManager::OnBackKey() {
 }
 
 void MyGameManager::closeQuickMenu() {
-    isSettingIsOpen = true;
-    SettingsBtnClick();
+    // A shut menu has nothing to close (its icon would turn the wrong way).
+    if (isSettingIsOpen) {
+        quickMenu();
+    }
 }
 
 void MyGameManager::PlayGameBtnClick() {
@@ -384,6 +386,11 @@ void MyGameManager::PlayScreenHomeButtonClick() {
 }
 
 void MyGameManager::SettingsBtnClick() {
+    pressed("QuickMenuButton");
+    quickMenu();
+}
+
+void MyGameManager::quickMenu() {
     GameObject* menu = SettingPanel.get();
     TweenManager& tweens = engine().tweens();
     const bool opening = !isSettingIsOpen;

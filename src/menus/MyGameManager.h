@@ -104,6 +104,7 @@ private:
     void setSoundSprite();
     void reload(const char* from);
     void pressed(const char* name);
+    void quickMenu();
 };
 
 } // namespace cs
