@@ -231,12 +231,12 @@ void buildHome(World& w, GameObject* canvas, MyGameManager& menus, GameCanvasCon
     RectTransform* strip = rect(w, g, "SettingsStrip", {{0.5f, 0.5f}, {0, 0}, {0, 0}});
     auto* settings = strip->gameObject().addComponent<SettingsPanelControl>();
     RectTransform* bg =
-        rect(w, &strip->gameObject(), "SettingsBG", {{0, 0.5f}, {800, 140}, {40, 0}});
+        rect(w, &strip->gameObject(), "SettingsBG", {{0, 0.5f}, {700, 140}, {40, 0}});
     settings->SettingsBG = sliced(bg, "ui/panel-dark");
     bg->gameObject().transform().setLocalScale({0, 1, 1});
     auto toggle = [&](const char* name, const char* icon, int i, std::function<void()> onClick) {
         RectTransform* rt = centred(w, &strip->gameObject(), name, {116, 116},
-                                    {190.0f + static_cast<float>(i) * 138.0f, 0});
+                                    {170.0f + static_cast<float>(i) * 122.0f, 0});
         Image* img = image(rt, icon);
         button(rt, std::move(onClick));
         rt->gameObject().transform().setLocalScale({0, 0, 0});
@@ -402,7 +402,7 @@ void buildOverlays(Engine& engine, GameObject* canvas, MyGameManager& menus, Hom
     note(w, rate, "Tell us with a few stars.", {760, 70}, {0, -50});
     wideButton(w, rate, "RateLaterButton", "ui/button-secondary", "LATER", {330, 140}, {-180, -200},
                [m] { m->RateletterBtnClick(); });
-    wideButton(w, rate, "RateNowButton", "ui/button-primary", "RATE NOW", {330, 140}, {180, -200},
+    wideButton(w, rate, "RateNowButton", "ui/button-primary", "RATE", {330, 140}, {180, -200},
                [m] { m->RateNowButtonCLick(); });
     menus.RateUSPanel = rate;
 
@@ -431,7 +431,8 @@ void buildOverlays(Engine& engine, GameObject* canvas, MyGameManager& menus, Hom
     RectTransform* giftCard = centred(w, gp, "Panel", {860, 980}, {0, 60});
     sliced(giftCard, "ui/gift-card");
     GameObject* gc = &giftCard->gameObject();
-    text(rect(w, gc, "Title", {{0.5f, 1}, {780, 120}, {0, -60}}), "A GIFT FOR YOU", 72, kInk);
+    text(rect(w, gc, "Title", {{0.5f, 1}, {780, 120}, {0, -60}}), "A GIFT FOR YOU", 72,
+         Color::white());
     image(centred(w, gc, "Coin", {260, 260}, {0, 90}), "icons/coin")->raycastTarget = false;
     text(centred(w, gc, "Amount", {600, 130}, {0, -120}),
          "+" + std::to_string(VIPGiftPanelControl::kGift), 110, kGold);
@@ -501,8 +502,8 @@ void buildConsent(World& w) {
     GameObject* firstCard = firstWin.second;
     image(centred(w, firstCard, "Art", {420, 420}, {0, 180}), "ui/consent-art")->raycastTarget =
         false;
-    note(w, firstCard, "We use your data to show ads that suit you.", {820, 80}, {0, -80});
-    note(w, firstCard, "You can change this any time in the settings.", {820, 80}, {0, -150});
+    note(w, firstCard, "Ads may be picked to suit you.", {820, 70}, {0, -60});
+    note(w, firstCard, "Change it any time in the settings.", {820, 70}, {0, -130});
     wideButton(w, firstCard, "GiveConsentButton", "ui/button-primary", "I AGREE", {600, 140},
                {0, -290}, [consent] { consent->OnGiveConsentButtonPressed(); });
     wideButton(w, firstCard, "ManageDataSettingsButton", "ui/button-secondary", "MANAGE DATA",
