@@ -6,6 +6,7 @@
 #include "hud/CashAnimation.h"
 #include "hud/GameCanvasControl.h"
 #include "hud/HudTrace.h"
+#include "hud/MoneyEffect.h"
 #include "hud/UiFade.h"
 #include "menus/DeviceSupport.h"
 #include "menus/MyGameManager.h"
@@ -13,8 +14,6 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/TextMesh.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Network.h"
 #include "platform/store/KeyValueStore.h"
@@ -398,33 +397,7 @@ void GameOverPanelControl::Give2XMoney() {
     }
     playSound("RewardedButton", 0.5f);
     const Vec3 at = doubler != nullptr ? doubler->transform().position() : Vec3{};
-    if (MoneyParticle) {
-        if (GameObject* burst = e.templates().spawn(MoneyParticle, at, 0.0f)) {
-            if (auto* particles = burst->getComponent<ParticleSystem>()) {
-                particles->sortingOrder = 21;
-            }
-        }
-    }
-    if (MoneyText) {
-        if (GameObject* floating = e.templates().spawn(MoneyText, at, 0.0f)) {
-            if (auto* mesh = floating->getComponent<TextMesh>()) {
-                mesh->text = "+" + std::to_string(doubled / 2);
-                mesh->color.a = 0.0f;
-                e.tweens()
-                    .value([mesh] { return mesh->color.a; }, [mesh](float a) { mesh->color.a = a; },
-                           1.0f, 0.5)
-                    .target(floating)
-                    .onComplete([&e, mesh, floating] {
-                        e.tweens()
-                            .value([mesh] { return mesh->color.a; },
-                                   [mesh](float a) { mesh->color.a = a; }, 0.0f, 0.25)
-                            .delay(1.0)
-                            .target(floating);
-                    });
-            }
-            e.tweens().position(floating, at + Vec3{0.0f, 1.25f, 0.0f}, 0.5).ease(Ease::OutBack);
-        }
-    }
+    MoneyEffect::play(e, MoneyParticle, MoneyText, at, doubled / 2, 21);
     if (Haptics* haptics = e.services().haptics;
         haptics != nullptr && SettingsPanelControl::vibrationOn(e)) {
         haptics->light();

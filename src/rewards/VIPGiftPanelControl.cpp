@@ -3,12 +3,11 @@
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
 #include "hud/HudTrace.h"
+#include "hud/MoneyEffect.h"
 #include "hud/UiFade.h"
 #include "menus/SettingsPanelControl.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/TextMesh.h"
 #include "platform/services/Haptics.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
@@ -50,35 +49,7 @@ void VIPGiftPanelControl::OnCollectButtonPressed() {
     if (KeyValueStore* store = e.services().store) {
         store->setInt(ProgressKeys::Cash, store->getInt(ProgressKeys::Cash) + kGift);
     }
-    const Vec3 at = collect->transform().position();
-    if (MoneyParticle) {
-        if (GameObject* burst = e.templates().spawn(MoneyParticle, at, 0.0f)) {
-            if (auto* particles = burst->getComponent<ParticleSystem>()) {
-                particles->sortingOrder = 23;
-            }
-        }
-    }
-    if (MoneyText) {
-        if (GameObject* floating = e.templates().spawn(MoneyText, at, 0.0f)) {
-            if (auto* mesh = floating->getComponent<TextMesh>()) {
-                mesh->text = "+" + std::to_string(kGift);
-                mesh->color.a = 0.0f;
-                mesh->sortingOrder = 24;
-                e.tweens()
-                    .value([mesh] { return mesh->color.a; }, [mesh](float a) { mesh->color.a = a; },
-                           1.0f, 0.5)
-                    .target(floating)
-                    .onComplete([&e, mesh, floating] {
-                        e.tweens()
-                            .value([mesh] { return mesh->color.a; },
-                                   [mesh](float a) { mesh->color.a = a; }, 0.0f, 0.25)
-                            .delay(1.0)
-                            .target(floating);
-                    });
-            }
-            e.tweens().position(floating, at + Vec3{0.0f, 1.25f, 0.0f}, 0.5).ease(Ease::OutBack);
-        }
-    }
+    MoneyEffect::play(e, MoneyParticle, MoneyText, collect->transform().position(), kGift, 23);
     GameObject* self = &gameObject();
     if (GameObject* card = Panel.get()) {
         e.tweens().scale(card, {0, 0, 0}, 0.25).delay(1.5).ease(Ease::InBack).target(card);
