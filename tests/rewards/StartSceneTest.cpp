@@ -24,6 +24,8 @@ protected:
             }
         });
     }
+    // The game scene's run-long objects listen to the mediation: they go before it does.
+    void TearDown() override { engine.shutdown(); }
     FakeNetwork network;
     Mediation mediation;
     FixedScreen screen;
