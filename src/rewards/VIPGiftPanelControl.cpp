@@ -24,8 +24,12 @@ void VIPGiftPanelControl::onEnable() {
     if (Button* collect = CollectButton.get()) {
         collect->interactable = true;
     }
+    // The backdrop faded out with the last closing: back to its own shade.
     if (auto* backdrop = gameObject().getComponent<Image>()) {
-        backdrop->setAlpha(backdrop->alpha() > 0.0f ? backdrop->alpha() : 0.7f);
+        if (backdropAlpha_ < 0.0f) {
+            backdropAlpha_ = backdrop->alpha();
+        }
+        backdrop->setAlpha(backdropAlpha_);
     }
     HudTrace::ui(e, gameObject().name(), "shown");
 }

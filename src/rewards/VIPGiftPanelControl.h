@@ -23,6 +23,9 @@ public:
 
 protected:
     void onEnable() override;
+
+private:
+    float backdropAlpha_ = -1.0f;
 };
 
 } // namespace cs

@@ -107,9 +107,10 @@ TEST_F(SettingsTest, CollectingTheGiftAddsTwoHundredAndFiftyOnce) {
     EXPECT_EQ(store.getInt(ProgressKeys::Cash), 290);
     runUntil(engine.time().time() + 2.0);
     EXPECT_FALSE(gift().gameObject().activeSelf());
-    // A later opening pays again.
+    // A later opening pays again, over the same backdrop.
     GameManager::Instance->ActivateVIPGiftPanel();
     frames(1);
+    EXPECT_FLOAT_EQ(gift().gameObject().getComponent<Image>()->alpha(), 0.7f);
     click("CollectButton");
     EXPECT_EQ(store.getInt(ProgressKeys::Cash), 540);
 }
