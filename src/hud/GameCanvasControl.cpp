@@ -319,7 +319,7 @@ void GameCanvasControl::OnGarageButtonpressed() {
     HudTrace::ui(engine(), "GarageButton", "pressed");
     if (GameObject* garage = Garage.get()) {
         if (auto* control = garage->getComponent<GarageControl>()) {
-            control->Open();
+            control->open();
         } else {
             garage->setActive(true);
         }

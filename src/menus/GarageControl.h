@@ -8,8 +8,8 @@ namespace cs {
 /// The garage screen's root; the game scene scales it to the play screen.
 class GarageControl : public Component {
 public:
-    /// Opens the garage screen.
-    void Open() { gameObject().setActive(true); }
+    /// Shows the garage (the home screen's garage button).
+    void open() { gameObject().setActive(true); }
     /// The garage's back button.
     void OnBackButtonPressed() { gameObject().setActive(false); }
 };
