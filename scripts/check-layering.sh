@@ -16,6 +16,7 @@ game       | road driving hud rewards menus              | the scene coordinator
 road       | game                                        | the road builder reads the level catalogue and the progress keys
 road       | driving                                     | the builder hands the car to crossings and the spawner; crossings send traffic; the destination stops the car
 road       | hud                                         | the city names belong to the play-screen display; the destination plays sounds
+road       | menus                                       | the fireworks at the destination follow the vibration setting
 driving    | game                                        | the progress keys; traffic reads the scene coordinator
 driving    | road                                        | the car follows the road pieces and reacts to their lines; figures walk to the points of the lines
 driving    | hud                                         | the car asks the display for the next order, pays fares into the cash and plays sounds

@@ -97,6 +97,7 @@ bool GameSession::open(std::string& error) {
     config.windowed = options_.command == Options::Command::Play;
     config.offline = options_.offline;
     config.ads = options_.ads;
+    config.consentDialogState = options_.consentDialogState;
     config.databasePath = dbPath;
     config.inputScript = options_.input;
     services_ = std::make_unique<DesktopServices>(*engine_, config);

@@ -108,6 +108,11 @@ Options Options::parse(int argc, char** argv) {
     app.add_option("--ads", ads, "Local ads: always fill, never fill, or flaky")
         ->capture_default_str()
         ->check(CLI::IsMember({"always", "never", "flaky"}));
+    std::string consent = "not-required";
+    app.add_option("--consent", consent,
+                   "Local mediation report: data-protection consent required or not-required")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"required", "not-required"}));
     app.add_option("--screenshot", o.screenshot,
                    "Write a PNG of what the window shows at a game time: FILE@SECONDS")
         ->check([](const std::string& v) {
@@ -164,6 +169,7 @@ Options Options::parse(int argc, char** argv) {
         return o;
     };
     AdNetwork::parseMode(ads, o.ads);
+    o.consentDialogState = consent == "required" ? 1 : 2;
     o.seed = std::strtoull(seed.c_str(), nullptr, 10);
     if (!o.screenshot.empty()) {
         const size_t at = o.screenshot.rfind('@');

@@ -29,6 +29,8 @@ struct Options {
     bool offline = false;
     std::string soundsDir;
     AdMode ads = AdMode::Always;
+    /// What the mediation report says of consent: 1 it applies, 2 it does not.
+    int consentDialogState = 2;
     std::string input;
     /// The autopilot holds and lifts the finger.
     bool autopilot = false;

@@ -6,6 +6,7 @@
 #include "content/HudContent.h"
 #include "content/PassengerTemplates.h"
 #include "content/PlaneTemplates.h"
+#include "content/MenuContent.h"
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
 #include "content/TrafficTemplates.h"
@@ -227,6 +228,7 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
             configureLocations(*generator, *data);
         }
     };
+    MenuContent::build(engine, *hud, *manager, *camera);
     GameObject* planes = PlaneTemplates::buildController(w, plane);
     // The start line sends the planes up and opens the first order; the finish ends them.
     for (const char* line : {"Start Line", "Finish Line"}) {

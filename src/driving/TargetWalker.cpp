@@ -8,6 +8,7 @@
 #include "hud/GameCanvasControl.h"
 #include "hud/ProgresBarControl.h"
 #include "hud/TimerManager.h"
+#include "menus/SettingsPanelControl.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -75,11 +76,6 @@ float headingTowards(Vec3 from, Vec3 to) {
 Cam* mainCam(const World& w) {
     GameObject* camera = w.findWithTag("MainCamera");
     return camera != nullptr ? camera->getComponent<Cam>() : nullptr;
-}
-
-bool storedFlag(Engine& e, const char* key) {
-    const KeyValueStore* store = e.services().store;
-    return store != nullptr && store->getInt(key) == 0;
 }
 
 } // namespace
@@ -600,8 +596,7 @@ void TargetWalker::GiveMoney(Vec3 moneytransform, int cash) {
 void TargetWalker::lightPulse(bool medium) {
     Engine& e = engine();
     Haptics* haptics = e.services().haptics;
-    // "Vibration" 0 means on.
-    if (haptics == nullptr || !storedFlag(e, ProgressKeys::Vibration)) {
+    if (haptics == nullptr || !SettingsPanelControl::vibrationOn(e)) {
         return;
     }
     if (medium) {

@@ -128,10 +128,13 @@ void GameManager::start() {
     }
 }
 
-void GameManager::ActivateVIPGiftPanel() {
-    if (GameObject* panel = VIPGiftPanel.get()) {
-        panel->setActive(true);
+bool GameManager::ActivateVIPGiftPanel() {
+    GameObject* panel = VIPGiftPanel.get();
+    if (panel == nullptr) {
+        return false;
     }
+    panel->setActive(true);
+    return true;
 }
 
 void GameManager::GiveSecondChance() {

@@ -60,7 +60,8 @@ public:
     /// Called once the working objects exist, before anything starts (the scene's data).
     std::function<void(GameManager&)> configure;
 
-    void ActivateVIPGiftPanel();
+    /// Opens the gift panel; false when the scene has none.
+    bool ActivateVIPGiftPanel();
     /// A paid-out continue video: the car drives on from where it crashed, the crossing that
     /// hit it is cleared, and the screen fades back in over 0.25 s while touches are ignored.
     void GiveSecondChance();

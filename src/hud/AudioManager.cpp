@@ -3,6 +3,7 @@
 #include "driving/CarEngineSimulator.h"
 #include "driving/TargetWalker.h"
 #include "game/ProgressKeys.h"
+#include "menus/SettingsPanelControl.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/EngineSound.h"
 #include "platform/core/Engine.h"
@@ -36,8 +37,7 @@ void AudioManager::onDestroy() {
 }
 
 bool AudioManager::soundOn() const {
-    const KeyValueStore* store = engine().services().store;
-    return store == nullptr || store->getInt(ProgressKeys::Audio) == 0;
+    return SettingsPanelControl::soundOn(engine());
 }
 
 void AudioManager::start() {

@@ -8,13 +8,19 @@
 #include "hud/ProgresBarControl.h"
 #include "hud/TimerManager.h"
 #include "hud/UiFade.h"
+#include "menus/GarageControl.h"
+#include "menus/HomePanelControl.h"
+#include "menus/MyGameManager.h"
+#include "menus/SettingsPanelControl.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/services/Haptics.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "rewards/GDPRConsentManager.h"
 
 #include <cctype>
 #include <utility>
@@ -158,6 +164,13 @@ void GameCanvasControl::ActivateGameCanvas() {
     }
     setCompletionText();
     HudTrace::ui(engine(), "CityPanel", "shown");
+    if (HomePanelControl* home = HomePanelControl::Instance;
+        home != nullptr && home->gameObject().activeInHierarchy()) {
+        home->EnableHomePanel();
+    }
+    if (GDPRConsentManager* consent = GDPRConsentManager::instance) {
+        consent->EnablefixConsentAlertWindow();
+    }
 }
 
 void GameCanvasControl::setCompletionText() {
@@ -172,6 +185,18 @@ void GameCanvasControl::HideCityPanel() {
     }
     Engine& e = engine();
     HudTrace::ui(e, "CityPanel", "hidden");
+    // The drive has begun: the home screen, the settings and the consent alert go.
+    if (HomePanelControl* home = HomePanelControl::Instance;
+        home != nullptr && home->gameObject().activeInHierarchy()) {
+        home->DiableHomePanel();
+    }
+    if (SettingsPanelControl* settings = SettingsPanelControl::Instance;
+        settings != nullptr && settings->gameObject().activeInHierarchy()) {
+        settings->DisableSettingButton();
+    }
+    if (GDPRConsentManager* consent = GDPRConsentManager::instance) {
+        consent->DisablefixConsentAlertWindow();
+    }
     if (Image* start = StartText.get()) {
         UiFade::alpha(e, start, 1.0f, 0.25);
     }
@@ -217,9 +242,8 @@ void GameCanvasControl::showPickUpPanel(float delay) {
         .onComplete([this] { HidePickUpPanel(1.0f); });
     panel->setActive(true);
     HudTrace::ui(engine(), "PickUpPanel", "shown");
-    const KeyValueStore* store = engine().services().store;
-    const bool vibrationOn = store == nullptr || store->getInt(ProgressKeys::Vibration) == 0;
-    if (Haptics* haptics = engine().services().haptics; haptics != nullptr && vibrationOn) {
+    if (Haptics* haptics = engine().services().haptics;
+        haptics != nullptr && SettingsPanelControl::vibrationOn(engine())) {
         haptics->light();
     }
     for (const ObjectRef& star : fiveStar) {
@@ -292,8 +316,16 @@ void GameCanvasControl::CarDieOrFinishActivity() {
 }
 
 void GameCanvasControl::OnGarageButtonpressed() {
+    HudTrace::ui(engine(), "GarageButton", "pressed");
     if (GameObject* garage = Garage.get()) {
-        garage->setActive(true);
+        if (auto* control = garage->getComponent<GarageControl>()) {
+            control->open();
+        } else {
+            garage->setActive(true);
+        }
+    }
+    if (MyGameManager* menus = MyGameManager::Inst) {
+        menus->setScreen("CarPurchasePanelOpen");
     }
     playSound("Button", 0.5f);
 }
@@ -319,12 +351,29 @@ void GameCanvasControl::update() {
     const bool down = input->held();
     if (down != fingerDown_) {
         fingerDown_ = down;
+        // A finger that comes down on a button presses the button and does not drive.
+        if (down && pressOnButton()) {
+            fingerOnButton_ = true;
+            return;
+        }
+        const bool onButton = fingerOnButton_;
+        fingerOnButton_ = false;
         if (down) {
             TouchDetected();
-        } else {
+        } else if (!onButton) {
             NotTouching();
         }
     }
+}
+
+bool GameCanvasControl::pressOnButton() {
+    bool pressed = false;
+    world().forEachActiveComponent([&pressed](Component& c) {
+        if (const auto* button = dynamic_cast<const Button*>(&c)) {
+            pressed = pressed || button->pressed();
+        }
+    });
+    return pressed;
 }
 
 void GameCanvasControl::onApplicationPause(bool paused) {

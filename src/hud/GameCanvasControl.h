@@ -131,8 +131,11 @@ private:
     int storedLevel() const;
     template <class T> void shuffle(std::vector<T>& items);
 
+    bool pressOnButton();
+
     int order_ = 0;
     bool fingerDown_ = false;
+    bool fingerOnButton_ = false;
 };
 
 } // namespace cs

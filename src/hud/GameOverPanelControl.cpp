@@ -6,13 +6,14 @@
 #include "hud/CashAnimation.h"
 #include "hud/GameCanvasControl.h"
 #include "hud/HudTrace.h"
+#include "hud/MoneyEffect.h"
 #include "hud/UiFade.h"
 #include "menus/DeviceSupport.h"
+#include "menus/MyGameManager.h"
+#include "menus/SettingsPanelControl.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/TextMesh.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Network.h"
 #include "platform/store/KeyValueStore.h"
@@ -252,9 +253,7 @@ void GameOverPanelControl::update() {
         ASContinue = false;
         return;
     }
-    const KeyValueStore* store = engine().services().store;
-    const bool soundOn = store == nullptr || store->getInt(ProgressKeys::Audio) == 0;
-    if (soundOn) {
+    if (SettingsPanelControl::soundOn(engine())) {
         ASContinue = true;
     }
     SeceondChanceCounter += static_cast<float>(engine().time().deltaTime());
@@ -411,35 +410,9 @@ void GameOverPanelControl::Give2XMoney() {
     }
     playSound("RewardedButton", 0.5f);
     const Vec3 at = doubler != nullptr ? doubler->transform().position() : Vec3{};
-    if (MoneyParticle) {
-        if (GameObject* burst = e.templates().spawn(MoneyParticle, at, 0.0f)) {
-            if (auto* particles = burst->getComponent<ParticleSystem>()) {
-                particles->sortingOrder = 21;
-            }
-        }
-    }
-    if (MoneyText) {
-        if (GameObject* floating = e.templates().spawn(MoneyText, at, 0.0f)) {
-            if (auto* mesh = floating->getComponent<TextMesh>()) {
-                mesh->text = "+" + std::to_string(doubled / 2);
-                mesh->color.a = 0.0f;
-                e.tweens()
-                    .value([mesh] { return mesh->color.a; }, [mesh](float a) { mesh->color.a = a; },
-                           1.0f, 0.5)
-                    .target(floating)
-                    .onComplete([&e, mesh, floating] {
-                        e.tweens()
-                            .value([mesh] { return mesh->color.a; },
-                                   [mesh](float a) { mesh->color.a = a; }, 0.0f, 0.25)
-                            .delay(1.0)
-                            .target(floating);
-                    });
-            }
-            e.tweens().position(floating, at + Vec3{0.0f, 1.25f, 0.0f}, 0.5).ease(Ease::OutBack);
-        }
-    }
-    const bool vibrationOn = storedInt(e, ProgressKeys::Vibration) == 0;
-    if (Haptics* haptics = e.services().haptics; haptics != nullptr && vibrationOn) {
+    MoneyEffect::play(e, MoneyParticle, MoneyText, at, doubled / 2, 21);
+    if (Haptics* haptics = e.services().haptics;
+        haptics != nullptr && SettingsPanelControl::vibrationOn(e)) {
         haptics->light();
     }
 }
@@ -466,6 +439,8 @@ void GameOverPanelControl::OnLevelCOmpleteButtonPressed() {
     if (AdsController* ads = AdsController::instance) {
         ads->ShowInterstitial();
     }
+    // The next level (or the retry) starts without the home screen.
+    MyGameManager::HomeFrom = "GOretry";
     e.scenes().load(e.scenes().activeIndex());
 }
 

@@ -64,13 +64,23 @@ void DeviceSupport::start() {
 }
 
 void DeviceSupport::giftCheck() {
+    const KeyValueStore* store = engine().services().store;
+    long long since = 0;
+    if (store != nullptr && !decodeStamp(store->getString(ProgressKeys::SysString), since)) {
+        // A stamp that does not read as a time would hold every gift back for good: the
+        // period starts again now.
+        SaveCurrentTime();
+        return;
+    }
     if (CalculateTimeSpan() < kGiftHours) {
         return;
     }
-    if (GameManager* manager = GameManager::Instance) {
-        manager->ActivateVIPGiftPanel();
+    // The period starts again only with the gift handed over; without a panel the gift
+    // waits for the next launch.
+    GameManager* manager = GameManager::Instance;
+    if (manager != nullptr && manager->ActivateVIPGiftPanel()) {
+        SaveCurrentTime();
     }
-    SaveCurrentTime();
 }
 
 void DeviceSupport::SaveCurrentTime() {
@@ -87,7 +97,7 @@ double DeviceSupport::CalculateTimeSpan() const {
     long long since = 0;
     if (store == nullptr || clock == nullptr ||
         !decodeStamp(store->getString(ProgressKeys::SysString), since)) {
-        // An unreadable stamp starts no gift: the set-up writes a fresh one at first start.
+        // An unreadable stamp counts as no time passed (the gift check rewrites it).
         return 0.0;
     }
     // A clock set back before the stamp counts as no time passed.

@@ -5,7 +5,9 @@
 #include "hud/GameCanvasControl.h"
 #include "menus/ButtonControl.h"
 #include "menus/GarageTrace.h"
+#include "menus/HomePanelControl.h"
 #include "menus/MenuFeedback.h"
+#include "menus/MyGameManager.h"
 #include "menus/RandomUnlockButtonControl.h"
 #include "menus/SelectedCarPanelControl.h"
 #include "menus/SubGarageControl.h"
@@ -353,10 +355,25 @@ void GarageControl::stopStripAnimation() {
 
 void GarageControl::OnBackButtonPressed() {
     MenuFeedback::sound("Button", 0.5f);
+    if (HomePanelControl* home = HomePanelControl::Instance) {
+        home->CheckForButtonState();
+    }
     gameObject().setActive(false);
     GarageTrace::plain(engine(), "closed");
     if (GameCanvasControl* hud = GameCanvasControl::Instance) {
         hud->permitTouching = true;
+    }
+    if (MyGameManager* menus = MyGameManager::Inst) {
+        if (GameObject* home = menus->HomePanel.get()) {
+            home->setActive(true);
+        }
+        menus->setScreen("CarPurchasePanelClose");
+        // Back on the home screen with another building behind it.
+        if (Image* building = menus->BuildingSP.get();
+            building != nullptr && !menus->Building.empty()) {
+            const int n = static_cast<int>(menus->Building.size());
+            building->sprite = menus->Building[static_cast<size_t>(engine().random().range(0, n))];
+        }
     }
 }
 

@@ -17,9 +17,12 @@ namespace {
 // Ad requests mark this device as a test device.
 constexpr const char* kTestDevice = "SIMULATOR";
 
-AdRequest CreateAdRequest() {
+// A player who switched personalised ads off gets ads that are not based on them.
+AdRequest CreateAdRequest(Engine& engine) {
     AdRequest request;
     request.testDevices.emplace_back(kTestDevice);
+    const KeyValueStore* store = engine.services().store;
+    request.nonPersonalised = store != nullptr && store->getInt(ProgressKeys::ToggleAds) != 0;
     return request;
 }
 } // namespace
@@ -118,7 +121,7 @@ void AdsController::RequestBanner() {
     if (bannerView) {
         ads->destroyBanner();
     }
-    ads->loadBanner(banneradUnitId, AdPosition::Bottom, CreateAdRequest());
+    ads->loadBanner(banneradUnitId, AdPosition::Bottom, CreateAdRequest(engine()));
     bannerView = true;
 }
 
@@ -130,13 +133,13 @@ void AdsController::RequestInterstitial() {
     if (interstitial) {
         ads->destroyInterstitial();
     }
-    ads->loadInterstitial(interstitialadUnitId, CreateAdRequest());
+    ads->loadInterstitial(interstitialadUnitId, CreateAdRequest(engine()));
     interstitial = true;
 }
 
 void AdsController::RequestRewardBasedVideo() {
     if (AdNetwork* ads = network()) {
-        ads->loadRewardedVideo(rewardadUnitId, CreateAdRequest());
+        ads->loadRewardedVideo(rewardadUnitId, CreateAdRequest(engine()));
     }
 }
 

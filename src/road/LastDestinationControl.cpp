@@ -4,6 +4,7 @@
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
 #include "hud/GameCanvasControl.h"
+#include "menus/SettingsPanelControl.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/Haptics.h"
@@ -158,8 +159,8 @@ void LastDestinationControl::burst() {
             spark->transform().setPosition(transform().position() + offset);
         }
     }
-    // Vibration 0 means on; once the level is complete the bursts go on quietly.
-    const bool vibrationOn = storedInt(e, ProgressKeys::Vibration) == 0;
+    // Once the level is complete the bursts go on quietly.
+    const bool vibrationOn = SettingsPanelControl::vibrationOn(e);
     const TargetWalker* car = Car.get();
     if (vibrationOn && (car == nullptr || !car->LevelComplete)) {
         if (Haptics* haptics = e.services().haptics) {

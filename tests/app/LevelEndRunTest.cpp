@@ -1,6 +1,8 @@
 #include "RunBinary.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -126,7 +128,9 @@ std::vector<std::string> levelEnd(const std::vector<json>& trace, int level) {
 double panelTime(const std::vector<json>& trace, const std::string& state, int nth) {
     for (const json& e : trace) {
         if (e["ev"] == "panel" && e["state"] == state && --nth == 0) {
-            return e["t"].get<double>();
+            // Scripts run on the unscaled clock (they go on through a pause or an ad), which
+            // advances one 1/60 s frame at a time in a headless run.
+            return e["f"].get<double>() / 60.0;
         }
     }
     return -1.0;
@@ -164,8 +168,15 @@ protected:
                 out << at[i] << " " << s.actions[i].line << "\n";
                 last = at[i];
             }
-            // The run ends with the script; one that looks for the next action runs on longer.
-            const double tail = at.size() < s.actions.size() ? 60.0 : s.runOn;
+            // The run ends with the script; one that looks for the next action runs on longer,
+            // and one whose last press starts a video runs on past the ad's 5 s as well.
+            const bool video =
+                std::any_of(s.expected.begin(), s.expected.end(), [](const std::string& l) {
+                    return l == "ad rewarded show" || l == "ad interstitial show";
+                });
+            const double tail = at.size() < s.actions.size() ? 60.0
+                                : video                      ? s.runOn + 10.0
+                                                             : s.runOn;
             out << last + tail << " release\n";
         }
         const Result r =
@@ -277,7 +288,13 @@ TEST_F(LevelEndRun, PanelAdsAndRewardsFromTheCrashOrFinishOn) {
                      "panel closing TAP TO CONTINUE",
                      "ui LevelCompleteButton shown"};
     };
-    const Lines nextScene = {"ui LevelCompleteButton pressed", "scene Game", "ui CityPanel shown"};
+    // A retry or the next level starts without the home screen: it is put away at once.
+    const Lines nextScene = {"ui LevelCompleteButton pressed",
+                             "scene Game",
+                             "ui CityPanel shown",
+                             "ui HomePanel shown",
+                             "ui HomePanel hidden",
+                             "ui PauseButton shown"};
     const Action closeNow = {"closing", 1, 1.0, "press LevelCompleteButton"};
     const Action closeAgain = {"closing", 2, 1.0, "press LevelCompleteButton"};
     using C = Course;
@@ -368,6 +385,7 @@ TEST_F(LevelEndRun, PanelAdsAndRewardsFromTheCrashOrFinishOn) {
          finished(1) + nextScene + finished(2) +
              Lines{"ui LevelCompleteButton pressed", "ad interstitial show",
                    "ad interstitial opening", "scene Game", "ui CityPanel shown",
+                   "ui HomePanel shown", "ui HomePanel hidden", "ui PauseButton shown",
                    "ad interstitial closed", "ad interstitial destroy", "ad interstitial request",
                    "ad interstitial loaded"}},
         {"two levels in a row, no videos",
@@ -379,7 +397,8 @@ TEST_F(LevelEndRun, PanelAdsAndRewardsFromTheCrashOrFinishOn) {
          finished(1) + nextScene + finished(2) +
              Lines{"ui LevelCompleteButton pressed", "log Interstitial is not ready yet",
                    "ad interstitial destroy", "ad interstitial request", "scene Game",
-                   "ui CityPanel shown", "ad interstitial failed"}},
+                   "ui CityPanel shown", "ui HomePanel shown", "ui HomePanel hidden",
+                   "ui PauseButton shown", "ad interstitial failed"}},
     };
     for (const Scenario& s : cases) {
         SCOPED_TRACE(s.what);
@@ -415,14 +434,23 @@ TEST_F(LevelEndRun, SecondChanceClearsTheCrossingAndIgnoresTouchesWhileFadingIn)
     const double offer = panelTime(runWith("0.3 hold\n45 release\n"), "offer", 1);
     ASSERT_GT(offer, 0.0);
 
+    // Scripts and these times run on the unscaled clock, which goes on through the video while
+    // game time holds; the picture fades back in once the video has closed. That frame is
+    // found first, then the finger is timed from it.
+    const std::string take = "0.3 hold\n" + std::to_string(offer + 0.9) + " release\n" +
+                             std::to_string(offer + 1.0) + " press SecondChanceButton\n";
+    double reward = -1.0;
+    for (const json& e : runWith(take + std::to_string(offer + 12.0) + " release\n")) {
+        if (e["ev"] == "ad" && e["what"] == "rewarded" && e["event"] == "closed") {
+            reward = e["f"].get<double>() / 60.0;
+        }
+    }
+    ASSERT_GT(reward, 0.0);
     std::ostringstream script;
-    script << "0.3 hold\n"
-           << offer + 0.9 << " release\n"
-           << offer + 1.0 << " press SecondChanceButton\n"
-           << offer + 1.1 << " hold\n"    // while fading in
-           << offer + 1.5 << " release\n" // after it
-           << offer + 1.6 << " hold\n"
-           << offer + 4.0 << " release\n";
+    script << take << reward + 0.08 << " hold\n" // while fading in
+           << reward + 0.5 << " release\n"       // after it
+           << reward + 0.6 << " hold\n"
+           << reward + 3.0 << " release\n";
     const std::vector<json> trace = runWith(script.str());
 
     int deadCrossing = -1;
@@ -431,7 +459,7 @@ TEST_F(LevelEndRun, SecondChanceClearsTheCrossingAndIgnoresTouchesWhileFadingIn)
     int destroyed = 0;
     for (const json& e : trace) {
         const std::string ev = e["ev"];
-        const double t = e["t"];
+        const double t = e["f"].get<double>() / 60.0;
         if (ev == "traffic" && e["what"] == "hit" && deadCrossing < 0) {
             deadCrossing = e["crossing"];
         } else if (ev == "ad" && e["event"] == "grant") {
@@ -443,7 +471,7 @@ TEST_F(LevelEndRun, SecondChanceClearsTheCrossingAndIgnoresTouchesWhileFadingIn)
             spawnedThere = spawnedThere || e["what"] == "spawn";
         } else if (ev == "touch" && e["down"] == true && fingerDown < 0.0) {
             fingerDown = t;
-        } else if (ev == "car" && t < offer + 1.6) {
+        } else if (ev == "car" && t < reward + 0.5) {
             drivenInFade = drivenInFade || e["touch"] == true;
         } else if (ev == "car" && e["touch"] == true && e["speed"].get<double>() > 0.0) {
             drivesAfter = true;
@@ -454,7 +482,7 @@ TEST_F(LevelEndRun, SecondChanceClearsTheCrossingAndIgnoresTouchesWhileFadingIn)
     EXPECT_GT(destroyed, 0) << "the cars of crossing " << deadCrossing << " are removed";
     EXPECT_FALSE(spawnedThere) << "and none comes back";
     ASSERT_GT(fingerDown, 0.0);
-    EXPECT_LT(fingerDown - granted, 0.25) << "the finger went down during the fade";
+    EXPECT_LT(fingerDown - reward, 0.25) << "the finger went down during the fade";
     EXPECT_FALSE(drivenInFade);
     EXPECT_TRUE(drivesAfter);
 }

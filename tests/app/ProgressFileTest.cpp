@@ -123,13 +123,14 @@ TEST_F(ProgressFile, StoredValuesAKeyCannotHoldAreReportedAndGrantNothingAgain) 
         const char* name;
         const char* sql;
         const char* says;
+        bool freshGiftPeriod = false; // an unreadable stamp starts a new gift period
     };
     const Case cases[] = {
         {"a level past 32 bits",
          "UPDATE progress SET value = 1099511627783 WHERE key = 'CurrentLevel';",
          "\"CurrentLevel\" holds 1099511627783, which is not a 32-bit integer; using 0"},
         {"an integer gift stamp", "UPDATE progress SET value = 12345 WHERE key = 'sysString';",
-         "\"sysString\" holds 12345, which is an integer, not text"},
+         "\"sysString\" holds 12345, which is an integer, not text", true},
         {"an integer car kind", "UPDATE progress SET value = 3 WHERE key = 'CarType';",
          "\"CarType\" holds 3, which is an integer, not text"},
     };
@@ -144,7 +145,14 @@ TEST_F(ProgressFile, StoredValuesAKeyCannotHoldAreReportedAndGrantNothingAgain) 
         EXPECT_EQ(r.code, 0) << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
         EXPECT_EQ(storedValue(db, "VIPCar0"), "0");
-        EXPECT_EQ(storedValue(db, "sysString"), stamp);
+        if (c.freshGiftPeriod) {
+            // Rewritten as a time stamp (text) from now on, without any grant.
+            const std::string now = storedValue(db, "sysString");
+            EXPECT_NE(now, stamp);
+            EXPECT_EQ(now.front(), '\'') << now;
+        } else {
+            EXPECT_EQ(storedValue(db, "sysString"), stamp);
+        }
         EXPECT_EQ(r.out.find("\"stored_level\":7"), std::string::npos);
     }
 }

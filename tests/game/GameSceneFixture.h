@@ -6,6 +6,7 @@
 #include "content/GameScenes.h"
 #include "content/SceneData.h"
 #include "content/SoundBank.h"
+#include "menus/MyGameManager.h"
 #include "platform/audio/NullAudio.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Screen.h"
@@ -34,6 +35,8 @@ protected:
         s.haptics = &haptics;
         s.screen = &screen;
         GameScenes::registerAll(engine, &data);
+        // Where the last reload came from lasts for the program: every test starts afresh.
+        MyGameManager::HomeFrom.clear();
     }
     // The recording sound and the store go before the engine: let the objects go first.
     void TearDown() override { engine.shutdown(); }

@@ -5,6 +5,7 @@
 #include "game/GameManager.h"
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
+#include "menus/SettingsPanelControl.h"
 #include "platform/audio/EngineSound.h"
 
 namespace cs::test {
@@ -14,6 +15,11 @@ class AudioManagerTest : public GameSceneTest {
 protected:
     AudioManager& sound() { return *GameManager::Instance->AM.get(); }
     TargetWalker& car() { return *GameManager::Instance->Car.get(); }
+    /// The stored switch ("Audio", 0 on) as the settings panel publishes it.
+    void setSound(int audioKey) {
+        store.setInt(ProgressKeys::Audio, audioKey);
+        SettingsPanelControl::Instance->ButtonDisplayActivity();
+    }
 };
 
 TEST_F(AudioManagerTest, EffectsPlayByTheirExactNames) {
@@ -56,7 +62,7 @@ TEST_F(AudioManagerTest, MusicFallsSilentAtACrashOrTheFinishAndWithSoundOff) {
     for (const Case c :
          {Case{0, false, false, AudioManager::kMusicVolume}, Case{0, true, false, 0.0f},
           Case{0, false, true, 0.0f}, Case{1, false, false, 0.0f}}) {
-        store.setInt(ProgressKeys::Audio, c.audioKey);
+        setSound(c.audioKey);
         car().GameOver = c.gameOver;
         car().LevelComplete = c.levelComplete;
         sound().BGMusicActivity();
@@ -83,7 +89,7 @@ TEST_F(AudioManagerTest, TheCarsGasReachesTheEngineOnlyWithSoundOn) {
     for (const Case c :
          {Case{1, true, false, false}, Case{0, true, true, true}, Case{1, false, true, true},
           Case{0, false, false, true}, Case{0, true, true, true}}) {
-        store.setInt(ProgressKeys::Audio, c.audioKey);
+        setSound(c.audioKey);
         if (c.up) {
             sound().OnCarSpeedUp();
         } else {

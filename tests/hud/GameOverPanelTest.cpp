@@ -5,6 +5,7 @@
 #include "hud/AudioManager.h"
 #include "hud/CashAnimation.h"
 #include "menus/DeviceSupport.h"
+#include "menus/HomePanelControl.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
@@ -303,7 +304,8 @@ TEST_F(GameOverPanelTest, ScriptedPressOnTheClosingButtonGoesOnToTheNextLevel) {
     events.listenTo(finger);
     store.setInt(ProgressKeys::CurrentLevel, 4);
     startWithAds(AdMode::Always);
-    store.setInt(ProgressKeys::CurrentLevel, 5); // the finish moved it on
+    store.setInt(ProgressKeys::CurrentLevel, 5);     // the finish moved it on
+    HomePanelControl::Instance->DisableHomeScreen(); // gone with the first touch of the drive
     endRun(true, 2);
     frames(20);
     const int loads = engine.scenes().loadCount();

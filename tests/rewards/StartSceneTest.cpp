@@ -24,6 +24,8 @@ protected:
             }
         });
     }
+    // The game scene's run-long objects listen to the mediation: they go before it does.
+    void TearDown() override { engine.shutdown(); }
     FakeNetwork network;
     Mediation mediation;
     FixedScreen screen;
@@ -69,7 +71,8 @@ TEST_F(StartSceneTest, LaterHandOversAreArmedButNeverRun) {
     mediation.deliver({}); // the report arms another
     engine.tick();
     EXPECT_EQ(engine.scenes().activeIndex(), 1);
-    EXPECT_EQ(mediation.initialised.size(), 0u); // unsubscribed with the scene
+    // The start scene unsubscribed with its objects; the run's consent manager listens.
+    EXPECT_EQ(mediation.initialised.size(), 1u);
     runUntil(6.0);
     EXPECT_EQ(engine.scenes().loadCount(), 2); // start, then game: nothing more
     ASSERT_EQ(scenes.size(), 2u);

@@ -4,6 +4,7 @@
 #include "driving/TargetWalker.h"
 #include "game/GameManager.h"
 #include "game/ProgressKeys.h"
+#include "menus/SettingsPanelControl.h"
 #include "road/DropLineControl.h"
 #include "road/LastDestinationControl.h"
 #include "road/LocationControl.h"
@@ -160,6 +161,7 @@ TEST_F(DestinationTest, FireworksBurstEveryOneAndAHalfSecondsAndFallQuietAtTheFi
     // With vibration off neither the tap nor the sound comes.
     GameManager::Instance->Car->LevelComplete = false;
     store.setInt(ProgressKeys::Vibration, 1);
+    SettingsPanelControl::Instance->ButtonDisplayActivity();
     runUntil(t0 + 6.25);
     EXPECT_EQ(played("FireWork"), 2);
     EXPECT_EQ(haptics.pulses.size(), 2u);

@@ -327,7 +327,9 @@ void InputSystem::frameBegin() {
     // A scripted drag moves on before new actions, so it starts still in its first frame.
     advanceDrag();
     if (script_ != nullptr) {
-        script_->takeDue(engine_.time().time(), [this](const ScriptedAction& a) { apply(a); });
+        // Unscaled: a paused game (time scale 0) still gets its resume press.
+        script_->takeDue(engine_.time().unscaledTime(),
+                         [this](const ScriptedAction& a) { apply(a); });
     }
     tapPublished_ = tapDown_;
 

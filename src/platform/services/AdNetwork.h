@@ -17,6 +17,8 @@ enum class AdMode { Always, Never, Flaky };
 /// A load request; devices listed as test devices get test ads.
 struct AdRequest {
     std::vector<std::string> testDevices;
+    /// The player declined personalised ads: ask for ads not based on them.
+    bool nonPersonalised = false;
 };
 
 struct AdReward {

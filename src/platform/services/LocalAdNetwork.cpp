@@ -48,7 +48,7 @@ void LocalAdNetwork::initialise(const std::string& appId) {
     }
 }
 
-void LocalAdNetwork::startLoad(Slot& slot, const std::string& unitId) {
+void LocalAdNetwork::startLoad(Slot& slot, const std::string& unitId, const AdRequest& request) {
     slot.state = State::Loading;
     slot.unit = unitId;
     double latency = config_.minLatency;
@@ -68,7 +68,14 @@ void LocalAdNetwork::startLoad(Slot& slot, const std::string& unitId) {
     }
     }
     slot.readyAt = now() + std::max(0.0, latency);
-    traceRequest(slot.kind, "request");
+    if (request.nonPersonalised && engine_.trace().enabled()) {
+        engine_.trace().emit("ad", TraceEvent()
+                                       .str("what", kindName(slot.kind))
+                                       .str("event", "request")
+                                       .str("ads", "non-personalised"));
+    } else {
+        traceRequest(slot.kind, "request");
+    }
 }
 
 void LocalAdNetwork::resolve(Slot& slot) {
@@ -84,12 +91,13 @@ void LocalAdNetwork::resolve(Slot& slot) {
     }
 }
 
-void LocalAdNetwork::loadBanner(const std::string& unitId, AdPosition position, const AdRequest&) {
+void LocalAdNetwork::loadBanner(const std::string& unitId, AdPosition position,
+                                const AdRequest& request) {
     // A new banner replaces the old one, shown or still loading.
     overlay_.bannerVisible = false;
     overlay_.bannerPosition = position;
     bannerHidden_ = false;
-    startLoad(banner_, unitId);
+    startLoad(banner_, unitId, request);
 }
 
 void LocalAdNetwork::showBanner() {
@@ -110,8 +118,8 @@ void LocalAdNetwork::destroyBanner() {
     traceRequest(AdKind::Banner, "destroy");
 }
 
-void LocalAdNetwork::loadInterstitial(const std::string& unitId, const AdRequest&) {
-    startLoad(interstitial_, unitId);
+void LocalAdNetwork::loadInterstitial(const std::string& unitId, const AdRequest& request) {
+    startLoad(interstitial_, unitId, request);
 }
 
 void LocalAdNetwork::showInterstitial() {
@@ -128,12 +136,12 @@ void LocalAdNetwork::destroyInterstitial() {
     traceRequest(AdKind::Interstitial, "destroy");
 }
 
-void LocalAdNetwork::loadRewardedVideo(const std::string& unitId, const AdRequest&) {
+void LocalAdNetwork::loadRewardedVideo(const std::string& unitId, const AdRequest& request) {
     if (rewarded_.state != State::Empty) {
         traceRequest(AdKind::RewardedVideo, "request kept");
         return;
     }
-    startLoad(rewarded_, unitId);
+    startLoad(rewarded_, unitId, request);
 }
 
 void LocalAdNetwork::showRewardedVideo() {

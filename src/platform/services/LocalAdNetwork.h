@@ -79,7 +79,7 @@ private:
     };
 
     double now() const;
-    void startLoad(Slot& slot, const std::string& unitId);
+    void startLoad(Slot& slot, const std::string& unitId, const AdRequest& request);
     void resolve(Slot& slot);
     void openFullScreen(AdKind kind);
     void closeFullScreen();

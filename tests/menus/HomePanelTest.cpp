@@ -1,0 +1,92 @@
+#include "MenusFixture.h"
+
+#include <cmath>
+
+#include "menus/HomeCarDestroyer.h"
+#include "menus/HomeCarMoveManager.h"
+#include "menus/RotateAndMoveCar.h"
+#include "menus/Singleton.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace cs::test {
+namespace {
+
+class HomePanelTest : public MenusTest {
+protected:
+    HomeCarMoveManager& cars() { return *home().HomeCars->getComponent<HomeCarMoveManager>(); }
+};
+
+TEST_F(HomePanelTest, SideButtonsSlideInOneAfterAnother) {
+    startGame();
+    // Two per side: left 0, right 0.05, left 0.1, right 0.15, each 0.25 long.
+    runUntil(engine.time().time() + 0.26);
+    RectTransform* lastRight =
+        home().RightSideButtons.back()->gameObject().getComponent<RectTransform>();
+    RectTransform* firstLeft =
+        home().LeftSideButtons.front()->gameObject().getComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(firstLeft->anchoredPosition.x, HomePanelControl::kInX);
+    EXPECT_GT(std::abs(lastRight->anchoredPosition.x + HomePanelControl::kInX), 1.0f)
+        << "still on its way (a back-out ease overshoots)";
+    runUntil(engine.time().time() + 0.2);
+    EXPECT_FLOAT_EQ(lastRight->anchoredPosition.x, -HomePanelControl::kInX);
+    // The first touch of the drive slides them back out.
+    hud().HideCityPanel();
+    runUntil(engine.time().time() + 0.45);
+    EXPECT_FLOAT_EQ(firstLeft->anchoredPosition.x, -HomePanelControl::kInX);
+    EXPECT_FLOAT_EQ(lastRight->anchoredPosition.x, HomePanelControl::kInX);
+}
+
+TEST_F(HomePanelTest, OnlyTheNewestCarDrivesAndTurnsAndEndsOnlyForHomeCars) {
+    startGame();
+    GameObject* first = cars().RunCar.get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name(), "HomeCar");
+    runUntil(14.5); // the next one has come
+    GameObject* second = cars().RunCar.get();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    if (first != nullptr && !first->destroyed()) {
+        const Vec3 still = first->transform().position();
+        frames(10);
+        EXPECT_EQ(first->transform().position().x, still.x);
+        EXPECT_EQ(first->transform().position().y, still.y);
+    }
+    // A turn point and the road's end act on home cars only.
+    GameObject* other = world().createObject("Car");
+    other->transform().setRotation(10.0f);
+    auto* box = other->addComponent<BoxCollider2D>();
+    GameObject* turn = world().find("Home Car Turn");
+    GameObject* end = world().find("Home Car End");
+    turn->getComponent<RotateAndMoveCar>()->onTriggerEnter(*box);
+    end->getComponent<HomeCarDestroyer>()->onTriggerEnter(*box);
+    frames(1);
+    EXPECT_FALSE(other->destroyed());
+    EXPECT_FLOAT_EQ(other->transform().rotation(), 10.0f);
+    other->setName("HomeCar");
+    turn->getComponent<RotateAndMoveCar>()->onTriggerEnter(*box);
+    EXPECT_FLOAT_EQ(other->transform().rotation(), 90.0f);
+    end->getComponent<HomeCarDestroyer>()->onTriggerEnter(*box);
+    EXPECT_TRUE(other->destroyed());
+}
+
+class Counter : public Singleton<Counter> {};
+
+TEST_F(MenusTest, ASingletonIsFoundOrMadeAsController) {
+    startGame();
+    Counter* made = Counter::Instance(world());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->gameObject().name(), "Controller");
+    EXPECT_EQ(Counter::Instance(world()), made);
+    reloadGame();
+    EXPECT_EQ(Counter::Instance(world()), made) << "kept across loads";
+    GameObject* copy = world().createObject("Copy");
+    copy->addComponent<Counter>();
+    frames(1);
+    EXPECT_EQ(world().find("Copy"), nullptr) << "a later copy removes itself";
+    EXPECT_EQ(Counter::Instance(world()), made);
+}
+
+} // namespace
+} // namespace cs::test

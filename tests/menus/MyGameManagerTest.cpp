@@ -1,0 +1,272 @@
+#include "MenusFixture.h"
+
+#include "game/GameManager.h"
+#include "game/ProgressKeys.h"
+#include "hud/GameOverPanelControl.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <functional>
+
+namespace cs::test {
+namespace {
+
+TEST(ShortCash, WholeUpToTenThousandThenThousandsWithOneDecimal) {
+    struct Case {
+        int cash;
+        const char* shown;
+    };
+    for (const Case c : {Case{0, "0"}, Case{999, "999"}, Case{10000, "10000"}, Case{10001, "10.0K"},
+                         Case{12345, "12.3K"}, Case{999999, "1000.0K"}}) {
+        EXPECT_EQ(MyGameManager::shortCash(c.cash), c.shown) << c.cash;
+    }
+}
+
+TEST(RoadColour, TheSavedChoiceNarrowsTheRange) {
+    struct Case {
+        int saved, low, high;
+    };
+    for (const Case c : {Case{0, 1, 4}, Case{1, 2, 4}, Case{2, 3, 4}, Case{3, 0, 1}, Case{4, 0, 3},
+                         Case{5, 0, 4}, Case{-1, 0, 4}}) {
+        int low = -9;
+        int high = -9;
+        MyGameManager::roadColourRange(c.saved, low, high);
+        EXPECT_EQ(low, c.low) << c.saved;
+        EXPECT_EQ(high, c.high) << c.saved;
+    }
+}
+
+class MyGameManagerTest : public MenusTest {};
+
+TEST_F(MyGameManagerTest, BackKeyIsAnsweredFromTheScreenState) {
+    struct Case {
+        const char* screen; // what is open when the key comes
+        std::function<void()> open;
+        const char* before;
+        const char* after;
+        bool exitOpen;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"home", [] {}, "", "ExitPanelOpen", true, [] {}},
+        {"quick menu open", [this] { menus().SettingsBtnClick(); }, "", "ExitPanelOpen", true,
+         [this] { EXPECT_FALSE(menus().isSettingIsOpen); }},
+        {"settings strip unfolded", [this] { settings().OnSettingsButtonPressed(); }, "",
+         "ExitPanelOpen", true, [] {}},
+        {"exit confirmation", [this] { back(); }, "ExitPanelOpen", "ExitPanelClose", false,
+         [this] { EXPECT_FALSE(menus().TransfrentBg->activeSelf()); }},
+        {"rate panel", [this] { menus().RateUsBtnClick(); }, "RateUsPanelOpen", "RateUsPanelClose",
+         false, [this] { EXPECT_FLOAT_EQ(scaleOf(menus().RateUSPanel), 0); }},
+        {"garage", [this] { hud().OnGarageButtonpressed(); }, "CarPurchasePanelOpen",
+         "CarPurchasePanelClose", false, [this] { EXPECT_FALSE(hud().Garage->activeSelf()); }},
+        {"garage unlocking", [this] { menus().setScreen("CarPurchasePanelPending"); },
+         "CarPurchasePanelPending", "CarPurchasePanelPending", false, [] {}},
+        {"paused", [this] { menus().PlayScreenPauseButtonClick(); }, "pausePanelOpen",
+         "pausePanelOpen", false, [this] { EXPECT_FLOAT_EQ(scaleOf(menus().PausePanel), 1); }},
+        {"playing after a pause",
+         [this] {
+             menus().PlayScreenPauseButtonClick();
+             menus().PlayScreenResumeButtonClick();
+         },
+         "pausePanelClosePlayGame", "pausePanelClosePlayGame", false, [] {}},
+        {"level-end panel", [this] { hud().CarDieOrFinishActivity(); }, "", "ExitPanelOpen", true,
+         [] {}},
+    };
+    startGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        reloadGame();
+        c.open();
+        runReal(1.2);
+        EXPECT_EQ(menus().Currentscreen, c.before);
+        const int clicks = played("Button");
+        back();
+        runReal(0.6);
+        EXPECT_EQ(menus().Currentscreen, c.after);
+        // The key always clicks; in the garage its back button clicks as well.
+        const int garageBack = std::string(c.screen) == "garage" ? 1 : 0;
+        EXPECT_EQ(played("Button"), clicks + 1 + garageBack) << "the key always clicks";
+        EXPECT_FLOAT_EQ(scaleOf(menus().ExitPanel), c.exitOpen ? 1.0f : 0.0f);
+        c.check();
+        engine.time().setTimeScale(1.0);
+    }
+}
+
+TEST_F(MyGameManagerTest, BackKeyOpensClosesAndReopensTheExitConfirmation) {
+    startGame();
+    const char* states[] = {"ExitPanelOpen", "ExitPanelClose", "ExitPanelOpen"};
+    for (const char* want : states) {
+        back();
+        EXPECT_EQ(menus().Currentscreen, want);
+    }
+    // With the rate panel open the key closes it; the next one asks about leaving.
+    menus().ExitNoButtonClick();
+    menus().RateUsBtnClick();
+    back();
+    EXPECT_EQ(menus().Currentscreen, "RateUsPanelClose");
+    back();
+    EXPECT_EQ(menus().Currentscreen, "ExitPanelOpen");
+    menus().ExitYesButtonClick();
+    EXPECT_EQ(app.quits, 1);
+}
+
+TEST_F(MyGameManagerTest, EveryScreenStateIsTraced) {
+    startGame();
+    back();
+    back();
+    menus().PlayScreenPauseButtonClick();
+    EXPECT_EQ(traced("\"ev\":\"screen\",\"state\":\"\""), 1);
+    EXPECT_EQ(traced("\"ev\":\"screen\",\"state\":\"ExitPanelOpen\""), 1);
+    EXPECT_EQ(traced("\"ev\":\"screen\",\"state\":\"ExitPanelClose\""), 1);
+    EXPECT_EQ(traced("\"ev\":\"screen\",\"state\":\"pausePanelOpen\""), 1);
+}
+
+TEST_F(MyGameManagerTest, PauseFreezesAfterThePanelHasOpened) {
+    startGame();
+    struct Case {
+        double resumeAfter; // negative: no resume
+        double scaleAtOne;
+    };
+    for (const Case c : {Case{-1.0, 0.0}, Case{0.3, 1.0}, Case{0.7, 1.0}}) {
+        SCOPED_TRACE(c.resumeAfter);
+        const double t0 = engine.time().unscaledTime();
+        menus().PlayScreenPauseButtonClick();
+        while (engine.time().unscaledTime() < t0 + 1.0) {
+            if (c.resumeAfter >= 0 && engine.time().unscaledTime() >= t0 + c.resumeAfter &&
+                menus().Currentscreen == "pausePanelOpen") {
+                menus().PlayScreenResumeButtonClick();
+            }
+            engine.tick();
+        }
+        EXPECT_DOUBLE_EQ(engine.time().timeScale(), c.scaleAtOne);
+        menus().PlayScreenResumeButtonClick();
+        EXPECT_DOUBLE_EQ(engine.time().timeScale(), 1.0);
+    }
+}
+
+TEST_F(MyGameManagerTest, WhereAReloadCameFromDecidesTheHomeScreen) {
+    struct Case {
+        const char* how;
+        std::function<void()> leave;
+        bool fromPause;
+        const char* from;
+        bool homeShown;
+    };
+    const std::vector<Case> cases = {
+        {"retry from the pause panel", [this] { menus().PlayScreenRetryButtonClick(); }, true,
+         "Pretry", false},
+        {"next level from the level-end panel", [this] { panel().OnLevelCOmpleteButtonPressed(); },
+         false, "GOretry", false},
+        {"home from the pause panel", [this] { menus().PlayScreenHomeButtonClick(); }, true,
+         "PHome", true},
+    };
+    startGame();
+    EXPECT_TRUE(home().gameObject().activeSelf()) << "the program starts at home";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (c.fromPause) {
+            menus().PlayScreenPauseButtonClick();
+            runReal(0.7);
+            EXPECT_DOUBLE_EQ(engine.time().timeScale(), 0.0);
+        }
+        c.leave();
+        EXPECT_DOUBLE_EQ(engine.time().timeScale(), 1.0);
+        reloadGame();
+        EXPECT_EQ(MyGameManager::HomeFrom, c.from);
+        EXPECT_EQ(home().gameObject().activeSelf(), c.homeShown);
+        EXPECT_EQ(home().PauseButton->activeSelf(), !c.homeShown);
+        EXPECT_EQ(menus().Currentscreen, "");
+    }
+}
+
+TEST_F(MyGameManagerTest, QuickMenuUnfoldsItsThreeItemsAndFoldsThemAway) {
+    startGame();
+    GameObject* menu = menus().SettingPanel.get();
+    GameObject* icon = menus().settingIcon.get();
+    const float turned = icon->transform().localRotation();
+    EXPECT_FLOAT_EQ(menu->transform().localPosition().y, -MyGameManager::kQuickMenuDrop);
+    menus().SettingsBtnClick();
+    EXPECT_TRUE(menus().isSettingIsOpen);
+    runUntil(engine.time().time() + 1.05);
+    EXPECT_NEAR(menu->transform().localPosition().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(icon->transform().localRotation(), turned + 180.0f, 1e-3f);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(menu->child(i)->transform().localScale().x, 1.0f) << i;
+    }
+    // Opening the rate panel closes it: the items go at once.
+    menus().RateUsBtnClick();
+    EXPECT_FALSE(menus().isSettingIsOpen);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(menu->child(i)->transform().localScale().x, 0.0f) << i;
+    }
+    runUntil(engine.time().time() + 1.05);
+    EXPECT_NEAR(menu->transform().localPosition().y, -MyGameManager::kQuickMenuDrop, 1e-3f);
+    EXPECT_NEAR(icon->transform().localRotation(), turned, 1e-3f);
+    // Closing a shut menu turns nothing.
+    back();
+    back();
+    runUntil(engine.time().time() + 1.05);
+    EXPECT_NEAR(icon->transform().localRotation(), turned, 1e-3f);
+}
+
+TEST_F(MyGameManagerTest, QuickMenuSoundItemTogglesTheStoredSwitch) {
+    startGame();
+    EXPECT_TRUE(settings().AudioOn);
+    menus().OnAudioBtnClick();
+    EXPECT_EQ(store.getInt(ProgressKeys::Audio), 1);
+    EXPECT_FALSE(settings().AudioOn);
+    EXPECT_EQ(menus().SoundButton->sprite, menus().SoundOn) << "shows the way back on";
+    menus().OnAudioBtnClick();
+    EXPECT_EQ(store.getInt(ProgressKeys::Audio), 0);
+    EXPECT_TRUE(settings().AudioOn);
+    EXPECT_EQ(menus().SoundButton->sprite, menus().SoundOff);
+}
+
+TEST_F(MyGameManagerTest, CashShowsOnTheHomeScreenAndThePlayScreen) {
+    store.setInt(ProgressKeys::Cash, 12345);
+    startGame();
+    frames(1);
+    EXPECT_EQ(menus().CashTextHomePanel->text, "12.3K");
+    EXPECT_EQ(hud().CoinTextInPlaying->text, "12.3K");
+}
+
+TEST_F(MyGameManagerTest, GarageBadgeWantsCashAndALockedNormalCar) {
+    struct Case {
+        int cash;
+        bool allUnlocked;
+        bool shown;
+    };
+    startGame();
+    for (const Case c : {Case{999, false, false}, Case{1000, false, true}, Case{5000, true, false},
+                         Case{999, true, false}}) {
+        store.setInt(ProgressKeys::Cash, c.cash);
+        for (int i = 1; i <= 8; ++i) {
+            store.setInt(ProgressKeys::indexed(ProgressKeys::NormalCar, i), c.allUnlocked ? 1 : 0);
+        }
+        if (!c.allUnlocked) {
+            store.setInt(ProgressKeys::indexed(ProgressKeys::NormalCar, 8), 1);
+            store.setInt(ProgressKeys::indexed(ProgressKeys::NormalCar, 5), 0);
+        }
+        home().CheckForButtonState();
+        EXPECT_EQ(home().IndicatorPanel->activeSelf(), c.shown) << c.cash << c.allUnlocked;
+        menus().CheckForButtonState();
+        EXPECT_EQ(menus().IndicatorPanel->activeSelf(), c.shown) << c.cash << c.allUnlocked;
+    }
+}
+
+TEST_F(MyGameManagerTest, SharingSendsTheGamesPageAndRatingOpensIt) {
+    startGame();
+    menus().ShareTextInAnroid();
+    ASSERT_EQ(app.shared.size(), 1u);
+    const std::string page = std::string(MyGameManager::kStorePagePrefix) + app.id;
+    EXPECT_EQ(app.shared[0].first, "Hi! Play Curbside Game....");
+    EXPECT_EQ(app.shared[0].second, "Hi! Play Curbside.... /n " + page);
+    menus().RateUsBtnClick();
+    menus().RateNowButtonCLick();
+    EXPECT_EQ(store.getInt(ProgressKeys::ReviewGiven), 1);
+    EXPECT_EQ(app.opened, std::vector<std::string>{page});
+    EXPECT_EQ(menus().Currentscreen, "RateUsPanelClose");
+}
+
+} // namespace
+} // namespace cs::test
