@@ -436,7 +436,7 @@ TEST_F(LevelEndRun, SecondChanceClearsTheCrossingAndIgnoresTouchesWhileFadingIn)
             granted = t;
         } else if (granted < 0.0) {
             continue;
-        } else if (ev == "traffic" && e["crossing"] == deadCrossing) {
+        } else if (ev == "traffic" && e.value("crossing", -1) == deadCrossing) {
             destroyed += e["what"] == "destroyed" ? 1 : 0;
             spawnedThere = spawnedThere || e["what"] == "spawn";
         } else if (ev == "touch" && e["down"] == true && fingerDown < 0.0) {
