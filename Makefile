@@ -1,4 +1,4 @@
-# Front door: make play, make test, make bench, make install, make package.
+# Front door: make play, make test, make bench, make install, make package, make web.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -9,7 +9,8 @@ WERROR = -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 # Tests draw offscreen and mix into a dummy sound device.
 TEST_ENV = SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-.PHONY: all deps build play test test-fast test-asan bench install package format clean
+.PHONY: all deps build play test test-fast test-asan bench install package format clean \
+	web-deps web serve-web test-web
 
 all: build
 
@@ -55,7 +56,38 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+
+# --- The browser build: WebAssembly with Debian's emscripten, libraries built from Debian's
+# sources into $(WEB_BUILD)/deps, sprites from the native build.
+WEB_BUILD ?= build-web
+WEB_DEPS ?= $(WEB_BUILD)/deps
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+web-deps:
+	@./scripts/install-web-deps.sh $(WEB_DEPS)
+
+web: deps web-deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target sprites -j $(JOBS)
+	@test -f $(WEB_BUILD)/game/CMakeCache.txt || \
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_PREFIX_PATH=$(abspath $(WEB_DEPS))/prefix \
+		-DCMAKE_FIND_ROOT_PATH=$(abspath $(WEB_DEPS))/prefix \
+		-DCURBSIDE_WEB_SPRITES=$(abspath $(BUILD))/sprites $(CMAKE_FLAGS)
+	$(WEB_ENV) cmake --build $(WEB_BUILD)/game -j $(JOBS)
+	@for f in index.html index.js index.wasm index.data; do \
+		cp $(WEB_BUILD)/game/$$f $(WEB_BUILD)/$$f; done
+	@./scripts/web-sizes.sh $(WEB_BUILD)
+
+# Serves the page on $(WEB_HOST):$(WEB_PORT); WEB_HOST=0.0.0.0 opens it to the network.
+serve-web: web
+	@echo "Open http://$(WEB_HOST):$(WEB_PORT)/ (Ctrl+C stops)"
+	python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST) --directory $(WEB_BUILD)
+
+test-web: web
+	$(WEB_ENV) ./tests/web/run.sh $(WEB_BUILD)
 
 # Soak: SOAK_LEVELS levels in a row under the sanitizers, memory checked flat. Not part of
 # make test.

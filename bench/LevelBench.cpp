@@ -65,7 +65,7 @@ bool levelBenchmarks() {
         // The longest levels (59 and 60) are laid well within a frame: an eighth of one.
         ok = report("laying catalogue level 60 (" + std::to_string(pieces) + " pieces)", build,
                     1.0 / 8);
-        ok = report("reloading the game scene at level 60", reloadMs, 0.5) && ok;
+        ok = report("reloading the game scene at level 60", reloadMs, 1.0 / 8) && ok;
         return ok;
     });
 }

@@ -104,6 +104,10 @@ bool spritesAndInterface() {
     ready = ready && writeSprites(dir, 24);
     ready = ready && atlas.load(renderer.sdl(), dir.string(), "", error) &&
             fonts.open(renderer.sdl(), FontCache::kDefaultFont, error);
+    // Pages are read when first drawn: read them all before the folder goes.
+    for (int i = 0; ready && i < atlas.pageCount(); ++i) {
+        atlas.page(i);
+    }
     std::error_code ec;
     fs::remove_all(dir, ec);
     if (!ready) {

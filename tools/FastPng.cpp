@@ -1,15 +1,24 @@
 // Rewrites a PNG as 8-bit RGBA with unfiltered rows and light compression. The pixels stay
-// exactly the same; what changes is the cost of reading them back: the game decodes every
-// sprite at start-up, and undoing the row filters and a thorough deflate is most of it.
+// exactly the same; what changes is the cost of reading them back: the game decodes pictures
+// while it runs, and undoing the row filters and a thorough deflate is most of it.
 //
-// Usage: curbside_fastpng IN.png OUT.png
+// With --trim the transparent border goes, but for one pixel round the visible part (what
+// filtering reads next to an edge). A "trIm" chunk right after the header then says what was
+// cut: the picture's size as drawn (--size W H, in the atlas's 128 pixels per unit; the
+// rasterised size if not given), the rasterised size before trimming, and where the kept
+// part starts in it, and (--alone) that the picture is drawn on its own, so the game keeps
+// it on a texture of its own rather than with the rest of its folder.
+//
+// Usage: curbside_fastpng IN.png OUT.png [--trim] [--alone] [--size W H]
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,10 +54,30 @@ int fail(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        return fail("usage: curbside_fastpng IN.png OUT.png");
+    const char* usage = "usage: curbside_fastpng IN.png OUT.png [--trim] [--alone] [--size W H]";
+    if (argc < 3) {
+        return fail(usage);
     }
     const std::string in = argv[1], out = argv[2];
+    bool trim = false, alone = false;
+    long drawnW = 0, drawnH = 0;
+    for (int i = 3; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--trim") {
+            trim = true;
+        } else if (a == "--alone") {
+            alone = true;
+        } else if (a == "--size" && i + 2 < argc) {
+            drawnW = std::strtol(argv[i + 1], nullptr, 10);
+            drawnH = std::strtol(argv[i + 2], nullptr, 10);
+            i += 2;
+            if (drawnW <= 0 || drawnH <= 0 || drawnW > 1 << 20 || drawnH > 1 << 20) {
+                return fail("--size must be two positive whole numbers");
+            }
+        } else {
+            return fail(usage);
+        }
+    }
     SurfacePtr loaded(IMG_Load(in.c_str()));
     if (!loaded) {
         return fail("cannot read " + in + ": " + IMG_GetError());
@@ -58,14 +87,43 @@ int main(int argc, char** argv) {
     if (!rgba) {
         return fail("cannot convert " + in + ": " + SDL_GetError());
     }
-    const int w = rgba->w, h = rgba->h;
+    const int fullW = rgba->w, fullH = rgba->h;
+    int x0 = 0, y0 = 0, w = fullW, h = fullH;
+    if (trim) {
+        // The box of the visible pixels, one pixel larger each way where the picture allows.
+        int left = fullW, top = fullH, right = -1, bottom = -1;
+        for (int y = 0; y < fullH; ++y) {
+            const auto* row = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch;
+            for (int x = 0; x < fullW; ++x) {
+                if (row[x * 4 + 3] != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        if (right < 0) {
+            left = right = top = bottom = 0; // nothing visible: one clear pixel stands for it
+        } else {
+            left = std::max(0, left - 1);
+            top = std::max(0, top - 1);
+            right = std::min(fullW - 1, right + 1);
+            bottom = std::min(fullH - 1, bottom + 1);
+        }
+        x0 = left;
+        y0 = top;
+        w = right - left + 1;
+        h = bottom - top + 1;
+    }
     const size_t rowBytes = static_cast<size_t>(w) * 4;
 
     // Filter type 0 (none) on every row: decoding copies the row as it is.
     std::vector<unsigned char> raw;
     raw.reserve((rowBytes + 1) * static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        const auto* row = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch;
+    for (int y = y0; y < y0 + h; ++y) {
+        const auto* row =
+            static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch + x0 * 4;
         raw.push_back(0);
         raw.insert(raw.end(), row, row + rowBytes);
     }
@@ -86,6 +144,17 @@ int main(int argc, char** argv) {
 
     std::vector<unsigned char> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     chunk(file, "IHDR", header);
+    if (trim || alone || drawnW > 0) {
+        std::vector<unsigned char> cut;
+        put32(cut, static_cast<uint32_t>(drawnW > 0 ? drawnW : fullW));
+        put32(cut, static_cast<uint32_t>(drawnH > 0 ? drawnH : fullH));
+        put32(cut, static_cast<uint32_t>(fullW));
+        put32(cut, static_cast<uint32_t>(fullH));
+        put32(cut, static_cast<uint32_t>(x0));
+        put32(cut, static_cast<uint32_t>(y0));
+        put32(cut, alone ? 1u : 0u);
+        chunk(file, "trIm", cut);
+    }
     chunk(file, "IDAT", packed);
     chunk(file, "IEND", {});
 

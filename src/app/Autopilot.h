@@ -8,6 +8,7 @@
 
 namespace cs {
 
+class Camera2D;
 class InputSystem;
 
 /// Drives the player's car as a careful player would, from what the screen shows: the road
@@ -39,8 +40,10 @@ public:
         float speed = 0.0f;
     };
     /// How long to lift the finger before holding again so that the car passes clear of
-    /// every body, seconds: 0 means hold now; negative when no plan is clear.
-    static float liftTime(const Plan& plan, const std::vector<Body>& traffic);
+    /// the traffic in view, and if it can of what may yet come into view, seconds: 0 means
+    /// hold now; negative when no plan is clear.
+    static float liftTime(const Plan& plan, const std::vector<Body>& traffic,
+                          const std::vector<Body>& unseen);
 
 private:
     struct Sighting {
@@ -56,6 +59,7 @@ private:
     Engine& engine_;
     InputSystem& input_;
     std::vector<Seen> seen_;
+    Ref<Camera2D> camera_;
 };
 
 } // namespace cs

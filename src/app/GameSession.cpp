@@ -9,6 +9,7 @@
 #include "driving/TargetWalker.h"
 #include "game/ProgressKeys.h"
 #include "game/ProgressRules.h"
+#include "menus/GarageShortcut.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DesktopServices.h"
@@ -99,6 +100,7 @@ bool GameSession::open(std::string& error) {
     config.databasePath = dbPath;
     config.inputScript = options_.input;
     services_ = std::make_unique<DesktopServices>(*engine_, config);
+    services_->input().bindShortcut(SDLK_g, GarageShortcut::kName);
     services_->input().setButtonFinder([this](std::string_view name, Vec2& centre) {
         return ButtonLocator::centre(engine_->world(), name, centre);
     });
@@ -143,6 +145,9 @@ void GameSession::start() {
 }
 
 void GameSession::summary(const std::string& otherwise) {
+    // The run's objects go first, so whatever their destroy hooks report (the engine sound
+    // stopping, a last store write) comes before the closing line.
+    engine_->shutdown();
     const RunOutcome* o = outcome_.get();
     const bool decided = o != nullptr && o->decided();
     const int level =

@@ -135,7 +135,7 @@ Options Options::parse(int argc, char** argv) {
             ->check(CLI::Range(1, 1000000));
     app.add_option("--input", o.input,
                    "Headless: finger actions, lines 'T hold', 'T release', 'T tap X Y', 'T press "
-                   "NAME', 'T back'")
+                   "NAME', 'T back', 'T garage'")
         ->check(CLI::ExistingFile);
     app.add_flag("--autopilot", o.autopilot,
                  "Hold and lift the finger as a careful player would, from what the screen "

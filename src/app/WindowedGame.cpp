@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/SpriteGallery.h"
+#include "platform/services/FrameLoop.h"
 #include "platform/services/Screen.h"
 #include "platform/ui/Canvas.h"
 
@@ -185,24 +186,8 @@ bool WindowedGame::frame(double realDt) {
 }
 
 int WindowedGame::run() {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
     const bool pace = config_.maxFps > 0 && !engine_.config().deterministic;
-    const double minFrame = pace ? 1.0 / config_.maxFps : 0.0;
-    bool running = true;
-    while (running) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = static_cast<double>(now - last) / frequency;
-        last = now;
-        running = frame(dt);
-        if (pace) {
-            // Vsync normally holds the loop; without it (offscreen, some drivers) sleep the rest.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent + 0.001 < minFrame) {
-                SDL_Delay(static_cast<Uint32>((minFrame - spent) * 1000.0));
-            }
-        }
-    }
+    FrameLoop::run([this](double dt) { return frame(dt); }, pace ? 1.0 / config_.maxFps : 0.0);
     std::string error;
     if (StopSignal::raised() == 0 && !screenshotTaken(error)) {
         std::fprintf(stderr, "curbside: %s\n", error.c_str());

@@ -2,6 +2,7 @@
 
 #include "content/CarTemplates.h"
 #include "content/DestinationTemplates.h"
+#include "content/GarageContent.h"
 #include "content/HudContent.h"
 #include "content/PassengerTemplates.h"
 #include "content/PlaneTemplates.h"
@@ -126,38 +127,26 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
             GameObject* o = w.createObject("Man Spawner");
             auto* spawner = o->addComponent<ManSpawner>();
             spawner->Men = passengers.men;
-            // The figures reach the order panel and the progress bar of the scene's HUD.
-            ManController::Links& links = spawner->passengerLinks;
-            links.avtarSprite = [](int r) { return Sprite(avatarSprite(r)); };
-            links.UserOrderDetail = [](int no) {
+            spawner->passengerLinks.avtarSprite = [](int r) { return Sprite(avatarSprite(r)); };
+            // The order panel and the progress bar the figures report to.
+            spawner->passengerLinks.UserOrderDetail = [](int no) {
                 if (GameCanvasControl* hud = GameCanvasControl::Instance) {
                     hud->UserOrderDetail(no);
                 }
             };
-            links.OrderspriteAndOrderstring = [] {
+            spawner->passengerLinks.ProgressBarActivity = [](bool dropped) {
+                if (ProgresBarControl* bar = ProgresBarControl::Instance) {
+                    bar->ProgressBarActivity(dropped);
+                }
+            };
+            spawner->passengerLinks.OrderspriteAndOrderstring = [] {
                 const GameCanvasControl* hud = GameCanvasControl::Instance;
                 return hud != nullptr ? hud->orderIndex() : 0;
-            };
-            links.ProgressBarActivity = [](bool dropped) {
-                if (GameCanvasControl* hud = GameCanvasControl::Instance) {
-                    if (ProgresBarControl* bar = hud->PBC.get()) {
-                        bar->ProgressBarActivity(dropped);
-                    }
-                }
             };
             return o;
         });
         templates.add("Start Line", [start = set.startLine, &templates](World&) {
-            GameObject* o = templates.spawn(start);
-            // Crossing it calls the first order into the order panel.
-            if (auto* line = o != nullptr ? o->getComponent<StartLineControl>() : nullptr) {
-                line->UserOrderDetail = [](int no) {
-                    if (GameCanvasControl* hud = GameCanvasControl::Instance) {
-                        hud->UserOrderDetail(no);
-                    }
-                };
-            }
-            return o;
+            return templates.spawn(start);
         });
         templates.add("Finish Line", [finish = set.finishLine, &templates](World&) {
             return templates.spawn(finish);
@@ -202,9 +191,10 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     GameObject* carEngine = CarTemplates::buildEngine(w);
     sound->carEngineSimulator = carEngine->getComponent<CarEngineSimulator>();
     sound->resm = carEngine->getComponent<EngineSound>();
-    GameObject* garageObject = w.createObject("Garage Screen");
-    auto* garage = garageObject->addComponent<GarageControl>();
-    garageObject->setActive(false);
+    GarageControl* garage = GarageContent::build(w);
+    garage->MoneyParticle = addOnce(templates, "Money Burst", HudContent::buildMoneyBurst);
+    garage->MoneyText = addOnce(templates, "Money Text", HudContent::buildMoneyText);
+    hud->Garage = &garage->gameObject();
 
     GameObject* managerObject = w.createObject("Game Manager");
     auto* manager = managerObject->addComponent<GameManager>();
@@ -243,9 +233,19 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
             configureLocations(*generator, *data);
         }
     };
-    templates.spawn(templates.find("Start Line"));
-    templates.spawn(templates.find("Finish Line"));
-    PlaneTemplates::buildController(w, plane);
+    GameObject* planes = PlaneTemplates::buildController(w, plane);
+    // The start line sends the planes up and opens the first order; the finish ends them.
+    for (const char* line : {"Start Line", "Finish Line"}) {
+        GameObject* o = templates.spawn(templates.find(line));
+        if (auto* control = o != nullptr ? o->getComponent<StartLineControl>() : nullptr) {
+            control->PlaneController = planes;
+            control->UserOrderDetail = [](int no) {
+                if (GameCanvasControl* hud = GameCanvasControl::Instance) {
+                    hud->UserOrderDetail(no);
+                }
+            };
+        }
+    }
 }
 
 } // namespace cs

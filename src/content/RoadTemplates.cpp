@@ -17,6 +17,7 @@
 #include "road/RoadSurface.h"
 #include "road/RoadsideClearance.h"
 #include "road/StartLineControl.h"
+#include "road/TreeManagerStateRoad.h"
 
 #include <cstdint>
 #include <string>
@@ -55,6 +56,20 @@ void placePlateOffsets(PathPoints& pp, Heading h) {
         break;
     }
     }
+}
+
+// The piece's trees are marked for clearing; a straight with a row of four or more is a
+// "STATE" road, which loses two of them at random.
+void markTrees(GameObject& piece, int kind) {
+    auto* trees = piece.addComponent<TreeManagerStateRoad>();
+    if (const GameObject* scenery = piece.findChild("Scenery")) {
+        for (GameObject* o : scenery->children()) {
+            if (o->name() == "Roadside Tree") {
+                trees->RandomTree.emplace_back(o);
+            }
+        }
+    }
+    trees->RoadType = (kind == 0 || kind == 1) && trees->RandomTree.size() >= 4 ? "STATE" : "CITY";
 }
 
 GameObject* buildPiece(World& w, int kind) {
@@ -107,6 +122,7 @@ GameObject* buildPiece(World& w, int kind) {
     // Pieces of one kind look different from one another: the world's size at the spawn
     // tells them apart without touching the game's random numbers.
     PieceScenery::plant(w, root, kind, static_cast<uint32_t>(w.objectCount()));
+    markTrees(*root, kind);
     if (ownCrossing) {
         RoadsideTemplates::dressOwnCrossing(w, root);
     }

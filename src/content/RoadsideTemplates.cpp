@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/TextMesh.h"
+#include "road/CrossingBarrier.h"
 #include "road/CrossingControl.h"
 #include "road/DropLineControl.h"
 #include "road/FollowPath.h"
@@ -311,7 +312,7 @@ void dressSign(World& w, GameObject* sign, bool rail, const Hosts& hosts, float 
 // the rails, or along the rails away from the road. On a bend it takes the first corner
 // where it is clear of the asphalt, or stays out of the picture.
 void barrier(World& w, GameObject* root, Vec2 at, const Hosts& hosts, std::vector<Vec2>& taken,
-             RoadsideClearance& clearance) {
+             RoadsideClearance& clearance, TrainSpwaner& trains) {
     GameObject* b = part(w, root, "Barrier", {at.x, at.y});
     constexpr float length = 2.0f;
     // The hinge is 24 px into the 448 px arm.
@@ -331,9 +332,16 @@ void barrier(World& w, GameObject* root, Vec2 at, const Hosts& hosts, std::vecto
                 continue;
             }
             const Vec2 mid = hinge + way * centre;
-            RoadPictures::add(w, b, "Arm", "scenery/barrier", {mid.x - at.x, mid.y - at.y},
-                              {length, 0.22f}, RoadPictures::kSign,
-                              std::atan2(way.y, way.x) * 180.0f / 3.14159265f);
+            // The arm turns about the hinge: lowered, it lies across its half of the road.
+            const float open = std::atan2(way.y, way.x) * 180.0f / 3.14159265f;
+            b->transform().setLocalPosition({hinge.x, hinge.y});
+            b->transform().setLocalRotation(open);
+            RoadPictures::add(w, b, "Arm", "scenery/barrier", {centre, 0.0f}, {length, 0.22f},
+                              RoadPictures::kSign);
+            auto* arm = b->addComponent<CrossingBarrier>();
+            arm->openAngle = open;
+            arm->closedAngle = hinge.x < 0.0f ? 0.0f : 180.0f;
+            trains.Barriers.emplace_back(arm);
             clearance.areas.push_back({mid,
                                        {std::fabs(way.x) * length * 0.5f + 0.2f,
                                         std::fabs(way.y) * length * 0.5f + 0.2f}});
@@ -388,8 +396,8 @@ void dress(World& w, GameObject* root, Traffic traffic, const Hosts& hosts, floa
         clearance->areas.push_back({{}, {8.0f, 0.85f}});
         railLine(w, root, *control);
         std::vector<Vec2> taken;
-        barrier(w, root, {2.4f, -2.4f}, hosts, taken, *clearance);
-        barrier(w, root, {-2.4f, 2.4f}, hosts, taken, *clearance);
+        barrier(w, root, {2.4f, -2.4f}, hosts, taken, *clearance, *control->TS.get());
+        barrier(w, root, {-2.4f, 2.4f}, hosts, taken, *clearance, *control->TS.get());
         break;
     }
     }

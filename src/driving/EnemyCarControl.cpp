@@ -1,5 +1,7 @@
 #include "driving/EnemyCarControl.h"
 
+#include "platform/math/Angles.h"
+
 #include "driving/CarSpawner.h"
 #include "driving/EnemyCarFollowScript.h"
 #include "driving/TargetWalker.h"
@@ -29,16 +31,6 @@ constexpr float kTrainNear = 13.0f;
 constexpr float kTrainLoud = 0.75f;
 constexpr float kTrainFadePerSecond = 0.5f;
 
-// The body's heading folded into (-180, 180].
-float folded(float degrees) {
-    float a = std::fmod(degrees, 360.0f);
-    if (a <= -180.0f) {
-        a += 360.0f;
-    } else if (a > 180.0f) {
-        a -= 360.0f;
-    }
-    return a;
-}
 } // namespace
 
 void EnemyCarControl::awake() {
@@ -73,7 +65,7 @@ void EnemyCarControl::start() {
     // The car drives along its own up axis: the four road directions exactly, and any
     // other heading along its nose too. The placement is the spawner's (the body takes it
     // up at the next step).
-    const float a = folded(transform().rotation());
+    const float a = foldDegrees(transform().rotation());
     if (a == -90.0f) {
         directionVector = {1.0f, 0.0f};
     } else if (a == 90.0f) {

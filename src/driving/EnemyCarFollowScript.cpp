@@ -1,5 +1,7 @@
 #include "driving/EnemyCarFollowScript.h"
 
+#include "platform/math/Angles.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -15,13 +17,7 @@ constexpr float kDegrees = 180.0f / 3.14159265f;
 
 // From `from` towards `to` by t of the shorter way round.
 float lerpAngle(float from, float to, float t) {
-    float delta = std::fmod(to - from, 360.0f);
-    if (delta > 180.0f) {
-        delta -= 360.0f;
-    } else if (delta < -180.0f) {
-        delta += 360.0f;
-    }
-    return from + delta * std::clamp(t, 0.0f, 1.0f);
+    return from + turnDegrees(from, to) * std::clamp(t, 0.0f, 1.0f);
 }
 } // namespace
 

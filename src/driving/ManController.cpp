@@ -3,6 +3,7 @@
 #include "driving/ManSpawner.h"
 #include "driving/SpriteAnimator.h"
 #include "driving/SpriteChanger.h"
+#include "driving/SpriteFade.h"
 #include "driving/TargetWalker.h"
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
@@ -108,19 +109,11 @@ void ManController::setAlpha(float a) {
 }
 
 void ManController::fadeAlpha(float to, double duration, double delay, std::function<void()> done) {
-    Ref<SpriteRenderer> r = gameObject().getComponent<SpriteRenderer>();
-    engine()
-        .tweens()
-        .value([r] { return r ? r->alpha() : 0.0f; },
-               [r](float a) {
-                   if (SpriteRenderer* s = r.get()) {
-                       s->setAlpha(a);
-                   }
-               },
-               to, duration)
-        .delay(delay)
-        .target(&gameObject())
-        .onComplete(std::move(done));
+    if (SpriteRenderer* r = sprite()) {
+        SpriteFade::alpha(engine().tweens(), *r, to, duration)
+            .delay(delay)
+            .onComplete(std::move(done));
+    }
 }
 
 Color ManController::figureColour() const {

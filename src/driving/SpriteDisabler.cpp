@@ -1,5 +1,6 @@
 #include "driving/SpriteDisabler.h"
 
+#include "driving/SpriteFade.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/SpriteRenderer.h"
@@ -40,16 +41,9 @@ void SpriteDisabler::onTriggerEnter(Collider& other) {
     }
     GameObject& self = gameObject();
     TweenManager& tweens = engine().tweens();
-    Ref<SpriteRenderer> r = self.getComponent<SpriteRenderer>();
-    tweens
-        .value([r] { return r ? r->alpha() : 0.0f; },
-               [r](float a) {
-                   if (SpriteRenderer* s = r.get()) {
-                       s->setAlpha(a);
-                   }
-               },
-               0.0f, kPopTime)
-        .target(&self);
+    if (auto* r = self.getComponent<SpriteRenderer>()) {
+        SpriteFade::alpha(tweens, *r, 0.0f, kPopTime);
+    }
     tweens.scale(&self, popScale(self.transform().localScale()), kPopTime).target(&self);
 }
 

@@ -4,6 +4,7 @@
 #include "game/ProgressKeys.h"
 #include "hud/GameOverPanelControl.h"
 #include "menus/DeviceSupport.h"
+#include "menus/GarageControl.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/services/AdNetwork.h"
@@ -160,7 +161,9 @@ void AdsController::onAdEvent(const AdNotice& notice) {
     if (notice.what != AdKind::RewardedVideo) {
         return;
     }
-    if (notice.event == AdEvent::LeftApplication) {
+    if (notice.event == AdEvent::Closed) {
+        oneOffReward = nullptr;
+    } else if (notice.event == AdEvent::LeftApplication) {
         RequestRewardBasedVideo();
     } else if (notice.event == AdEvent::Rewarded) {
         RequestRewardBasedVideo();
@@ -170,10 +173,17 @@ void AdsController::onAdEvent(const AdNotice& notice) {
 
 void AdsController::grantReward() {
     if (engine().trace().enabled()) {
-        engine().trace().emit("ad", TraceEvent()
-                                        .str("what", AdNetwork::kindName(AdKind::RewardedVideo))
-                                        .str("event", "grant")
-                                        .str("reward", rewardName(rewardtype)));
+        engine().trace().emit(
+            "ad", TraceEvent()
+                      .str("what", AdNetwork::kindName(AdKind::RewardedVideo))
+                      .str("event", "grant")
+                      .str("reward", oneOffReward ? "one-off" : rewardName(rewardtype)));
+    }
+    if (oneOffReward) {
+        const std::function<void()> reward = std::move(oneOffReward);
+        oneOffReward = nullptr;
+        reward();
+        return;
     }
     switch (rewardtype) {
     case RewardType::SecondChance:
@@ -189,6 +199,9 @@ void AdsController::grantReward() {
     case RewardType::GiveMoney100:
         if (KeyValueStore* store = engine().services().store) {
             store->setInt(ProgressKeys::Cash, store->getInt(ProgressKeys::Cash) + 100);
+        }
+        if (GarageControl* garage = GarageControl::Instance) {
+            garage->GiveDollar(100);
         }
         break;
     }

@@ -4,6 +4,7 @@
 #include "platform/core/Signal.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace cs {
@@ -33,6 +34,9 @@ public:
     bool loadinterstitialads = true;
     bool loadvideoads = true;
     RewardType rewardtype = RewardType::DoubleScore;
+    /// Paid out instead of `rewardtype` by the next video shown (a garage video car's
+    /// count); dropped when that video closes, paid or not.
+    std::function<void()> oneOffReward;
 
     static const char* rewardName(RewardType type);
 

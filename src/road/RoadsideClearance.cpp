@@ -1,5 +1,6 @@
 #include "road/RoadsideClearance.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
 #include "road/RoadSurface.h"
@@ -119,26 +120,109 @@ struct Road {
     Vec2 min, max; // the asphalt's bounds
 };
 
-bool onRoad(const std::vector<Vec2>& points, const Road& road) {
-    for (const Vec2& p : points) {
-        const bool near =
-            p.x > road.min.x && p.x < road.max.x && p.y > road.min.y && p.y < road.max.y;
-        if (near && RoadSurface::nearestOn(road.line, p).distance < road.reach) {
+// Whether the line passes p closer than `reach` (or as close, with `orEqual`): the nearest
+// point's distance measured segment by segment as RoadSurface::nearestOn does, stopping at
+// the first segment that settles it.
+bool passesWithin(const std::vector<Vec3>& line, Vec2 p, float reach, bool orEqual) {
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vec2 a = line[i].xy(), ab = line[i + 1].xy() - a;
+        const float len2 = ab.dot(ab);
+        if (len2 <= 1e-8f) {
+            continue;
+        }
+        const float t = std::clamp((p - a).dot(ab) / len2, 0.0f, 1.0f);
+        const float d = Vec2::distance(p, a + ab * t);
+        if (d < reach || (orEqual && d == reach)) {
             return true;
         }
     }
     return false;
 }
 
-// Every road piece but the ones the crossing itself sits on.
-std::vector<Road> otherRoads(const World& world, Vec3 junction) {
+bool onRoad(const std::vector<Vec2>& points, const Road& road) {
+    for (const Vec2& p : points) {
+        const bool near =
+            p.x > road.min.x && p.x < road.max.x && p.y > road.min.y && p.y < road.max.y;
+        if (near && passesWithin(road.line, p, road.reach, false)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// What every clearance of a level looks through in the same frame, found once: every line
+// and crossing of a level clears in the frame after it is laid, and the road pieces and
+// their scenery are the same for all of them. Only tiles are hidden and scenery destroyed
+// (at the end of the frame) meanwhile, and both are checked when used.
+struct RoadsideSurvey {
+    const RoadsideClearance* owner = nullptr; // gone with it, so never outlives the world
+    const World* world = nullptr;
+    uint64_t frame = 0;
+    size_t objects = 0;
+    std::vector<Road> roads; // every shown road piece's asphalt
+    struct Piece {
+        Vec2 at;
+        float reach; // how far its own scenery may stand from its position
+    };
+    std::vector<Piece> pieces; // every piece, shown or not, in the order of the walk
+    struct Scenery {
+        GameObject* object;
+        size_t firstPiece, pieceCount; // the pieces above it (or it), in chain
+    };
+    std::vector<Scenery> scenery; // every scenery object, in the order of the walk
+    std::vector<size_t> chain;
+};
+
+namespace {
+
+RoadsideSurvey& survey() {
+    static RoadsideSurvey s;
+    return s;
+}
+
+void walk(GameObject& o, RoadsideSurvey& s, std::vector<size_t>& above) {
+    const size_t depth = above.size();
+    if (const RoadSurface* piece = o.getComponent<RoadSurface>()) {
+        float extent = 0.0f;
+        for (const Vec3& p : piece->centreLine) {
+            extent = std::max(extent, p.xy().length());
+        }
+        above.push_back(s.pieces.size());
+        s.pieces.push_back({o.transform().position().xy(), extent + kSceneryReach});
+    }
+    if (o.tag() == RoadsideClearance::kSceneryTag) {
+        s.scenery.push_back({&o, s.chain.size(), above.size()});
+        s.chain.insert(s.chain.end(), above.begin(), above.end());
+    }
+    for (GameObject* child : o.children()) {
+        walk(*child, s, above);
+    }
+    above.resize(depth);
+}
+
+const RoadsideSurvey& surveyFor(const RoadsideClearance& c) {
+    RoadsideSurvey& s = survey();
+    const World& world = c.world();
+    const uint64_t frame = c.engine().time().frameCount();
+    if (s.owner != nullptr && s.world == &world && s.frame == frame &&
+        s.objects == world.objectCount()) {
+        return s;
+    }
+    s = RoadsideSurvey{};
+    s.owner = &c;
+    s.world = &world;
+    s.frame = frame;
+    s.objects = world.objectCount();
     std::vector<RoadSurface*> surfaces;
+    std::vector<size_t> above;
     for (GameObject* root : world.roots()) {
         root->getComponentsInChildren<RoadSurface>(surfaces);
+        walk(*root, s, above);
     }
-    std::vector<Road> out;
-    for (const RoadSurface* s : surfaces) {
-        Road road{s->worldCentreLine(), s->width * 0.5f + kKerb, {}, {}};
+    for (const RoadSurface* r : surfaces) {
+        Road road{r->worldCentreLine(), r->width * 0.5f + kKerb, {}, {}};
         road.min = road.max = road.line.empty() ? Vec2{} : road.line.front().xy();
         for (const Vec3& p : road.line) {
             road.min = {std::min(road.min.x, p.x - road.reach),
@@ -146,8 +230,21 @@ std::vector<Road> otherRoads(const World& world, Vec3 junction) {
             road.max = {std::max(road.max.x, p.x + road.reach),
                         std::max(road.max.y, p.y + road.reach)};
         }
-        if (RoadSurface::nearestOn(road.line, junction.xy()).distance > road.reach) {
-            out.push_back(std::move(road));
+        s.roads.push_back(std::move(road));
+    }
+    return s;
+}
+
+// Every road piece but the ones the crossing itself sits on. A junction outside a piece's
+// bounds is farther from its line than its reach, so only those inside are measured.
+std::vector<const Road*> otherRoads(const RoadsideSurvey& s, Vec3 junction) {
+    std::vector<const Road*> out;
+    const Vec2 j = junction.xy();
+    for (const Road& road : s.roads) {
+        const bool inside =
+            j.x >= road.min.x && j.x <= road.max.x && j.y >= road.min.y && j.y <= road.max.y;
+        if (!inside || !passesWithin(road.line, j, road.reach, true)) {
+            out.push_back(&road);
         }
     }
     return out;
@@ -169,7 +266,7 @@ void RoadsideClearance::trimTiles() {
         }
     }
     // A side road ends short of another piece's road rather than run over it.
-    const std::vector<Road> roads = otherRoads(world(), transform().position());
+    const std::vector<const Road*> roads = otherRoads(surveyFor(*this), transform().position());
     // Tiles come nearest first on each side; once one is hidden, so is the rest of its side.
     std::array<bool, 2> hidden = {false, false};
     for (const ObjectRef& ref : outerTiles) {
@@ -188,7 +285,7 @@ void RoadsideClearance::trimTiles() {
                        others.begin(), others.end(),
                        [&](const OtherTile& o) { return overlaps(inner, centre, radius, o); }) ||
                    std::any_of(roads.begin(), roads.end(),
-                               [&](const Road& r) { return onRoad(whole, r); });
+                               [&](const Road* r) { return onRoad(whole, *r); });
         }
         if (side) {
             tile->setActive(false);
@@ -217,9 +314,7 @@ void RoadsideClearance::lateUpdate() {
     }
     const std::vector<Circle> reach = reachCircles();
     std::vector<GameObject*> doomed;
-    for (GameObject* root : world().roots()) {
-        collect(*root, reach, doomed);
-    }
+    collect(surveyFor(*this), reach, doomed);
     for (GameObject* o : doomed) {
         world().destroy(o);
     }
@@ -252,33 +347,36 @@ std::vector<RoadsideClearance::Circle> RoadsideClearance::reachCircles() const {
     return out;
 }
 
+RoadsideClearance::~RoadsideClearance() {
+    if (survey().owner == this) {
+        survey() = RoadsideSurvey{};
+    }
+}
+
 // Road pieces far from every spot this clears are passed over whole: a level has hundreds of
 // trees and houses, and every line and crossing clears only its own corner.
-void RoadsideClearance::collect(GameObject& o, const std::vector<Circle>& reach,
+void RoadsideClearance::collect(const RoadsideSurvey& s, const std::vector<Circle>& reach,
                                 std::vector<GameObject*>& doomed) const {
-    if (!o.activeSelf()) {
-        return; // as the tag search saw it: shown scenery only
-    }
-    if (const RoadSurface* piece = o.getComponent<RoadSurface>()) {
-        float extent = 0.0f;
-        for (const Vec3& p : piece->centreLine) {
-            extent = std::max(extent, p.xy().length());
-        }
-        const Vec2 at = o.transform().position().xy();
-        const float pieceReach = extent + kSceneryReach;
-        const bool near = std::any_of(reach.begin(), reach.end(), [&](const Circle& c) {
-            return Vec2::distance(c.centre, at) < c.radius + pieceReach;
+    std::vector<uint8_t> near(s.pieces.size());
+    for (size_t i = 0; i < s.pieces.size(); ++i) {
+        const RoadsideSurvey::Piece& piece = s.pieces[i];
+        near[i] = std::any_of(reach.begin(), reach.end(), [&](const Circle& c) {
+            return Vec2::distance(c.centre, piece.at) < c.radius + piece.reach;
         });
-        if (!near) {
-            return;
+    }
+    for (const RoadsideSurvey::Scenery& item : s.scenery) {
+        // Shown scenery only, on pieces near enough.
+        GameObject& o = *item.object;
+        if (!o.activeInHierarchy() || o.destroyed()) {
+            continue;
         }
-    }
-    if (o.tag() == kSceneryTag && !o.destroyed() &&
-        covers(o.transform().position(), footprintOf(o))) {
-        doomed.push_back(&o);
-    }
-    for (GameObject* child : o.children()) {
-        collect(*child, reach, doomed);
+        bool close = true;
+        for (size_t k = 0; k < item.pieceCount && close; ++k) {
+            close = near[s.chain[item.firstPiece + k]] != 0;
+        }
+        if (close && covers(o.transform().position(), footprintOf(o))) {
+            doomed.push_back(&o);
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 
 namespace cs {
 
+struct RoadsideSurvey;
+
 /// Clears room for a line, a crossing or a decoration among the trees and houses the road
 /// pieces bring along: at the end of its first frame, when the level has been laid, every
 /// piece scenery object (tagged "RTree") whose footprint reaches into one of the areas is
@@ -35,6 +37,8 @@ public:
     std::string aroundChildrenOf;
     float childRadius = 0.0f;
 
+    ~RoadsideClearance() override;
+
     /// Whether a scenery object reaching `radius` around `world` touches the areas.
     bool covers(Vec3 world, float radius) const;
 
@@ -48,7 +52,7 @@ private:
     void trimTiles();
     /// Every spot this clears, as circles in the world.
     std::vector<Circle> reachCircles() const;
-    void collect(GameObject& o, const std::vector<Circle>& reach,
+    void collect(const RoadsideSurvey& survey, const std::vector<Circle>& reach,
                  std::vector<GameObject*>& doomed) const;
     std::vector<Vec2> childSpots_;
 };

@@ -1,6 +1,7 @@
 #include "road/StartLineControl.h"
 
 #include "driving/ManController.h"
+#include "driving/SpriteFade.h"
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
 #include "hud/GameCanvasControl.h"
@@ -17,19 +18,9 @@ namespace cs {
 namespace {
 
 void fadeOut(TweenManager& tweens, GameObject* o, double duration) {
-    if (o == nullptr || o->getComponent<SpriteRenderer>() == nullptr) {
-        return;
+    if (auto* r = o != nullptr ? o->getComponent<SpriteRenderer>() : nullptr) {
+        SpriteFade::alpha(tweens, *r, 0.0f, duration);
     }
-    Ref<SpriteRenderer> r = o->getComponent<SpriteRenderer>();
-    tweens
-        .value([r] { return r ? r->alpha() : 0.0f; },
-               [r](float a) {
-                   if (SpriteRenderer* s = r.get()) {
-                       s->setAlpha(a);
-                   }
-               },
-               0.0f, duration)
-        .target(o);
 }
 
 } // namespace

@@ -4,7 +4,11 @@
 #include "driving/TrafficTrace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "road/CrossingBarrier.h"
 #include "road/CrossingControl.h"
+
+#include <algorithm>
 
 namespace cs {
 
@@ -59,6 +63,37 @@ void TrainSpwaner::SpawnTrain() {
     ++spawnCounter;
     SpawnRate = rnd.range(spawnRateMin, SpawnRateMax);
     invoke("SpawnTrain", SpawnRate, [this] { SpawnTrain(); });
+}
+
+void TrainSpwaner::update() {
+    const CrossingControl* crossing = CC.get();
+    if (Barriers.empty() || crossing == nullptr) {
+        return;
+    }
+    const Vec3 c = crossing->transform().position();
+    bool near = false;
+    for (const ObjectRef& t : Trains) {
+        const GameObject* train = t.get();
+        if (train == nullptr || !train->activeInHierarchy()) {
+            continue;
+        }
+        // The train runs along its nose; the box gives where its ends are.
+        const auto* box = train->getComponent<BoxCollider2D>();
+        const Vec2 nose = train->transform().up();
+        const Vec3 p = train->transform().position();
+        const Vec2 rel{c.x - p.x, c.y - p.y};
+        const float along = rel.x * nose.x + rel.y * nose.y;
+        const float half = box != nullptr ? box->size().y * 0.5f : 0.0f;
+        const float middle = box != nullptr ? box->offset().y : 0.0f;
+        const float clamped = std::clamp(along, middle - half, middle + half);
+        const Vec2 nearest{p.x + nose.x * clamped, p.y + nose.y * clamped};
+        near = near || Vec2::distance(nearest, {c.x, c.y}) < barrierReach;
+    }
+    for (const Ref<CrossingBarrier>& b : Barriers) {
+        if (CrossingBarrier* arm = b.get()) {
+            arm->lowered = near;
+        }
+    }
 }
 
 void TrainSpwaner::StopSpawnTrain() {

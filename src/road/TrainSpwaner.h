@@ -8,6 +8,7 @@
 
 namespace cs {
 
+class CrossingBarrier;
 class CrossingControl;
 class TargetWalker;
 
@@ -31,6 +32,10 @@ public:
     std::vector<ObjectRef> Trains;
     int spawnRange = 2;
     int spawnCounter = 0;
+    /// The crossing's barriers, lowered while a train is near.
+    std::vector<Ref<CrossingBarrier>> Barriers;
+    /// How near (from the crossing's middle to the nearest part of a train) lowers them.
+    float barrierReach = 17.0f;
 
     void SpawnTrain();
     void StopSpawnTrain();
@@ -40,6 +45,7 @@ public:
 
 protected:
     void awake() override;
+    void update() override;
 };
 
 } // namespace cs

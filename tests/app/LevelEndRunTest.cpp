@@ -94,7 +94,10 @@ std::vector<std::string> levelEnd(const std::vector<json>& trace, int level) {
             if (e.contains("label")) {
                 line += " " + e["label"].get<std::string>();
             }
-        } else if (ev == "ui" && e["name"] != "PickUpPanel") {
+        } else if (ev == "ui" && e["name"] != "PickUpPanel" &&
+                   !(e["name"] == "CityPanel" && e["state"] == "hidden")) {
+            // The city panel goes when the driver first speeds up: the driver's timing, not
+            // the level end's.
             line = "ui " + e["name"].get<std::string>() + " " + e["state"].get<std::string>();
         } else if (ev == "ad" && e["what"] != "banner") {
             line = "ad " + e["what"].get<std::string>() + " " + e["event"].get<std::string>();
@@ -282,8 +285,7 @@ TEST_F(LevelEndRun, PanelAdsAndRewardsFromTheCrashOrFinishOn) {
                      "panel closing TAP TO CONTINUE",
                      "ui LevelCompleteButton shown"};
     };
-    const Lines nextScene = {"ui LevelCompleteButton pressed", "scene Game", "ui CityPanel shown",
-                             "ui CityPanel hidden"};
+    const Lines nextScene = {"ui LevelCompleteButton pressed", "scene Game", "ui CityPanel shown"};
     const Action closeNow = {"closing", 1, 1.0, "press LevelCompleteButton"};
     const Action closeAgain = {"closing", 2, 1.0, "press LevelCompleteButton"};
     using C = Course;
@@ -385,7 +387,7 @@ TEST_F(LevelEndRun, PanelAdsAndRewardsFromTheCrashOrFinishOn) {
              Lines{"ui LevelCompleteButton pressed", "ad interstitial show",
                    "ad interstitial opening", "scene Game", "ui CityPanel shown",
                    "ad interstitial closed", "ad interstitial destroy", "ad interstitial request",
-                   "ui CityPanel hidden", "ad interstitial loaded"}},
+                   "ad interstitial loaded"}},
         {"two levels in a row, no videos",
          "never",
          C::FinishTwice,
@@ -395,7 +397,7 @@ TEST_F(LevelEndRun, PanelAdsAndRewardsFromTheCrashOrFinishOn) {
          finished(1) + nextScene + finished(2) +
              Lines{"ui LevelCompleteButton pressed", "log Interstitial is not ready yet",
                    "ad interstitial destroy", "ad interstitial request", "scene Game",
-                   "ui CityPanel shown", "ui CityPanel hidden", "ad interstitial failed"}},
+                   "ui CityPanel shown", "ad interstitial failed"}},
     };
     for (const Scenario& s : cases) {
         SCOPED_TRACE(s.what);

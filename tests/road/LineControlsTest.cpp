@@ -3,6 +3,7 @@
 #include "content/RoadTemplates.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "road/LocationControl.h"
 #include "road/StartLineControl.h"
 
 #include <algorithm>
@@ -96,6 +97,33 @@ TEST_F(PassengerTest, DropLinePlatformSideAndShelter) {
         }
         EXPECT_TRUE(seen[0] && seen[1]) << "both sides come up in 16 lines";
         clearWorld();
+    }
+}
+
+// The final drop line shows the destination, which itself shrinks to nothing, and keeps
+// showing whatever picture and name the destination has now.
+TEST_F(PassengerTest, FinalDropLineFollowsTheDestination) {
+    level({}, {});
+    GameObject* l = RoadsideTemplates::buildDropLine(world(), 2);
+    l->setName("DropLineTop(Clone)");
+    auto* line = l->getComponent<DropLineControl>();
+    frames(1);
+    line->SpawnLastPosition();
+    EXPECT_EQ(destination->transform().localScale(), (Vec3{0.0f, 0.0f, 0.0f}));
+    EXPECT_FALSE(line->Shade->activeSelf());
+    EXPECT_TRUE(line->LastMonumentSprite->activeSelf());
+    EXPECT_NEAR(line->LastMonumentSprite->transform().localScale().x, 1.1f, 1e-5f);
+    EXPECT_TRUE(std::find(logLines.begin(), logLines.end(), "<b>DropLineTop(Clone)</b>") !=
+                logLines.end());
+    const char* names[] = {"Post Office", "City Hall"};
+    const char* pictures[] = {"cities/destination-01", "cities/destination-02"};
+    for (int i = 0; i < 2; ++i) {
+        destination->Monument->sprite = Sprite(pictures[i]);
+        destination->LocationName->setLoationName(names[i]);
+        frames(1);
+        EXPECT_EQ(line->LastMonumentSprite->getComponent<SpriteRenderer>()->sprite.name(),
+                  pictures[i]);
+        EXPECT_EQ(line->Ltext->getComponent<TextMesh>()->text, names[i]);
     }
 }
 

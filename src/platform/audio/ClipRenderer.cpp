@@ -43,7 +43,11 @@ void shareOut(std::size_t count, const std::function<void(std::size_t)>& job) {
             job(i);
         }
     };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const unsigned cores = 1; // a page without shared memory runs it all on this thread
+#else
     const unsigned cores = std::thread::hardware_concurrency();
+#endif
     const std::size_t extra = std::min<std::size_t>(
         cores > 1 ? cores - 1 : 0, count > 1 ? std::min<std::size_t>(count - 1, kMaxHelpers) : 0);
     std::vector<std::thread> helpers;

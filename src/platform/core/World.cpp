@@ -284,8 +284,8 @@ void World::flushDestroyed(double scaledTime) {
 
     for (size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
         // Removed components go before objects: an object torn down below frees its own.
-        const auto [ownerHandle, c] = componentDestroyQueue_[i];
-        GameObject* owner = resolve(ownerHandle);
+        Component* const c = componentDestroyQueue_[i].second;
+        GameObject* owner = resolve(componentDestroyQueue_[i].first);
         if (owner == nullptr || !owner->owns(c)) {
             continue;
         }

@@ -3,6 +3,8 @@
 #include "platform/core/Signal.h"
 #include "platform/math/Vec2.h"
 
+#include <string_view>
+
 namespace cs {
 
 /// One pointer position in window pixels (drawable pixels, origin top-left, y down). The
@@ -26,6 +28,9 @@ public:
     virtual bool releasedThisFrame() const = 0;
     /// The device's back key was pressed since the previous frame.
     virtual bool backPressed() const = 0;
+    /// A named shortcut (a key, or a script's line of that name) was used since the
+    /// previous frame.
+    virtual bool shortcutPressed(std::string_view /*name*/) const { return false; }
 
     /// Emitted at the start of the frame, in the order the events happened.
     Signal<const PointerSample&> pointerDown;

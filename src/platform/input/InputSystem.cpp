@@ -68,7 +68,7 @@ void InputSystem::queue(Phase phase, int pointerId, Vec2 position) {
 
 bool InputSystem::anyHeld() const {
     return mouseDown_ || !fingers_.empty() || keys_ != 0 || !padsDown_.empty() || scriptHold_ ||
-           tapDown_;
+           tapDown_ || drag_.active;
 }
 
 void InputSystem::sourcesChanged() {
@@ -149,6 +149,13 @@ void InputSystem::handleEvent(const SDL_Event& e) {
         if (isBackKey(e.key.keysym) && e.key.repeat == 0) {
             backPending_ = true;
         }
+        if (e.key.repeat == 0) {
+            for (const auto& [key, name] : shortcutKeys_) {
+                if (key == e.key.keysym.sym) {
+                    pressShortcut(name);
+                }
+            }
+        }
         keys_ |= fingerKeyBit(e.key.keysym.scancode);
         sourcesChanged();
         break;
@@ -219,6 +226,47 @@ void InputSystem::pressBack() {
     backPending_ = true;
 }
 
+void InputSystem::startDrag(const ScriptedAction& a) {
+    if (drag_.active) {
+        queue(Phase::Up, kDragPointer, drag_.at); // a new drag lifts the old finger first
+    }
+    drag_.active = true;
+    drag_.start = engine_.time().time();
+    drag_.seconds = a.seconds;
+    drag_.from = a.point;
+    drag_.to = a.to;
+    drag_.at = canvasToWindow(a.point);
+    queue(Phase::Down, kDragPointer, drag_.at);
+    sourcesChanged();
+}
+
+void InputSystem::advanceDrag() {
+    if (!drag_.active) {
+        return;
+    }
+    const double share = std::min(1.0, (engine_.time().time() - drag_.start) / drag_.seconds);
+    const Vec2 canvas = drag_.from + (drag_.to - drag_.from) * static_cast<float>(share);
+    drag_.at = canvasToWindow(canvas);
+    queue(Phase::Move, kDragPointer, drag_.at);
+    if (share >= 1.0 - 1e-9) {
+        queue(Phase::Up, kDragPointer, drag_.at);
+        drag_.active = false;
+        sourcesChanged();
+    }
+}
+
+void InputSystem::bindShortcut(SDL_Keycode key, std::string name) {
+    shortcutKeys_.emplace_back(key, std::move(name));
+}
+
+void InputSystem::pressShortcut(std::string_view name) {
+    shortcutsPending_.emplace_back(name);
+}
+
+bool InputSystem::shortcutPressed(std::string_view name) const {
+    return std::find(shortcuts_.begin(), shortcuts_.end(), name) != shortcuts_.end();
+}
+
 void InputSystem::apply(const ScriptedAction& a) {
     switch (a.kind) {
     case ScriptedAction::Kind::Hold:
@@ -232,6 +280,12 @@ void InputSystem::apply(const ScriptedAction& a) {
         break;
     case ScriptedAction::Kind::Back:
         pressBack();
+        break;
+    case ScriptedAction::Kind::Shortcut:
+        pressShortcut(a.name);
+        break;
+    case ScriptedAction::Kind::Drag:
+        startDrag(a);
         break;
     case ScriptedAction::Kind::Press: {
         Vec2 centre;
@@ -270,6 +324,8 @@ void InputSystem::frameBegin() {
         queue(Phase::Up, kTapPointer, tapPosition_);
         sourcesChanged();
     }
+    // A scripted drag moves on before new actions, so it starts still in its first frame.
+    advanceDrag();
     if (script_ != nullptr) {
         script_->takeDue(engine_.time().time(), [this](const ScriptedAction& a) { apply(a); });
     }
@@ -279,6 +335,8 @@ void InputSystem::frameBegin() {
     pressed_ = wentDown_;
     released_ = wentUp_;
     back_ = backPending_;
+    shortcuts_.swap(shortcutsPending_);
+    shortcutsPending_.clear();
     wentDown_ = wentUp_ = backPending_ = false;
 
     if (held_ != traced_ && engine_.trace().enabled()) {

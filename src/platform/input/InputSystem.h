@@ -6,7 +6,9 @@
 #include <SDL.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cs {
@@ -27,8 +29,9 @@ struct ScriptedAction;
 class InputSystem final : public Input, public EngineSystem {
 public:
     static constexpr int kMousePointer = 0;
-    /// Scripted taps come as this finger.
+    /// Scripted taps come as this finger, scripted drags as the next.
     static constexpr int kTapPointer = 1;
+    static constexpr int kDragPointer = 2;
 
     explicit InputSystem(Engine& engine);
 
@@ -55,6 +58,9 @@ public:
     /// A touch at a window position that lasts one frame: down now, up at the next frame.
     void tap(Vec2 windowPosition);
     void pressBack();
+    /// A key that stands for a named shortcut (e.g. G for "garage").
+    void bindShortcut(SDL_Keycode key, std::string name);
+    void pressShortcut(std::string_view name);
 
     static bool isBackKey(const SDL_Keysym& key);
     static bool isFingerKey(const SDL_Keysym& key);
@@ -63,6 +69,7 @@ public:
     bool pressedThisFrame() const override { return pressed_; }
     bool releasedThisFrame() const override { return released_; }
     bool backPressed() const override { return back_; }
+    bool shortcutPressed(std::string_view name) const override;
     bool focused() const { return focused_; }
 
     void frameBegin() override;
@@ -105,12 +112,23 @@ private:
     bool tapDown_ = false;
     bool tapPublished_ = false;
     Vec2 tapPosition_;
+    struct ScriptDrag {
+        bool active = false;
+        double start = 0.0, seconds = 0.0;
+        Vec2 from, to; // canvas
+        Vec2 at;       // window
+    } drag_;
+    void startDrag(const ScriptedAction& a);
+    void advanceDrag();
 
     // Gathered since the last frame start.
     bool live_ = false;
     bool wentDown_ = false;
     bool wentUp_ = false;
     bool backPending_ = false;
+    std::vector<std::pair<SDL_Keycode, std::string>> shortcutKeys_;
+    std::vector<std::string> shortcutsPending_;
+    std::vector<std::string> shortcuts_;
     std::vector<PendingPointer> pending_;
     std::vector<PendingPointer> delivering_;
     std::vector<bool> focusChanges_;

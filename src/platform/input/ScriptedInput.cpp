@@ -42,6 +42,15 @@ bool parseNumber(const std::string& word, double& out) {
     return true;
 }
 
+bool isShortcut(const std::string& word) {
+    for (const char* name : ScriptedInput::shortcuts) {
+        if (word == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A bad line is quoted short and printable: control bytes and non-ASCII escaped.
 std::string excerpt(std::string_view line) {
     constexpr size_t kShown = 60;
@@ -104,7 +113,7 @@ bool ScriptedInput::parse(std::string_view text, const std::string& fileName, st
                         std::to_string(lastTime) + " s)");
         }
         if (w.size() < 2) {
-            return fail("missing action: expected hold, release, tap X Y, press NAME or back");
+            return fail("missing action: expected hold, release, tap, drag, press, back or garage");
         }
         const std::string& verb = w[1];
         size_t expected = 2;
@@ -128,6 +137,30 @@ bool ScriptedInput::parse(std::string_view text, const std::string& fileName, st
                 return fail("the tap position lies outside the 1080 x 1920 screen");
             }
             a.point = Vec2(static_cast<float>(x), static_cast<float>(y));
+        } else if (verb == "drag") {
+            a.kind = ScriptedAction::Kind::Drag;
+            expected = 7;
+            if (w.size() < 7) {
+                return fail("drag needs two positions and a time: T drag X1 Y1 X2 Y2 SECONDS");
+            }
+            double v[5] = {};
+            for (int i = 0; i < 5; ++i) {
+                if (!parseNumber(w[static_cast<size_t>(i) + 2], v[i])) {
+                    return fail("the drag's positions and time must be numbers");
+                }
+            }
+            for (int i = 0; i < 4; i += 2) {
+                if (v[i] < 0.0 || v[i] > kCanvasWidth || v[i + 1] < 0.0 ||
+                    v[i + 1] > kCanvasHeight) {
+                    return fail("the drag position lies outside the 1080 x 1920 screen");
+                }
+            }
+            if (v[4] <= 0.0) {
+                return fail("the drag's time must be more than 0 seconds");
+            }
+            a.point = Vec2(static_cast<float>(v[0]), static_cast<float>(v[1]));
+            a.to = Vec2(static_cast<float>(v[2]), static_cast<float>(v[3]));
+            a.seconds = v[4];
         } else if (verb == "press") {
             a.kind = ScriptedAction::Kind::Press;
             expected = 3;
@@ -135,9 +168,12 @@ bool ScriptedInput::parse(std::string_view text, const std::string& fileName, st
                 return fail("press needs a button's name: T press NAME");
             }
             a.name = w[2];
+        } else if (isShortcut(verb)) {
+            a.kind = ScriptedAction::Kind::Shortcut;
+            a.name = verb;
         } else {
             return fail("unknown action '" + excerpt(verb.substr(0, 20)) +
-                        "': expected hold, release, tap X Y, press NAME or back");
+                        "': expected hold, release, tap, drag, press, back or garage");
         }
         if (w.size() > expected) {
             return fail("unexpected text after the action");

@@ -1,6 +1,7 @@
 #include "platform/render/CanvasPainter.h"
 
 #include "platform/render/FontCache.h"
+#include "platform/render/PictureClip.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextDrawer.h"
@@ -53,8 +54,19 @@ void CanvasPainter::emit(Renderer& renderer, const SpriteFrame& f, const Affine2
     if (n == 0) {
         return;
     }
-    SDL_Vertex* out = renderer.beginTriangles(f.texture, n, sequence(n), n);
     const SDL_Color c = Renderer::toSdl(color);
+    if (!f.whole()) {
+        static thread_local std::vector<SDL_Vertex> cut;
+        cut.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const ImageVertex& v = vertices[static_cast<size_t>(i)];
+            const Vec2 p = toOutput.apply(v.pos);
+            cut[static_cast<size_t>(i)] = {{p.x, p.y}, c, {v.uv.x, v.uv.y}};
+        }
+        PictureClip::draw(renderer, f, cut.data(), sequence(n), n);
+        return;
+    }
+    SDL_Vertex* out = renderer.beginTriangles(f.texture, n, sequence(n), n);
     for (int i = 0; i < n; ++i) {
         const ImageVertex& v = vertices[static_cast<size_t>(i)];
         const Vec2 p = toOutput.apply(v.pos);

@@ -159,6 +159,7 @@ void RenderSystem::draw() {
     renderer_.setClip(nullptr);
     text_.endFrame();
     painter_.fonts().endFrame();
+    atlas_.endFrame();
 }
 
 } // namespace cs

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -27,6 +29,10 @@ namespace fs = std::filesystem;
 // reads a neighbour's pixels.
 constexpr int kRing = 1;
 constexpr int kWhiteSide = 4;
+// Decoded pictures waiting for their upload, at most, while a page is read.
+constexpr size_t kAhead = 4;
+// Page widths tried for a folder, from its widest picture's up to a full page.
+constexpr int kWidthStep = 64;
 
 std::atomic<uint32_t> nextSerial{1};
 
@@ -101,14 +107,14 @@ std::unique_ptr<uint32_t[]> frame(const SDL_Surface* s) {
 }
 
 /// One decoded, bled and framed picture, or what stopped it.
-struct Picture {
+struct Decoded {
     std::unique_ptr<uint32_t[]> framed;
     int w = 0, h = 0;
     std::string problem;
 };
 
-Picture decode(const std::string& path) {
-    Picture out;
+Decoded decode(const std::string& path) {
+    Decoded out;
     SurfacePtr picture(IMG_Load(path.c_str()));
     if (!picture) {
         out.problem = "cannot read sprite " + path + ": " + IMG_GetError();
@@ -128,24 +134,57 @@ Picture decode(const std::string& path) {
     return out;
 }
 
-/// The picture size from a PNG's header, which always comes first in the file.
-bool readPngSize(const std::string& path, int& w, int& h) {
-    unsigned char head[24];
+uint32_t big32(const unsigned char* at) {
+    return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 |
+           static_cast<uint32_t>(at[2]) << 8 | static_cast<uint32_t>(at[3]);
+}
+
+/// What a PNG's first bytes say: the stored size from its header and, when the build cut
+/// the picture, the "trIm" chunk right after it.
+struct Header {
+    int w = 0, h = 0;           ///< stored pixels
+    int drawnW = 0, drawnH = 0; ///< size as drawn, at 128 pixels a unit
+    int fullW = 0, fullH = 0;   ///< rasterised size before the cut
+    int cutX = 0, cutY = 0;     ///< where the stored part starts in it
+    bool alone = false;         ///< drawn on its own: a page to itself
+};
+
+bool readHeader(const std::string& path, Header& out) {
+    // Signature, IHDR (8 + 13 + 4), then the cut chunk (8 + 28 + 4).
+    unsigned char head[8 + 25 + 40];
     std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head) ||
-        std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    const std::streamsize got = in.gcount();
+    if (got < 24 || std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0) {
         return false;
     }
-    const auto big = [&](int at) {
-        return static_cast<uint32_t>(head[at]) << 24 | static_cast<uint32_t>(head[at + 1]) << 16 |
-               static_cast<uint32_t>(head[at + 2]) << 8 | static_cast<uint32_t>(head[at + 3]);
-    };
-    const uint32_t pw = big(16), ph = big(20);
+    const uint32_t pw = big32(head + 16), ph = big32(head + 20);
     if (pw == 0 || ph == 0 || pw > 1u << 20 || ph > 1u << 20) {
         return false;
     }
-    w = static_cast<int>(pw);
-    h = static_cast<int>(ph);
+    out = Header{};
+    out.w = out.drawnW = out.fullW = static_cast<int>(pw);
+    out.h = out.drawnH = out.fullH = static_cast<int>(ph);
+    if (got == sizeof head && big32(head + 33) == 28 && std::memcmp(head + 37, "trIm", 4) == 0) {
+        uint32_t v[7];
+        for (int i = 0; i < 7; ++i) {
+            v[i] = big32(head + 41 + 4 * i);
+        }
+        const bool sane = v[0] > 0 && v[1] > 0 && v[0] <= 1u << 20 && v[1] <= 1u << 20 &&
+                          v[2] <= 1u << 20 && v[3] <= 1u << 20 && v[4] + pw <= v[2] &&
+                          v[5] + ph <= v[3];
+        if (!sane) {
+            return false;
+        }
+        out.drawnW = static_cast<int>(v[0]);
+        out.drawnH = static_cast<int>(v[1]);
+        out.fullW = static_cast<int>(v[2]);
+        out.fullH = static_cast<int>(v[3]);
+        out.cutX = static_cast<int>(v[4]);
+        out.cutY = static_cast<int>(v[5]);
+        out.alone = (v[6] & 1u) != 0;
+    }
     return true;
 }
 
@@ -153,24 +192,38 @@ bool wholeNumber(const nlohmann::json& v) {
     return v.is_number_integer() || v.is_number_unsigned();
 }
 
+/// Crops one axis of a rectangle showing fraction f0 at p0 and f1 at p1 to [k0, k1].
+bool cropAxis(float& p0, float& p1, float& f0, float& f1, float k0, float k1) {
+    const float lo = std::min(f0, f1), hi = std::max(f0, f1);
+    if (lo >= k0 && hi <= k1) {
+        return hi > lo;
+    }
+    const float a = std::max(lo, k0), b = std::min(hi, k1);
+    if (a >= b || f1 == f0) {
+        return false;
+    }
+    const float q0 = p0, dq = (p1 - p0) / (f1 - f0), g0 = f0;
+    const float na = f0 <= f1 ? a : b, nb = f0 <= f1 ? b : a;
+    p0 = q0 + dq * (na - g0);
+    p1 = q0 + dq * (nb - g0);
+    f0 = na;
+    f1 = nb;
+    return true;
+}
+
 } // namespace
 
+/// One sprite while the atlas is laid out.
 struct SpriteAtlas::Loaded {
     std::string name;
-    /// The picture with its edge ring round it, framedWidth() pixels a row.
-    std::unique_ptr<uint32_t[]> framed;
-    int w = 0, h = 0;
+    std::string path;
+    std::string group; ///< pictures of one group share pages
+    Header header;
     int page = -1;
-    int x = 0, y = 0; // the picture's top-left corner in its page
+    int x = 0, y = 0;
 
-    int framedWidth() const { return w + 2 * kRing; }
-    int framedHeight() const { return h + 2 * kRing; }
-};
-
-struct SpriteAtlas::Layout {
-    Loaded white;
-    std::vector<Loaded*> order; ///< the white patch, then every sprite, in packing order
-    std::vector<Page> pages;
+    int framedWidth() const { return header.w + 2 * kRing; }
+    int framedHeight() const { return header.h + 2 * kRing; }
 };
 
 Vec2 SpriteFrame::worldSize() const {
@@ -178,25 +231,40 @@ Vec2 SpriteFrame::worldSize() const {
             static_cast<float>(height) / SpriteAtlas::kPixelsPerUnit};
 }
 
+bool SpriteFrame::crop(Vec2& p0, Vec2& p1, Vec2& f0, Vec2& f1) const {
+    return cropAxis(p0.x, p1.x, f0.x, f1.x, keep0.x, keep1.x) &&
+           cropAxis(p0.y, p1.y, f0.y, f1.y, keep0.y, keep1.y);
+}
+
 SpriteAtlas::~SpriteAtlas() {
     clear();
 }
 
 void SpriteAtlas::clear() {
-    for (SDL_Texture* t : pages_) {
-        SDL_DestroyTexture(t);
+    for (Page& p : pages_) {
+        if (p.texture != nullptr) {
+            SDL_DestroyTexture(p.texture);
+        }
     }
     pages_.clear();
     frames_.clear();
+    pictures_.clear();
     white_ = {};
     serial_ = 0;
+    renderer_ = nullptr;
     missing_.clear();
 }
 
 const SpriteFrame* SpriteAtlas::find(std::string_view name) const {
     auto it = std::lower_bound(frames_.begin(), frames_.end(), name,
                                [](const SpriteFrame& f, std::string_view n) { return f.name < n; });
-    return it != frames_.end() && it->name == name ? &*it : nullptr;
+    if (it == frames_.end() || it->name != name) {
+        return nullptr;
+    }
+    if (it->texture == nullptr) {
+        makeResident(static_cast<size_t>(it->page));
+    }
+    return &*it;
 }
 
 const SpriteFrame* SpriteAtlas::resolve(const Sprite& sprite) const {
@@ -211,7 +279,155 @@ const SpriteFrame* SpriteAtlas::resolve(const Sprite& sprite) const {
             std::fprintf(stderr, "curbside: no sprite \"%s\"\n", sprite.name().c_str());
         }
     }
-    return sprite.frame_ >= 0 ? &frames_[static_cast<size_t>(sprite.frame_)] : nullptr;
+    if (sprite.frame_ < 0) {
+        return nullptr;
+    }
+    SpriteFrame& f = frames_[static_cast<size_t>(sprite.frame_)];
+    Page& p = pages_[static_cast<size_t>(f.page)];
+    if (p.texture == nullptr) {
+        makeResident(static_cast<size_t>(f.page));
+    }
+    p.lastDrawn = frame_;
+    return &f;
+}
+
+SDL_Texture* SpriteAtlas::page(int i) const {
+    makeResident(static_cast<size_t>(i));
+    return pages_[static_cast<size_t>(i)].texture;
+}
+
+int SpriteAtlas::residentPages() const {
+    int n = 0;
+    for (const Page& p : pages_) {
+        n += p.texture != nullptr ? 1 : 0;
+    }
+    return n;
+}
+
+size_t SpriteAtlas::residentBytes() const {
+    size_t n = 0;
+    for (const Page& p : pages_) {
+        if (p.texture != nullptr) {
+            n += static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4;
+        }
+    }
+    return n;
+}
+
+void SpriteAtlas::endFrame() const {
+    ++frame_;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        const Page& p = pages_[i];
+        if (p.texture != nullptr && !p.pinned && frame_ - p.lastDrawn > kIdleFrames) {
+            release(i);
+        }
+    }
+}
+
+void SpriteAtlas::release(size_t page) const {
+    Page& p = pages_[page];
+    SDL_DestroyTexture(p.texture);
+    p.texture = nullptr;
+    for (size_t m : p.members) {
+        frames_[m].texture = nullptr;
+    }
+}
+
+bool SpriteAtlas::makeResident(size_t page) const {
+    Page& p = pages_[page];
+    if (p.texture != nullptr || p.failed || renderer_ == nullptr) {
+        return p.texture != nullptr;
+    }
+    // A page whose pictures cannot be read stays clear where they are; its frames draw nothing.
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
+                                       SDL_TEXTUREACCESS_STATIC, p.width, p.height);
+    if (t == nullptr) {
+        std::fprintf(stderr, "curbside: cannot make an atlas page: %s\n", SDL_GetError());
+        p.failed = true;
+        return false;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+
+    // Helpers decode while this thread uploads what is done, so at most a few decoded
+    // pictures wait in memory at any time.
+    const std::vector<size_t>& members = p.members;
+    std::vector<Decoded> decoded(members.size());
+    std::vector<uint8_t> ready(members.size(), 0);
+    std::mutex lock;
+    std::condition_variable done;
+    std::atomic<size_t> next{0};
+    // Helpers stay at most a few pictures ahead of the uploads.
+    size_t uploaded = 0;
+    auto work = [&] {
+        for (size_t q = next++; q < members.size(); q = next++) {
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                done.wait(hold, [&] { return q < uploaded + kAhead; });
+            }
+            Decoded d = decode(pictures_[members[q]].path);
+            std::lock_guard<std::mutex> hold(lock);
+            decoded[q] = std::move(d);
+            ready[q] = 1;
+            done.notify_all();
+        }
+    };
+    std::vector<std::thread> helpers;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const unsigned cores = 1; // a page without shared memory runs it all on this thread
+#else
+    const unsigned cores = std::thread::hardware_concurrency();
+#endif
+    const size_t extra =
+        std::min<size_t>(cores > 1 ? cores - 1 : 0, std::min<size_t>(7, members.size() / 4));
+    try {
+        for (size_t i = 0; i < extra; ++i) {
+            helpers.emplace_back(work);
+        }
+    } catch (const std::system_error&) {
+        // No threads here (a browser build without them): this one decodes as it goes.
+    }
+    bool ok = true;
+    for (size_t q = 0; q < members.size(); ++q) {
+        if (helpers.empty()) {
+            decoded[q] = decode(pictures_[members[q]].path);
+        } else {
+            std::unique_lock<std::mutex> hold(lock);
+            done.wait(hold, [&] { return ready[q] != 0; });
+        }
+        Decoded d = std::move(decoded[q]);
+        const Picture& pic = pictures_[members[q]];
+        if (!d.problem.empty() || d.w != pic.w || d.h != pic.h) {
+            if (ok) {
+                std::fprintf(
+                    stderr, "curbside: %s\n",
+                    d.problem.empty()
+                        ? ("sprite " + pic.path + " is not the size its header says").c_str()
+                        : d.problem.c_str());
+            }
+            ok = false;
+        } else {
+            const SDL_Rect r{pic.x - kRing, pic.y - kRing, d.w + 2 * kRing, d.h + 2 * kRing};
+            if (SDL_UpdateTexture(t, &r, d.framed.get(), r.w * 4) != 0) {
+                std::fprintf(stderr, "curbside: cannot upload sprite %s: %s\n", pic.path.c_str(),
+                             SDL_GetError());
+                ok = false;
+            }
+        }
+        d = Decoded{}; // gone before the next one is waited for
+        std::lock_guard<std::mutex> hold(lock);
+        uploaded = q + 1;
+        done.notify_all();
+    }
+    for (std::thread& h : helpers) {
+        h.join();
+    }
+    p.texture = t;
+    p.lastDrawn = frame_;
+    for (size_t m : members) {
+        frames_[m].texture = t;
+    }
+    return ok;
 }
 
 bool SpriteAtlas::load(SDL_Renderer* renderer, const std::string& dir,
@@ -235,84 +451,44 @@ bool SpriteAtlas::load(SDL_Renderer* renderer, const std::string& dir,
     }
     std::sort(files.begin(), files.end());
 
-    // Helpers decode and frame the pictures while this thread lays out the pages from the
-    // sizes in the files' headers and makes the page textures: making them is mostly the
-    // system handing over fresh memory, as slow as decoding, and neither needs the other.
+    // Pages are laid out from the headers alone; pictures are read when first drawn. One
+    // whose header cannot be read (not a PNG inside) is decoded now for its size.
     std::vector<Loaded> sprites(files.size());
-    std::vector<Picture> decoded(files.size());
-    // Biggest files first, so the longest single decode starts at once.
-    std::vector<size_t> queue(files.size());
-    std::vector<uintmax_t> bytes(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
-        queue[i] = i;
-        std::error_code sizeError;
-        bytes[i] = fs::file_size(files[i], sizeError);
-    }
-    std::stable_sort(queue.begin(), queue.end(),
-                     [&](size_t a, size_t b) { return bytes[a] > bytes[b]; });
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t q = next++; q < queue.size(); q = next++) {
-            decoded[queue[q]] = decode(files[queue[q]].string());
+        Loaded& s = sprites[i];
+        // The listing walks under dir, so the name is the rest of the path (no per-file
+        // look-ups on the disk, as fs::relative would make).
+        s.name = files[i].lexically_relative(dir).replace_extension().generic_string();
+        s.path = files[i].string();
+        if (!readHeader(s.path, s.header)) {
+            const Decoded d = decode(s.path);
+            if (!d.problem.empty()) {
+                error = d.problem;
+                clear();
+                return false;
+            }
+            s.header = Header{};
+            s.header.w = s.header.drawnW = s.header.fullW = d.w;
+            s.header.h = s.header.drawnH = s.header.fullH = d.h;
         }
-    };
-    std::vector<std::thread> helpers;
-    const unsigned cores = std::thread::hardware_concurrency();
-    const size_t extra =
-        std::min<size_t>(cores > 1 ? cores - 1 : 0, std::min<size_t>(7, files.size() / 8));
-    try {
-        for (size_t i = 0; i < extra; ++i) {
-            helpers.emplace_back(work);
-        }
-    } catch (const std::system_error&) {
-        // No threads here (a browser build without them): this one does it all below.
+        const size_t slash = s.name.find('/');
+        s.group = s.header.alone               ? s.name
+                  : slash == std::string::npos ? std::string()
+                                               : s.name.substr(0, slash);
     }
-
-    bool headersRead = true;
-    for (size_t i = 0; i < files.size(); ++i) {
-        std::error_code rel;
-        sprites[i].name = fs::relative(files[i], dir, rel).replace_extension().generic_string();
-        headersRead = readPngSize(files[i].string(), sprites[i].w, sprites[i].h) && headersRead;
+    renderer_ = renderer;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    if (info.max_texture_width > 0 && info.max_texture_height > 0) {
+        maxSide_ = std::min(info.max_texture_width, info.max_texture_height);
+    } else {
+        maxSide_ = 16384; // the software renderer states no limit
     }
-    Layout layout;
-    std::string planError;
-    bool planned = false;
-    if (headersRead) {
-        planned = plan(renderer, sprites, layout, planError);
-    }
-    work(); // whatever the helpers have not started yet
-    for (std::thread& t : helpers) {
-        t.join();
-    }
-
-    for (const Picture& d : decoded) {
-        if (!d.problem.empty()) {
-            error = d.problem;
-            clear();
-            return false;
-        }
-    }
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (headersRead && (decoded[i].w != sprites[i].w || decoded[i].h != sprites[i].h)) {
-            headersRead = false; // a header that lies: lay out again from the pictures
-        }
-        sprites[i].w = decoded[i].w;
-        sprites[i].h = decoded[i].h;
-        sprites[i].framed = std::move(decoded[i].framed);
-    }
-    if (!headersRead) {
-        clear();
-        layout = Layout{};
-        planned = plan(renderer, sprites, layout, planError);
-    }
-    if (!planned || !upload(layout, error)) {
-        if (!planned) {
-            error = planError;
-        }
+    if (!plan(sprites, error)) {
         clear();
         return false;
     }
-    makeFrames(sprites, layout);
+    makeFrames(sprites);
 
     std::string slices = slicesPath;
     if (slices.empty() && fs::exists(fs::path(dir) / "slices.json", ec)) {
@@ -322,135 +498,174 @@ bool SpriteAtlas::load(SDL_Renderer* renderer, const std::string& dir,
         clear();
         return false;
     }
+    // The plain-fill patch has a page of its own, always there.
+    Page& whitePage = pages_[whitePage_];
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                       whitePage.width, whitePage.height);
+    if (t == nullptr) {
+        error = std::string("cannot make an atlas page: ") + SDL_GetError();
+        clear();
+        return false;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    const std::vector<uint32_t> white(static_cast<size_t>(whitePage.width) * whitePage.height,
+                                      0xffffffffu);
+    SDL_UpdateTexture(t, nullptr, white.data(), whitePage.width * 4);
+    whitePage.texture = t;
+    whitePage.pinned = true;
+    white_.texture = t;
     serial_ = nextSerial++;
     return true;
 }
 
-bool SpriteAtlas::plan(SDL_Renderer* renderer, std::vector<Loaded>& sprites, Layout& layout,
-                       std::string& error) {
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    int maxSide = 16384; // the software renderer states no limit
-    if (info.max_texture_width > 0 && info.max_texture_height > 0) {
-        maxSide = std::min(info.max_texture_width, info.max_texture_height);
+bool SpriteAtlas::plan(std::vector<Loaded>& sprites, std::string& error) {
+    const int page = std::min(pageSize_, maxSide_);
+    std::vector<std::vector<Loaded*>> groups;
+    {
+        std::vector<Loaded*> all;
+        for (Loaded& s : sprites) {
+            all.push_back(&s);
+        }
+        // The tallest pictures first: the skyline stays flat.
+        std::sort(all.begin(), all.end(), [](const Loaded* a, const Loaded* b) {
+            if (a->group != b->group) {
+                return a->group < b->group;
+            }
+            if (a->header.h != b->header.h) {
+                return a->header.h > b->header.h;
+            }
+            if (a->header.w != b->header.w) {
+                return a->header.w > b->header.w;
+            }
+            return a->name < b->name;
+        });
+        for (Loaded* s : all) {
+            if (groups.empty() || groups.back().front()->group != s->group) {
+                groups.emplace_back();
+            }
+            groups.back().push_back(s);
+        }
     }
-    const int page = std::min(pageSize_, maxSide);
-
-    // The plain-fill patch goes first, then the tallest pictures: the skyline stays flat.
-    Loaded& white = layout.white;
-    white.w = white.h = kWhiteSide;
-    const size_t whitePixels = static_cast<size_t>(white.framedWidth()) * white.framedHeight();
-    white.framed.reset(new uint32_t[whitePixels]);
-    std::fill(white.framed.get(), white.framed.get() + whitePixels, 0xffffffffu);
-    std::vector<Loaded*>& order = layout.order;
-    order.reserve(sprites.size() + 1);
-    for (Loaded& s : sprites) {
-        order.push_back(&s);
-    }
-    std::sort(order.begin(), order.end(), [](const Loaded* a, const Loaded* b) {
-        if (a->h != b->h) {
-            return a->h > b->h;
+    for (const std::vector<Loaded*>& group : groups) {
+        int widest = 1;
+        for (const Loaded* s : group) {
+            if (s->framedWidth() > maxSide_ || s->framedHeight() > maxSide_) {
+                error = "sprite " + s->name + " (" + std::to_string(s->header.w) + "x" +
+                        std::to_string(s->header.h) + ") is larger than the biggest texture (" +
+                        std::to_string(maxSide_) + ")";
+                return false;
+            }
+            widest = std::max(widest, std::min(s->framedWidth(), page));
         }
-        if (a->w != b->w) {
-            return a->w > b->w;
+        // The page width that needs fewest pages, then wastes least.
+        struct Try {
+            std::vector<Page> pages;
+            std::vector<PackedRect> at;
+            std::vector<int> on;
+            size_t area = 0;
+        };
+        std::vector<int> widths;
+        for (int w = widest; w < page; w += kWidthStep) {
+            widths.push_back(w);
         }
-        return a->name < b->name;
-    });
-    order.insert(order.begin(), &white);
-
-    struct Shelf {
-        SkylinePacker packer;
-        bool alone;
-    };
-    std::vector<Shelf> shelves;
-    std::vector<Page>& pages = layout.pages;
-    for (Loaded* s : order) {
-        const int pw = s->framedWidth(), ph = s->framedHeight();
-        if (pw > maxSide || ph > maxSide) {
-            error = "sprite " + s->name + " (" + std::to_string(s->w) + "x" + std::to_string(s->h) +
-                    ") is larger than the biggest texture (" + std::to_string(maxSide) + ")";
-            return false;
-        }
-        std::optional<PackedRect> at;
-        if (pw > page || ph > page) {
-            shelves.push_back({SkylinePacker(pw, ph), true}); // too big to share a page
-            pages.push_back({pw, ph});
-            at = shelves.back().packer.insert(pw, ph);
-            s->page = static_cast<int>(pages.size() - 1);
-        } else {
-            for (size_t p = 0; p < shelves.size() && !at; ++p) {
-                if (!shelves[p].alone && (at = shelves[p].packer.insert(pw, ph))) {
-                    s->page = static_cast<int>(p);
+        widths.push_back(page);
+        std::optional<Try> best;
+        for (int w : widths) {
+            Try t;
+            std::vector<SkylinePacker> packers;
+            std::vector<bool> alone;
+            for (const Loaded* s : group) {
+                const int pw = s->framedWidth(), ph = s->framedHeight();
+                std::optional<PackedRect> at;
+                int on = -1;
+                if (pw > w || ph > page) {
+                    packers.emplace_back(pw, ph); // too big to share a page
+                    alone.push_back(true);
+                    at = packers.back().insert(pw, ph);
+                    on = static_cast<int>(packers.size() - 1);
+                } else {
+                    for (size_t p = 0; p < packers.size() && !at; ++p) {
+                        if (!alone[p] && (at = packers[p].insert(pw, ph))) {
+                            on = static_cast<int>(p);
+                        }
+                    }
+                    if (!at) {
+                        packers.emplace_back(w, page);
+                        alone.push_back(false);
+                        at = packers.back().insert(pw, ph);
+                        on = static_cast<int>(packers.size() - 1);
+                    }
                 }
+                t.at.push_back(*at);
+                t.on.push_back(on);
             }
-            if (!at) {
-                shelves.push_back({SkylinePacker(page, page), false});
-                pages.push_back({page, page});
-                at = shelves.back().packer.insert(pw, ph);
-                s->page = static_cast<int>(pages.size() - 1);
+            for (size_t p = 0; p < packers.size(); ++p) {
+                // Pages are cut to the height they use.
+                const int h = alone[p] ? packers[p].height() : std::max(1, packers[p].usedHeight());
+                t.pages.push_back({packers[p].width(), h, nullptr, {}, 0, false, false});
+                t.area += static_cast<size_t>(packers[p].width()) * static_cast<size_t>(h);
+            }
+            // Fewest pages first (drawing switches texture less), then least area.
+            if (!best || t.pages.size() < best->pages.size() ||
+                (t.pages.size() == best->pages.size() && t.area < best->area)) {
+                best = std::move(t);
             }
         }
-        s->x = at->x + kRing;
-        s->y = at->y + kRing;
-    }
-
-    // Pages are cut to the height they use, which keeps the last one small.
-    for (size_t p = 0; p < pages.size(); ++p) {
-        if (!shelves[p].alone) {
-            pages[p].height = std::max(1, shelves[p].packer.usedHeight());
+        const int first = static_cast<int>(pages_.size());
+        for (Page& p : best->pages) {
+            pages_.push_back(std::move(p));
         }
-        SDL_Texture* t =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                              pages[p].width, pages[p].height);
-        if (t == nullptr) {
-            error = std::string("cannot make an atlas page: ") + SDL_GetError();
-            return false;
+        for (size_t i = 0; i < group.size(); ++i) {
+            group[i]->page = first + best->on[i];
+            group[i]->x = best->at[i].x + kRing;
+            group[i]->y = best->at[i].y + kRing;
         }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        pages_.push_back(t);
     }
+    whitePage_ = pages_.size();
+    pages_.push_back({kWhiteSide + 2 * kRing, kWhiteSide + 2 * kRing, nullptr, {}, 0, true, false});
     return true;
 }
 
-bool SpriteAtlas::upload(const Layout& layout, std::string& error) {
-    // Each picture goes up on its own: no page-sized copy in memory.
-    for (const Loaded* s : layout.order) {
-        const SDL_Rect r{s->x - kRing, s->y - kRing, s->framedWidth(), s->framedHeight()};
-        if (SDL_UpdateTexture(pages_[static_cast<size_t>(s->page)], &r, s->framed.get(),
-                              s->framedWidth() * 4) != 0) {
-            error = "cannot upload sprite " + s->name + ": " + SDL_GetError();
-            return false;
-        }
+void SpriteAtlas::makeFrames(const std::vector<Loaded>& sprites) {
+    std::vector<const Loaded*> byName;
+    for (const Loaded& s : sprites) {
+        byName.push_back(&s);
     }
-    return true;
-}
-
-void SpriteAtlas::makeFrames(const std::vector<Loaded>& sprites, const Layout& layout) {
-    auto frameOf = [&](const Loaded& s) {
-        SpriteFrame f;
-        f.name = s.name;
-        f.page = s.page;
-        f.texture = pages_[static_cast<size_t>(s.page)];
-        const float pw = static_cast<float>(layout.pages[static_cast<size_t>(s.page)].width);
-        const float ph = static_cast<float>(layout.pages[static_cast<size_t>(s.page)].height);
-        f.uv0 = {static_cast<float>(s.x) / pw, static_cast<float>(s.y) / ph};
-        f.uv1 = {static_cast<float>(s.x + s.w) / pw, static_cast<float>(s.y + s.h) / ph};
-        f.width = s.w;
-        f.height = s.h;
-        return f;
-    };
-    white_ = frameOf(layout.white);
-    const Vec2 mid = white_.uvAt({0.5f, 0.5f});
-    white_.uv0 = white_.uv1 = mid; // a plain fill samples only the middle
-
+    std::sort(byName.begin(), byName.end(),
+              [](const Loaded* a, const Loaded* b) { return a->name < b->name; });
     frames_.clear();
     frames_.reserve(sprites.size());
-    for (const Loaded& s : sprites) {
-        frames_.push_back(frameOf(s));
+    pictures_.clear();
+    pictures_.reserve(sprites.size());
+    for (const Loaded* s : byName) {
+        const Header& h = s->header;
+        const Page& page = pages_[static_cast<size_t>(s->page)];
+        const float pw = static_cast<float>(page.width), ph = static_cast<float>(page.height);
+        SpriteFrame f;
+        f.name = s->name;
+        f.page = s->page;
+        // The whole picture's corners, where they would lie round the stored part.
+        const int left = s->x - h.cutX, top = s->y - h.cutY;
+        f.uv0 = {static_cast<float>(left) / pw, static_cast<float>(top) / ph};
+        f.uv1 = {static_cast<float>(left + h.fullW) / pw, static_cast<float>(top + h.fullH) / ph};
+        f.width = h.drawnW;
+        f.height = h.drawnH;
+        const float fw = static_cast<float>(h.fullW), fh = static_cast<float>(h.fullH);
+        f.keep0 = {static_cast<float>(h.cutX) / fw, 1.0f - static_cast<float>(h.cutY + h.h) / fh};
+        f.keep1 = {static_cast<float>(h.cutX + h.w) / fw, 1.0f - static_cast<float>(h.cutY) / fh};
+        pages_[static_cast<size_t>(s->page)].members.push_back(frames_.size());
+        frames_.push_back(std::move(f));
+        pictures_.push_back({s->path, h.w, h.h, s->page, s->x, s->y});
     }
-    std::sort(frames_.begin(), frames_.end(),
-              [](const SpriteFrame& a, const SpriteFrame& b) { return a.name < b.name; });
+    const Page& wp = pages_[whitePage_];
+    white_ = {};
+    white_.name = "";
+    white_.page = static_cast<int>(whitePage_);
+    white_.width = white_.height = kWhiteSide;
+    const Vec2 mid{0.5f, 0.5f};
+    (void)wp;
+    white_.uv0 = white_.uv1 = mid; // a plain fill samples only the middle
 }
 
 bool SpriteAtlas::readSlices(const std::string& path, std::string& error) {

@@ -15,14 +15,23 @@ struct SDL_Texture;
 namespace cs {
 
 /// Where one sprite lies in the atlas and how it is cut.
+///
+/// The atlas stores only the part of a picture inside its transparent border, maybe at a
+/// smaller scale than it is drawn; everything here still describes the whole picture as
+/// drawn, and whoever draws it crops to the stored part (`crop`, `PictureClip`).
 struct SpriteFrame {
     std::string name;
+    /// The page holding the picture; null until the picture is first asked for.
     SDL_Texture* texture = nullptr;
     int page = -1;
-    /// Texture coordinates of the picture's top-left and bottom-right corners.
+    /// Texture coordinates of the whole picture's top-left and bottom-right corners. Only the
+    /// stored part (`keep0`..`keep1`) may be sampled: the rest of that span is other pictures.
     Vec2 uv0, uv1;
+    /// Size as drawn, in pixels at 128 a unit (9-slice insets are in these pixels too).
     int width = 0;
     int height = 0;
+    /// The stored part as fractions of the picture (0..1, y up).
+    Vec2 keep0{0.0f, 0.0f}, keep1{1.0f, 1.0f};
     /// 9-slice insets in pixels: left, top, right, bottom.
     float slice[4] = {0, 0, 0, 0};
     bool sliced = false;
@@ -35,11 +44,24 @@ struct SpriteFrame {
     Vec2 uvAt(Vec2 fraction) const {
         return {uv0.x + (uv1.x - uv0.x) * fraction.x, uv1.y + (uv0.y - uv1.y) * fraction.y};
     }
+    /// Is every pixel of the picture stored (nothing to crop)?
+    bool whole() const {
+        return keep0.x <= 0.0f && keep0.y <= 0.0f && keep1.x >= 1.0f && keep1.y >= 1.0f;
+    }
+    /// Crops an axis-aligned rectangle that shows fractions f0 at p0 and f1 at p1 (either
+    /// way round per axis, for flips) to the stored part: what lies outside it is clear.
+    /// False when nothing of the picture is left.
+    bool crop(Vec2& p0, Vec2& p1, Vec2& f0, Vec2& f1) const;
 };
 
-/// Every PNG under the sprite folder, packed at start-up into a few large textures so that
-/// most drawing shares one texture. Names are paths under the folder without ".png".
-/// slices.json maps names to {"slice": [l, t, r, b]} insets and optional "pivot": [x, y].
+/// Every PNG under the sprite folder, packed into a few textures so that most drawing shares
+/// one. Names are paths under the folder without ".png". slices.json maps names to
+/// {"slice": [l, t, r, b]} insets and optional "pivot": [x, y].
+///
+/// Only what is drawn is held: each folder packs into pages of its own (a picture the build
+/// marked as standing alone gets one to itself), laid out at load from the PNG headers but
+/// read and uploaded the first time one of its pictures is asked for, and released when
+/// none of them has been drawn for a while (`endFrame`).
 class SpriteAtlas {
 public:
     static constexpr float kPixelsPerUnit = 128.0f;
@@ -58,37 +80,66 @@ public:
               std::string& error);
     void clear();
 
+    /// The frame of a name, its page made resident; null if the atlas lacks it.
     const SpriteFrame* find(std::string_view name) const;
-    /// The frame of a sprite, remembered in the sprite for the next call. A name the atlas
-    /// lacks is reported once on stderr (a typo in scene data shows instead of vanishing).
+    /// The frame of a sprite, remembered in the sprite for the next call, its page made
+    /// resident and marked as drawn. A name the atlas lacks is reported once on stderr (a
+    /// typo in scene data shows instead of vanishing).
     const SpriteFrame* resolve(const Sprite& sprite) const;
     /// A small opaque white patch (its coordinates sit inside it) for plain colour fills.
     const SpriteFrame& white() const { return white_; }
 
-    /// All frames, by name.
+    /// Counts a drawn frame; pages not drawn from for `kIdleFrames` frames are released
+    /// (after the frame went out: nothing queued refers to them any more).
+    void endFrame() const;
+    static constexpr int kIdleFrames = 240;
+
+    /// All frames, by name (a frame's texture stays null until its page is resident).
     const std::vector<SpriteFrame>& frames() const { return frames_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
-    SDL_Texture* page(int i) const { return pages_[static_cast<size_t>(i)]; }
+    /// A page's texture, made resident.
+    SDL_Texture* page(int i) const;
     bool empty() const { return pages_.empty(); }
+    /// Pages and bytes of texture held now.
+    int residentPages() const;
+    size_t residentBytes() const;
 
 private:
     struct Loaded;
+    /// Where one frame's pixels come from and where they go.
+    struct Picture {
+        std::string path;
+        int w = 0, h = 0; ///< stored pixels
+        int page = -1;
+        int x = 0, y = 0; ///< the stored part's top-left corner in its page
+    };
     struct Page {
         int width = 0, height = 0;
+        SDL_Texture* texture = nullptr;
+        std::vector<size_t> members; ///< indices into pictures_
+        uint64_t lastDrawn = 0;
+        bool pinned = false; ///< the white patch's page stays
+        bool failed = false; ///< its texture could not be made: not tried again
     };
-    struct Layout;
     bool readSlices(const std::string& path, std::string& error);
-    /// Places every sprite on a page and makes the (empty) page textures.
-    bool plan(SDL_Renderer* renderer, std::vector<Loaded>& sprites, Layout& layout,
-              std::string& error);
-    bool upload(const Layout& layout, std::string& error);
-    void makeFrames(const std::vector<Loaded>& sprites, const Layout& layout);
+    /// Places every sprite on a page of its folder.
+    bool plan(std::vector<Loaded>& sprites, std::string& error);
+    void makeFrames(const std::vector<Loaded>& sprites);
+    /// Reads, uploads and points the frames at a page; false (reported once) if it cannot.
+    bool makeResident(size_t page) const;
+    void release(size_t page) const;
 
     int pageSize_ = 4096;
+    int maxSide_ = 16384;
+    size_t whitePage_ = 0;
     uint32_t serial_ = 0;
-    std::vector<SpriteFrame> frames_;
-    std::vector<SDL_Texture*> pages_;
-    SpriteFrame white_;
+    SDL_Renderer* renderer_ = nullptr;
+    // Page textures come and go as pictures are drawn, behind a const atlas.
+    mutable std::vector<SpriteFrame> frames_;
+    mutable std::vector<Page> pages_;
+    std::vector<Picture> pictures_; ///< where each frame's pixels come from, by frame
+    mutable SpriteFrame white_;
+    mutable uint64_t frame_ = 1;
     mutable std::set<std::string> missing_;
 };
 

@@ -88,7 +88,8 @@ bool SpriteGallery::render(const std::string& spriteDir, const std::string& slic
         const int pad = 8;
         const int check = 16;
         int i = 0;
-        for (const SpriteFrame& f : atlas.frames()) {
+        for (const SpriteFrame& listed : atlas.frames()) {
+            const SpriteFrame& f = *atlas.find(listed.name); // its page made resident
             const int cx = (i % columns) * o.cell, cy = (i / columns) * cellH;
             ++i;
             for (int y = pad; y < o.cell - pad; y += check) {
@@ -105,9 +106,14 @@ bool SpriteGallery::render(const std::string& spriteDir, const std::string& slic
             const float w = static_cast<float>(f.width) * k, h = static_cast<float>(f.height) * k;
             const float x0 = static_cast<float>(cx) + (static_cast<float>(o.cell) - w) * 0.5f;
             const float y0 = static_cast<float>(cy) + (static_cast<float>(o.cell) - h) * 0.5f;
-            const Vec2 pos[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
-            const Vec2 uv[4] = {f.uv0, {f.uv1.x, f.uv0.y}, f.uv1, {f.uv0.x, f.uv1.y}};
-            renderer.quad(f.texture, pos, uv, SDL_Color{255, 255, 255, 255});
+            // The cell shows the whole picture (y down); only the stored part is drawn.
+            Vec2 p0{x0, y0}, p1{x0 + w, y0 + h}, f0{0.0f, 1.0f}, f1{1.0f, 0.0f};
+            if (f.crop(p0, p1, f0, f1)) {
+                const Vec2 pos[4] = {p0, {p1.x, p0.y}, p1, {p0.x, p1.y}};
+                const Vec2 uv[4] = {f.uvAt(f0), f.uvAt({f1.x, f0.y}), f.uvAt(f1),
+                                    f.uvAt({f0.x, f1.y})};
+                renderer.quad(f.texture, pos, uv, SDL_Color{255, 255, 255, 255});
+            }
             const float labelW = static_cast<float>(o.cell - 2 * pad);
             label(renderer, fonts, f.name, 15, static_cast<float>(cx + pad),
                   static_cast<float>(cy + o.cell - 2), labelW, Color::white());

@@ -56,10 +56,16 @@ void TextDrawer::draw(Renderer& renderer, const TextLayout& layout, int pixels,
             if (f == nullptr) {
                 continue;
             }
-            const Vec2 pos[4] = {toOutput.apply({r.x, r.y}), toOutput.apply({r.x + r.w, r.y}),
-                                 toOutput.apply({r.x + r.w, r.y + r.h}),
-                                 toOutput.apply({r.x, r.y + r.h})};
-            const Vec2 uv[4] = {f->uv0, {f->uv1.x, f->uv0.y}, f->uv1, {f->uv0.x, f->uv1.y}};
+            // The run's box shows the whole picture (y down from its top); only the stored
+            // part of it is drawn.
+            Vec2 p0{r.x, r.y}, p1{r.x + r.w, r.y + r.h}, f0{0.0f, 1.0f}, f1{1.0f, 0.0f};
+            if (!f->crop(p0, p1, f0, f1)) {
+                continue;
+            }
+            const Vec2 pos[4] = {toOutput.apply({p0.x, p0.y}), toOutput.apply({p1.x, p0.y}),
+                                 toOutput.apply({p1.x, p1.y}), toOutput.apply({p0.x, p1.y})};
+            const Vec2 uv[4] = {f->uvAt(f0), f->uvAt({f1.x, f0.y}), f->uvAt(f1),
+                                f->uvAt({f0.x, f1.y})};
             renderer.quad(f->texture, pos, uv, picture);
             continue;
         }

@@ -1,5 +1,6 @@
 #include "platform/render/TrailRenderer.h"
 
+#include "platform/render/PictureClip.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/WorldPainter.h"
@@ -40,8 +41,15 @@ void TrailRenderer::draw(WorldPainter& p) {
         const int a = static_cast<int>(2 * i);
         idx.insert(idx.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
     }
-    SDL_Vertex* v = p.renderer().beginTriangles(f->texture, static_cast<int>(2 * n), idx.data(),
-                                                static_cast<int>(idx.size()));
+    // A picture the atlas stores cut is drawn through the clip, from fractions of it.
+    static thread_local std::vector<SDL_Vertex> strip;
+    const bool whole = f->whole();
+    if (!whole) {
+        strip.resize(2 * n);
+    }
+    SDL_Vertex* v = whole ? p.renderer().beginTriangles(f->texture, static_cast<int>(2 * n),
+                                                        idx.data(), static_cast<int>(idx.size()))
+                          : strip.data();
     const Affine2& out = p.outputFromWorld();
     for (size_t i = 0; i < n; ++i) {
         const Vec2 prev = line[i == 0 ? 0 : i - 1].position;
@@ -57,9 +65,13 @@ void TrailRenderer::draw(WorldPainter& p) {
         const float u = static_cast<float>(i) / static_cast<float>(n - 1);
         const Vec2 l = out.apply(line[i].position + side * half);
         const Vec2 r = out.apply(line[i].position - side * half);
-        const Vec2 uvL = f->uvAt({u, 1.0f}), uvR = f->uvAt({u, 0.0f});
+        const Vec2 uvL = whole ? f->uvAt({u, 1.0f}) : Vec2{u, 1.0f};
+        const Vec2 uvR = whole ? f->uvAt({u, 0.0f}) : Vec2{u, 0.0f};
         v[2 * i] = {{l.x, l.y}, c, {uvL.x, uvL.y}};
         v[2 * i + 1] = {{r.x, r.y}, c, {uvR.x, uvR.y}};
+    }
+    if (!whole) {
+        PictureClip::draw(p.renderer(), *f, strip.data(), idx.data(), static_cast<int>(idx.size()));
     }
 }
 

@@ -39,10 +39,23 @@ Affine2 WorldPainter::worldMatrix(const GameObject& obj) const {
 
 void WorldPainter::drawFrame(const SpriteFrame& f, const Affine2& toOutput, Vec2 min, Vec2 max,
                              Color color, bool flipX, bool flipY) {
-    const Vec2 pos[4] = {toOutput.apply({min.x, min.y}), toOutput.apply({max.x, min.y}),
-                         toOutput.apply({max.x, max.y}), toOutput.apply({min.x, max.y})};
     const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
     const float v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
+    if (!f.whole()) {
+        // Only the stored part: the rest of the picture is clear.
+        Vec2 f0{u0, v0}, f1{u1, v1};
+        if (!f.crop(min, max, f0, f1)) {
+            return;
+        }
+        const Vec2 pos[4] = {toOutput.apply({min.x, min.y}), toOutput.apply({max.x, min.y}),
+                             toOutput.apply({max.x, max.y}), toOutput.apply({min.x, max.y})};
+        const Vec2 uv[4] = {f.uvAt({f0.x, f0.y}), f.uvAt({f1.x, f0.y}), f.uvAt({f1.x, f1.y}),
+                            f.uvAt({f0.x, f1.y})};
+        renderer_.quad(f.texture, pos, uv, Renderer::toSdl(color));
+        return;
+    }
+    const Vec2 pos[4] = {toOutput.apply({min.x, min.y}), toOutput.apply({max.x, min.y}),
+                         toOutput.apply({max.x, max.y}), toOutput.apply({min.x, max.y})};
     const Vec2 uv[4] = {f.uvAt({u0, v0}), f.uvAt({u1, v0}), f.uvAt({u1, v1}), f.uvAt({u0, v1})};
     renderer_.quad(f.texture, pos, uv, Renderer::toSdl(color));
 }

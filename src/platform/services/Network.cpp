@@ -1,8 +1,12 @@
 #include "platform/services/Network.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 namespace cs {
 
@@ -10,6 +14,11 @@ Reachability SystemNetwork::reachability() const {
     if (offline_) {
         return Reachability::NotReachable;
     }
+#ifdef __EMSCRIPTEN__
+    // A page sees no interfaces, only whether the browser thinks it is online.
+    const int online = EM_ASM_INT({ return navigator.onLine ? 1 : 0; });
+    return online != 0 ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
         return Reachability::NotReachable;
@@ -26,6 +35,7 @@ Reachability SystemNetwork::reachability() const {
     }
     freeifaddrs(list);
     return up ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;
+#endif
 }
 
 } // namespace cs

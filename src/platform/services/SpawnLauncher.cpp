@@ -1,5 +1,44 @@
 #include "platform/services/SpawnLauncher.h"
 
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+
+namespace cs {
+
+SpawnLauncher::~SpawnLauncher() = default;
+
+void SpawnLauncher::collectFinished() {}
+
+bool SpawnLauncher::launch(const std::vector<std::string>& argv, std::string& error) {
+    // A page starts no programs; the one it stands in for is the address opener.
+    if (argv.size() == 2 && argv[0] == "xdg-open") {
+        // (Asked with "noopener" the browser would answer null even when it opened it.)
+        const int opened = EM_ASM_INT(
+            {
+                var opened = window.open(UTF8ToString($0), '_blank');
+                if (!opened) {
+                    return 0;
+                }
+                opened.opener = null;
+                return 1;
+            },
+            argv[1].c_str());
+        if (opened != 0) {
+            return true;
+        }
+        error = "the browser did not open " + argv[1];
+        return false;
+    }
+    error = argv.empty() || argv[0].empty() ? "nothing to start"
+                                            : "cannot start " + argv[0] + " in a browser";
+    return false;
+}
+
+} // namespace cs
+
+#else
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -50,3 +89,5 @@ bool SpawnLauncher::launch(const std::vector<std::string>& argv, std::string& er
 }
 
 } // namespace cs
+
+#endif

@@ -85,6 +85,74 @@ void SqliteFile::close() {
         db_ = nullptr;
     }
     hasTable_ = false;
+    if (!copyDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(copyDir_, ec);
+        copyDir_.clear();
+    }
+}
+
+bool SqliteFile::lockedByOther(const std::string& path) {
+    // SQLite's locks are POSIX locks on the bytes from 1 GiB on (the pending, reserved and
+    // shared bytes of its file format).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000;
+    lock.l_len = 512;
+    const bool locked = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+bool SqliteFile::leftUnfinished(const std::string& path, int code) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path + "-journal", ec)) {
+        return false;
+    }
+    const int primary = code & 0xff;
+    return primary == SQLITE_READONLY || (isBusy(code) && !lockedByOther(path));
+}
+
+bool SqliteFile::openCopy(const std::string& path, const SqliteTable& table,
+                          const std::string& what, std::string& error) {
+    // A write cut off by a kill leaves a journal that only a writer can roll back. Read-only
+    // access must not write, so the rollback happens in a private copy of the file and its
+    // journal, which is read instead and removed on close.
+    namespace fs = std::filesystem;
+    close();
+    std::string dir = (fs::temp_directory_path() / "curbside-read-XXXXXX").string();
+    if (::mkdtemp(dir.data()) == nullptr) {
+        return fail(Problem::CannotOpen,
+                    "cannot read " + what + " " + path +
+                        ", which holds an unfinished write: " + std::strerror(errno),
+                    error);
+    }
+    const std::string copy = dir + "/progress.db";
+    std::error_code ec;
+    fs::copy_file(path, copy, ec);
+    if (!ec) {
+        fs::copy_file(path + "-journal", copy + "-journal", ec);
+    }
+    bool ok = !ec;
+    if (ok) {
+        ok = open(copy, Access::ReadWrite, table, what, error);
+    } else {
+        error = "cannot read " + what + " " + path +
+                ", which holds an unfinished write: " + ec.message();
+    }
+    copyDir_ = dir; // after open, which closes (and would remove) any earlier copy
+    if (!ok) {
+        for (size_t at = error.find(copy); at != std::string::npos; at = error.find(copy)) {
+            error.replace(at, copy.size(), path);
+        }
+        close();
+    }
+    return ok;
 }
 
 bool SqliteFile::fail(Problem p, const std::string& message, std::string& error) {
@@ -145,6 +213,9 @@ bool SqliteFile::open(const std::string& path, Access access, const SqliteTable&
     std::string why = msg != nullptr ? msg : sqlite3_errmsg(db_);
     sqlite3_free(msg);
     msg = nullptr;
+    if (!writable && !memory && leftUnfinished(path, rc)) {
+        return openCopy(path, table, what, error);
+    }
     if (isBusy(rc)) {
         return inUse();
     }

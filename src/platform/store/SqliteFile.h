@@ -24,7 +24,8 @@ struct SqliteTable {
 /// table; anything else is refused untouched, as is a damaged file or a table of the
 /// game's name laid out differently. A file locked by another program is told apart from
 /// a damaged one. A new file is created private (0600), and SQLite gives its journal the
-/// same mode.
+/// same mode. Read-only access never writes: a file a killed writer left with its journal
+/// is read from a private copy in which the unfinished write is rolled back.
 class SqliteFile {
 public:
     enum class Access { ReadWrite, ReadOnly };
@@ -64,11 +65,17 @@ public:
 
 private:
     bool fail(Problem p, const std::string& message, std::string& error);
+    static bool lockedByOther(const std::string& path);
+    /// A journal a killed writer left, which a read-only connection cannot roll back.
+    static bool leftUnfinished(const std::string& path, int code);
+    bool openCopy(const std::string& path, const SqliteTable& table, const std::string& what,
+                  std::string& error);
 
     sqlite3* db_ = nullptr;
     std::vector<sqlite3_stmt*> statements_;
     bool hasTable_ = false;
     Problem problem_ = Problem::None;
+    std::string copyDir_; ///< the private copy a read-only open reads, if it needed one
 };
 
 } // namespace cs

@@ -1,5 +1,7 @@
 #include "platform/store/SqliteStore.h"
 
+#include "platform/store/BrowserDisk.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -158,6 +160,7 @@ void SqliteStore::setInt(std::string_view key, int32_t value) {
         }
     }
     lastError_.clear();
+    BrowserDisk::sync();
     notify(key, StoreValue{value});
 }
 
@@ -176,6 +179,7 @@ void SqliteStore::setString(std::string_view key, std::string_view value) {
         }
     }
     lastError_.clear();
+    BrowserDisk::sync();
     notify(key, StoreValue{std::string(value)});
 }
 
@@ -193,6 +197,7 @@ void SqliteStore::deleteKey(std::string_view key) {
         }
     }
     lastError_.clear();
+    BrowserDisk::sync();
     notify(key, std::nullopt);
 }
 

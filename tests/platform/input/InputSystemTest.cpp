@@ -356,5 +356,73 @@ TEST_F(InputTest, TouchTraceAtEachChangeOfTheFinger) {
     EXPECT_EQ(touches, (std::vector<std::string>{"\"down\":true}", "\"down\":false}"}));
 }
 
+// A shortcut lasts one frame, from its key (not from a repeat or another key) or a script.
+TEST_F(InputTest, ShortcutsComeFromTheirKeyOrAScriptLineForOneFrame) {
+    input.bindShortcut(SDLK_g, "garage");
+    struct Case {
+        const char* what;
+        SDL_Event key;
+        bool seen;
+    };
+    for (const Case& c : {Case{"G", key(true, SDLK_g, SDL_SCANCODE_G), true},
+                          Case{"G repeating", key(true, SDLK_g, SDL_SCANCODE_G, 1), false},
+                          Case{"H", key(true, SDLK_h, SDL_SCANCODE_H), false}}) {
+        feed({c.key});
+        frames(1);
+        EXPECT_EQ(input.shortcutPressed("garage"), c.seen) << c.what;
+        EXPECT_FALSE(input.shortcutPressed("settings")) << c.what;
+        frames(1);
+        EXPECT_FALSE(input.shortcutPressed("garage")) << c.what;
+    }
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.parse("0.05 garage\n", "s", error)) << error;
+    ASSERT_EQ(script.actions()[0].kind, ScriptedAction::Kind::Shortcut);
+    input.setScript(&script);
+    bool seen = false;
+    for (int i = 0; i < 10; ++i) {
+        frames(1);
+        seen = seen || input.shortcutPressed("garage");
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(input.shortcutPressed("garage"));
+}
+
+// A scripted drag: down where it starts, moved evenly each frame, up where it ends; the
+// finger counts as held meanwhile.
+TEST_F(InputTest, ScriptedDragMovesTheFingerEvenlyAndLiftsItAtTheEnd) {
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.parse("0.1 drag 900 960 300 960 0.1\n", "s", error)) << error;
+    input.setScript(&script);
+    bool held = false;
+    for (int i = 0; i < 20; ++i) {
+        frames(1);
+        held = held || input.held();
+    }
+    EXPECT_TRUE(held);
+    EXPECT_FALSE(input.held());
+    ASSERT_GE(pointers.size(), 4u);
+    auto xOf = [](const std::string& note) {
+        const size_t at = note.rfind(' ');
+        return std::stof(note.substr(at + 1, note.find(',', at) - at - 1));
+    };
+    EXPECT_EQ(pointers.front().rfind("down 2 ", 0), 0u) << pointers.front();
+    EXPECT_NEAR(xOf(pointers.front()), 900.0f, 1.0f);
+    EXPECT_EQ(pointers.back().rfind("up 2 ", 0), 0u) << pointers.back();
+    EXPECT_NEAR(xOf(pointers.back()), 300.0f, 1.0f);
+    // Six frames of 1/60 s each move the finger a sixth of the way.
+    std::vector<float> moves;
+    for (const std::string& p : pointers) {
+        if (p.rfind("move 2 ", 0) == 0) {
+            moves.push_back(xOf(p));
+        }
+    }
+    ASSERT_EQ(moves.size(), 6u);
+    for (size_t i = 1; i < moves.size(); ++i) {
+        EXPECT_NEAR(moves[i - 1] - moves[i], 100.0f, 1.5f);
+    }
+}
+
 } // namespace
 } // namespace cs

@@ -42,6 +42,20 @@ TEST(ScriptedInputTest, ReadsEveryActionWithCommentsSpacingAndWindowsLineEnds) {
     EXPECT_DOUBLE_EQ(s.endTime(), 10.0);
 }
 
+TEST(ScriptedInputTest, ReadsDragsAndShortcuts) {
+    ScriptedInput s;
+    std::string error;
+    ASSERT_TRUE(s.parse("0.5 garage\n1 drag 900 700 100 650.5 0.25\n", "s", error)) << error;
+    const auto& a = s.actions();
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].kind, Kind::Shortcut);
+    EXPECT_EQ(a[0].name, "garage");
+    EXPECT_EQ(a[1].kind, Kind::Drag);
+    EXPECT_EQ(a[1].point, Vec2(900, 700));
+    EXPECT_EQ(a[1].to, Vec2(100, 650.5f));
+    EXPECT_DOUBLE_EQ(a[1].seconds, 0.25);
+}
+
 TEST(ScriptedInputTest, BadLinesNameTheFileLineAndText) {
     struct Case {
         std::string text;
@@ -66,6 +80,12 @@ TEST(ScriptedInputTest, BadLinesNameTheFileLineAndText) {
         {"1 tap 1 2 3", 1, "1 tap 1 2 3", "unexpected text"},
         {"1 press", 1, "1 press", "needs a button's name"},
         {"1 press No Thanks", 1, "1 press No Thanks", "unexpected text"},
+        {"1 drag 10 10 500", 1, "1 drag 10 10 500", "two positions and a time"},
+        {"1 drag 10 10 500 x 0.2", 1, "1 drag 10 10 500 x 0.2", "must be numbers"},
+        {"1 drag 10 10 1100 10 0.2", 1, "1 drag 10 10 1100 10 0.2", "outside"},
+        {"1 drag 10 10 500 10 0", 1, "1 drag 10 10 500 10 0", "more than 0"},
+        {"1 drag 10 10 500 10 0.2 9", 1, "1 drag 10 10 500 10 0.2 9", "unexpected text"},
+        {"1 garage now", 1, "1 garage now", "unexpected text"},
         {"# start\n2 hold\r\n1 release\n", 3, "1 release", "goes backwards"},
     };
     for (const Case& c : cases) {

@@ -63,7 +63,11 @@ TEST_F(SpriteAtlasTest, PacksManySpritesIntoPagesWithoutOverlap) {
         EXPECT_EQ(f->width, std::get<0>(want));
         EXPECT_EQ(f->height, std::get<1>(want));
     }
-    // No two pictures of a page share a texel, counting each one's edge ring.
+    // No two pictures of a page share a texel, counting each one's edge ring. (Pages are
+    // read when first asked for: ask for every one.)
+    for (const SpriteFrame& f : atlas.frames()) {
+        ASSERT_NE(atlas.find(f.name)->texture, nullptr) << f.name;
+    }
     int w = 0, h = 0;
     for (const SpriteFrame& a : atlas.frames()) {
         SDL_QueryTexture(a.texture, nullptr, nullptr, &w, &h);

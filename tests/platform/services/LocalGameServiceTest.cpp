@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <unistd.h>
@@ -70,6 +71,23 @@ TEST_F(GameServiceTest, LeaderboardPersistsBesideTheProgress) {
     EXPECT_EQ(top[0].score, 6);
     EXPECT_EQ(top[0].rank, 1);
     EXPECT_FALSE(s->signedIn()) << "the sign-in lasts one run";
+}
+
+TEST_F(GameServiceTest, ALeaderboardOfAnotherLayoutIsRefusedUntouched) {
+    ASSERT_EQ(std::system(("sqlite3 '" + path +
+                           "' 'CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value NOT "
+                           "NULL); CREATE TABLE leaderboard(name, points);'")
+                              .c_str()),
+              0);
+    const auto before = fs::file_size(path);
+    LocalGameService s(engine);
+    std::string error;
+    EXPECT_FALSE(s.open(path, error));
+    EXPECT_NE(error.find("'leaderboard' laid out differently (columns: name, points)"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(error.find("not an error"), std::string::npos) << error;
+    EXPECT_EQ(fs::file_size(path), before);
 }
 
 TEST_F(GameServiceTest, ReportsCountOnlyWhenSignedInAndAnswerLater) {

@@ -308,6 +308,47 @@ TEST_F(StoreTest, ReadOnlyOpenNeverWrites) {
     EXPECT_EQ(fileBytes(path), before);
 }
 
+TEST_F(StoreTest, ReadOnlyOpenReadsAroundAWriteAKilledWriterLeft) {
+    {
+        SqliteStore s;
+        openStore(s);
+        s.setInt("Cash", 5);
+    }
+    // A writer that dies in the middle of a large write, after some of it reached the file.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA cache_size=2; BEGIN; UPDATE progress SET value = 99 WHERE key = "
+                     "'Cash'; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                     "WHERE i < 3000) INSERT INTO progress SELECT 'k' || i, randomblob(500) "
+                     "FROM n;",
+                     nullptr, nullptr, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(fs::exists(path + "-journal"));
+    const std::string file = fileBytes(path);
+    const std::string journal = fileBytes(path + "-journal");
+    {
+        SqliteStore s;
+        std::string error;
+        ASSERT_TRUE(s.open(path, error, SqliteFile::Access::ReadOnly)) << error;
+        EXPECT_EQ(s.getInt("Cash"), 5);
+        EXPECT_FALSE(s.hasKey("k1"));
+    }
+    EXPECT_EQ(fileBytes(path), file);
+    EXPECT_EQ(fileBytes(path + "-journal"), journal);
+    // The game's own opening finishes the rollback in place.
+    SqliteStore s;
+    openStore(s);
+    EXPECT_EQ(s.getInt("Cash"), 5);
+    EXPECT_FALSE(fs::exists(path + "-journal"));
+}
+
 TEST_F(StoreTest, LockedFileIsInUseNotDamagedAndIsNotMovedAside) {
     {
         SqliteStore s;

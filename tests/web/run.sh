@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Serves a browser build on 127.0.0.1 and drives it in headless chromium (drive.cjs).
+# Usage: run.sh [build-web dir]. Screenshots and the console log land in <dir>/test-web/.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+dir=$(cd "${1:-build-web}" && pwd)
+deps=${WEB_DEPS:-$dir/deps}
+out=$dir/test-web
+rm -rf "$out" && mkdir -p "$out"
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+# The server stops with this script, and by itself after ten minutes whatever happens.
+timeout 600 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$dir" \
+  >"$out/server.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 1 50); do
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" \
+    2>/dev/null && break
+  sleep 0.1
+done
+NODE_PATH=$deps/driver/node_modules timeout 300 node "$here/drive.cjs" \
+  "http://127.0.0.1:$port/index.html" "$out"
