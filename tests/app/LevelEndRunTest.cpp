@@ -39,6 +39,7 @@ enum class Course {
     CrashAfterADrop,  ///< held from 0.3 s, crashes after a drop
     Finish,           ///< on the autopilot, reaches the finish
     FinishTwice,      ///< on the autopilot, finishes and after the closing button the next
+    CrashTwice,       ///< held, crashes after a drop and again after the second chance
 };
 
 struct Scenario {
@@ -187,13 +188,17 @@ protected:
         return parse(r.out);
     }
 
-    /// Plays the scenario on a level, timing one action after the other.
-    std::vector<json> playAll(const Scenario& s, int level) {
+    /// Plays the scenario on a level, timing one action after the other. A probe of a level
+    /// that does not come to the line an action waits for just stops there.
+    std::vector<json> playAll(const Scenario& s, int level, bool probing = false) {
         std::vector<double> at;
         std::vector<json> trace = play(s, level, at);
         for (const Action& a : s.actions) {
             const double t = panelTime(trace, a.after, a.nth);
             if (t < 0.0) {
+                if (probing) {
+                    return trace;
+                }
                 ADD_FAILURE() << "level " << level << ": no panel \"" << a.after << "\" number "
                               << a.nth << " to time \"" << a.line << "\"";
                 return trace;
@@ -221,27 +226,30 @@ protected:
             s.course,
             s.course == Course::FinishTwice
                 ? std::vector<Action>{{"closing", 1, 1.0, "press LevelCompleteButton"}}
+            : s.course == Course::CrashTwice
+                ? std::vector<Action>{{"offer", 1, 1.0, "press SecondChanceButton"}}
                 : std::vector<Action>{},
             60.0,
             false,
             {}};
         for (int level = 1; level <= kLevels; ++level) {
             const std::vector<json> trace =
-                probe.actions.empty() ? play(probe, level, {}) : playAll(probe, level);
-            int finishes = 0, drops = 0, dropsAtCrash = -1;
+                probe.actions.empty() ? play(probe, level, {}) : playAll(probe, level, true);
+            int finishes = 0, drops = 0, dropsAtCrash = -1, crashes = 0;
             for (const json& e : trace) {
                 if (e["ev"] == "line" && e["tag"] == "Finish") {
                     ++finishes;
                 } else if (e["ev"] == "fare") {
                     ++drops;
-                } else if (e["ev"] == "crash" && dropsAtCrash < 0) {
-                    dropsAtCrash = drops;
+                } else if (e["ev"] == "crash") {
+                    dropsAtCrash = crashes++ == 0 ? drops : dropsAtCrash;
                 }
             }
             const bool fits = s.course == Course::CrashBeforeADrop  ? dropsAtCrash == 0
                               : s.course == Course::CrashAfterADrop ? dropsAtCrash > 0
-                              : s.course == Course::Finish ? finishes >= 1 && dropsAtCrash < 0
-                                                           : finishes >= 2 && dropsAtCrash < 0;
+                              : s.course == Course::Finish          ? finishes >= 1 && crashes == 0
+                              : s.course == Course::FinishTwice     ? finishes >= 2 && crashes == 0
+                                                                : dropsAtCrash > 0 && crashes >= 2;
             if (fits) {
                 return level;
             }
@@ -346,6 +354,16 @@ TEST_F(LevelEndRun, PanelAdsAndRewardsFromTheCrashOrFinishOn) {
              Lines{"ad rewarded grant SecondChance", "traffic destroyed",
                    "ui SecondChancePanel hidden", "ui NoThanksButton hidden"} +
              videoClosed},
+        {"a second crash after the second chance gets no offer",
+         "always",
+         C::CrashTwice,
+         {{"offer", 1, 1.0, "press SecondChanceButton"}, {"closing", 1, 1.0, "release"}},
+         1.0,
+         false,
+         offer + Lines{"ui SecondChancePanel pressed"} + video +
+             Lines{"ad rewarded grant SecondChance", "traffic destroyed",
+                   "ui SecondChancePanel hidden", "ui NoThanksButton hidden"} +
+             videoClosed + crash + restart},
         {"finish, double money not taken",
          "always",
          C::Finish,
@@ -466,7 +484,7 @@ TEST_F(LevelEndRun, SecondChanceClearsTheCrossingAndIgnoresTouchesWhileFadingIn)
             granted = t;
         } else if (granted < 0.0) {
             continue;
-        } else if (ev == "traffic" && e["crossing"] == deadCrossing) {
+        } else if (ev == "traffic" && e.value("crossing", -1) == deadCrossing) {
             destroyed += e["what"] == "destroyed" ? 1 : 0;
             spawnedThere = spawnedThere || e["what"] == "spawn";
         } else if (ev == "touch" && e["down"] == true && fingerDown < 0.0) {

@@ -107,13 +107,11 @@ TEST_F(GameOverPanelTest, SecondChanceClearsTheCrossingAndFadesBackIn) {
     crossing->CarSpawners = {spawner};
     crossing->StartSpawningCar();
     // The car that hit is one of the crossing's own, and another one still drives.
-    GameObject* hitter = world().createObject("Traffic Car");
-    GameObject* other = world().createObject("Traffic Car");
-    spawner->CarsSpawned = {ObjectRef(hitter), ObjectRef(other)};
-    const ObjectRef hitterRef(hitter);
-    const ObjectRef otherRef(other);
+    const ObjectRef hitter(world().createObject("Traffic Car"));
+    const ObjectRef other(world().createObject("Traffic Car"));
+    spawner->CarsSpawned = {hitter, other};
     manager.DeadCrossing = crossing;
-    manager.HitByCarEnemy.emplace_back(hitter);
+    manager.HitByCarEnemy.push_back(hitter);
     endRun(false, 1);
     frames(30);
     panel().OnSecondChanceButtonPressed();
@@ -131,10 +129,8 @@ TEST_F(GameOverPanelTest, SecondChanceClearsTheCrossingAndFadesBackIn) {
     crossing->StartSpawningCar();
     EXPECT_FALSE(crossing->isSpawning()) << "not started again this run";
     EXPECT_TRUE(manager.HitByCarEnemy.empty());
-    // Gone, or going at the end of this frame; the pointers may be freed already.
-    for (const ObjectRef& gone : {ObjectRef(hitterRef), ObjectRef(otherRef)}) {
-        EXPECT_TRUE(gone.get() == nullptr || gone->destroyed());
-    }
+    EXPECT_EQ(hitter.get(), nullptr);
+    EXPECT_EQ(other.get(), nullptr);
     EXPECT_FALSE(panel().gameObject().activeSelf());
     EXPECT_FLOAT_EQ(audio.musicVolume(), AudioManager::kMusicVolume);
 
