@@ -597,8 +597,10 @@ void MenuContent::build(Engine& engine, GameCanvasControl& hud, GameManager& man
     oc->renderMode = Canvas::RenderMode::WithWorld;
     oc->sortingOrder = kOverlayOrder;
     auto* menus = overlayCanvas->addComponent<MyGameManager>();
-    menus->RoadColor = {Color::rgb(0x3A3F47), Color::rgb(0x454B55), Color::rgb(0x4E4A45),
-                        Color::rgb(0x3F4A4F), Color::rgb(0x4A4550)};
+    // The road pictures carry the asphalt's own colour and the painted road does not take a
+    // tint, so the per-scene colours are plain white: a darker tint would leave the crossings
+    // black against a grey road.
+    menus->RoadColor = std::vector<Color>(5, Color::white());
     menus->SavedROadColor = 5;
 
     HomePanelControl* home = nullptr;
