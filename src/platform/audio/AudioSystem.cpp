@@ -9,7 +9,25 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace cs {
+
+namespace {
+
+// The clips are made while the game starts: the threads building and drawing its first
+// frames come first. Threads this one starts inherit its priority.
+void lowerPriority() {
+#if defined(__linux__)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+}
+
+} // namespace
 
 /// A batch of clips being made on its own thread.
 struct AudioSystem::Later {
@@ -58,7 +76,10 @@ void AudioSystem::addClipsLater(std::vector<std::string> names, int sampleRate, 
     run();
 #else
     try {
-        l->maker = std::thread(run);
+        l->maker = std::thread([run] {
+            lowerPriority();
+            run();
+        });
     } catch (const std::system_error&) {
         run(); // no thread to be had: made here and now
     }
