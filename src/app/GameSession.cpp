@@ -132,10 +132,9 @@ void GameSession::registerSounds() {
         }
         return;
     }
-    const std::vector<std::vector<std::int16_t>> pcm = SoundBank::renderAll();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        audio.addClip(names[i], pcm[i], SoundBank::sampleRate());
-    }
+    // The first frames need no sound: the bank is made while they are built and drawn.
+    audio.addClipsLater(names, SoundBank::sampleRate(),
+                        [](const std::atomic<bool>& stop) { return SoundBank::renderAll(&stop); });
 }
 
 void GameSession::start() {

@@ -35,6 +35,7 @@ int WindowedRunner::run() {
         std::fprintf(stderr, "curbside: %s\n", error.c_str());
         code = 1;
     }
+    session.services().processEnding();
     return signal != 0 && code == 0 ? StopSignal::exitCode(signal) : code;
 }
 

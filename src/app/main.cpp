@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -55,5 +56,13 @@ int main(int argc, char** argv) {
     case Options::Command::Play:
         break;
     }
-    return cs::WindowedRunner(options).run();
+    const int code = cs::WindowedRunner(options).run();
+#if !defined(__SANITIZE_ADDRESS__)
+    // The store and the trace are closed by now; what is left (the drivers' threads and
+    // memory, the sound device) the system takes back faster than a tidy exit tears it down.
+    // Sanitizer builds take the long way, so leaks are still found.
+    std::fflush(nullptr);
+    std::_Exit(code);
+#endif
+    return code;
 }

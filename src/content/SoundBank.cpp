@@ -496,12 +496,12 @@ std::vector<std::int16_t> SoundBank::render(const std::string& name) {
     return Synth::toPcm16(Synth::render(entry->clip));
 }
 
-std::vector<std::vector<std::int16_t>> SoundBank::renderAll() {
+std::vector<std::vector<std::int16_t>> SoundBank::renderAll(const std::atomic<bool>* stop) {
     std::vector<const Synth::Clip*> clips;
     for (const Entry& entry : table()) {
         clips.push_back(&entry.clip);
     }
-    return Synth::renderAllPcm16(clips);
+    return Synth::renderAllPcm16(clips, 0.9f, stop);
 }
 
 bool SoundBank::loops(const std::string& name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,8 +20,10 @@ public:
     static std::vector<std::int16_t> render(const std::string& name);
 
     /// Every clip, in names() order, synthesised together over the cores: what the game
-    /// loads at start-up. Each is exactly what render() gives for its name.
-    static std::vector<std::vector<std::int16_t>> renderAll();
+    /// loads at start-up. Each is exactly what render() gives for its name. Once `stop` is
+    /// set the clips not done yet are left empty.
+    static std::vector<std::vector<std::int16_t>>
+    renderAll(const std::atomic<bool>* stop = nullptr);
 
     /// Whether the clip is meant to repeat (it then joins end to start without a seam).
     static bool loops(const std::string& name);

@@ -4,8 +4,130 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace cs {
+
+namespace {
+
+// The clips are made while the game starts: the threads building and drawing its first
+// frames come first. Threads this one starts inherit its priority.
+void lowerPriority() {
+#if defined(__linux__)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+}
+
+} // namespace
+
+/// A batch of clips being made on its own thread.
+struct AudioSystem::Later {
+    std::vector<std::string> names;
+    int sampleRate = 0;
+    std::atomic<bool> stop{false};
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    std::vector<std::vector<int16_t>> pcm;
+    std::thread maker;
+};
+
+AudioSystem::AudioSystem() = default;
+
+AudioSystem::~AudioSystem() {
+    if (later_ != nullptr) {
+        later_->stop = true;
+        if (later_->maker.joinable()) {
+            later_->maker.join();
+        }
+    }
+}
+
+void AudioSystem::addClipsLater(std::vector<std::string> names, int sampleRate, ClipMaker make) {
+    collectClips(true);
+    auto later = std::make_unique<Later>();
+    later->names = std::move(names);
+    later->sampleRate = sampleRate;
+    for (const std::string& name : later->names) {
+        if (!name.empty() && clips_.count(name) == 0) {
+            clips_.emplace(name, 0.0);
+            unmade_.insert(name);
+        }
+    }
+    Later* l = later.get();
+    auto run = [l, make = std::move(make)] {
+        std::vector<std::vector<int16_t>> pcm = make(l->stop);
+        std::lock_guard<std::mutex> hold(l->lock);
+        l->pcm = std::move(pcm);
+        l->finished = true;
+        l->done.notify_all();
+    };
+    later_ = std::move(later);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    run();
+#else
+    try {
+        l->maker = std::thread([run] {
+            lowerPriority();
+            run();
+        });
+    } catch (const std::system_error&) {
+        run(); // no thread to be had: made here and now
+    }
+#endif
+}
+
+void AudioSystem::collectClips(bool wait) {
+    if (later_ == nullptr) {
+        return;
+    }
+    Later& l = *later_;
+    {
+        std::unique_lock<std::mutex> hold(l.lock);
+        if (wait) {
+            l.done.wait(hold, [&] { return l.finished; });
+        } else if (!l.finished) {
+            return;
+        }
+    }
+    if (l.maker.joinable()) {
+        l.maker.join();
+    }
+    const std::unique_ptr<Later> batch = std::move(later_);
+    for (std::size_t i = 0; i < batch->names.size(); ++i) {
+        const std::string& name = batch->names[i];
+        if (unmade_.erase(name) == 0) {
+            continue; // registered meanwhile by addClip
+        }
+        if (i >= batch->pcm.size() || !addClip(name, batch->pcm[i], batch->sampleRate)) {
+            clips_.erase(name);
+        }
+    }
+    std::vector<Waiting> plays;
+    plays.swap(waitingPlays_);
+    for (const Waiting& w : plays) {
+        if (hasClip(w.name)) {
+            startClip(w.name, w.volume);
+        }
+    }
+    if (musicWaiting_) {
+        musicWaiting_ = false;
+        if (hasClip(music_)) {
+            startMusic(music_, musicVolume_);
+        } else {
+            music_.clear();
+        }
+    }
+}
 
 float AudioSystem::clampVolume(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
@@ -20,6 +142,7 @@ bool AudioSystem::addClip(const std::string& name, std::span<const int16_t> samp
         return false;
     }
     clips_[name] = static_cast<double>(samples.size()) / sampleRate;
+    unmade_.erase(name);
     return true;
 }
 
@@ -31,7 +154,10 @@ bool AudioSystem::declareClip(const std::string& name) {
     return true;
 }
 
-double AudioSystem::clipSeconds(const std::string& name) const {
+double AudioSystem::clipSeconds(const std::string& name) {
+    if (waiting(name)) {
+        collectClips(true);
+    }
     auto it = clips_.find(name);
     return it == clips_.end() ? 0.0 : it->second;
 }
@@ -44,7 +170,11 @@ bool AudioSystem::play(const std::string& name, float volume) {
     if (trace_ != nullptr && trace_->enabled()) {
         trace_->emit("sound", TraceEvent().str("name", name).num("volume", volume));
     }
-    startClip(name, volume);
+    if (waiting(name)) {
+        waitingPlays_.push_back({name, volume});
+    } else {
+        startClip(name, volume);
+    }
     return true;
 }
 
@@ -57,7 +187,12 @@ bool AudioSystem::playMusic(const std::string& name, float volume) {
     if (trace_ != nullptr && trace_->enabled()) {
         trace_->emit("music", TraceEvent().str("name", name).num("volume", musicVolume_));
     }
-    startMusic(name, musicVolume_);
+    musicWaiting_ = waiting(name);
+    if (musicWaiting_) {
+        haltMusic(); // the new music starts when its samples come
+    } else {
+        startMusic(name, musicVolume_);
+    }
     return true;
 }
 
@@ -72,6 +207,7 @@ void AudioSystem::setMusicVolume(float volume) {
 }
 
 void AudioSystem::stopMusic() {
+    musicWaiting_ = false;
     if (!music_.empty()) {
         music_.clear();
         haltMusic();

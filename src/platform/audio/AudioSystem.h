@@ -1,9 +1,16 @@
 #pragma once
 
+#include "platform/core/Engine.h"
+
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace cs {
 
@@ -16,12 +23,20 @@ class Trace;
 ///
 /// Volumes are in [0, 1] (others are clamped, non-finite ones count as 0). A clip name not
 /// registered plays nothing and is not traced.
-class AudioSystem {
+///
+/// Clips can also come later (addClipsLater): made on a thread of their own while the game
+/// starts, registered by name at once and by samples at the first frame after they are done.
+class AudioSystem : public EngineSystem {
 public:
-    AudioSystem() = default;
+    /// Makes the samples of a batch of clips, in order; should give up soon once `stop` is set.
+    using ClipMaker =
+        std::function<std::vector<std::vector<int16_t>>(const std::atomic<bool>& stop)>;
+
+    AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
-    virtual ~AudioSystem() = default;
+    /// Clips still being made are given up on and their thread waited for.
+    ~AudioSystem() override;
 
     void setTrace(Trace* trace) { trace_ = trace; }
 
@@ -34,8 +49,22 @@ public:
     /// Registers a clip by name only; refused (false) by a backend that needs samples.
     bool declareClip(const std::string& name);
     bool hasClip(const std::string& name) const { return clips_.count(name) != 0; }
-    /// Length of a registered clip in seconds, 0 for an unknown one.
-    double clipSeconds(const std::string& name) const;
+    /// Length of a registered clip in seconds, 0 for an unknown one. Waits for a clip still
+    /// being made.
+    double clipSeconds(const std::string& name);
+
+    /// Registers `names` now and makes their samples with `make` on a thread of its own (on
+    /// this one where there are no threads); one more batch while one is being made waits for
+    /// it first. Until a clip's samples are in, plays of it are traced as usual and wait: a
+    /// one-shot starts when they come, at the volume asked, and so does the music if it is
+    /// still the music. A clip that could not be made is then forgotten.
+    void addClipsLater(std::vector<std::string> names, int sampleRate, ClipMaker make);
+    /// Registers the samples made since; with `wait`, waits for them first. Every frame
+    /// begins with it.
+    void collectClips(bool wait = false);
+    /// Whether a batch is still being made or waits to be collected.
+    bool clipsPending() const { return later_ != nullptr; }
+    void frameBegin() override { collectClips(); }
 
     /// Plays a clip once at `volume`, over whatever is already playing.
     bool play(const std::string& name, float volume);
@@ -77,8 +106,19 @@ protected:
     virtual void muteChanged() = 0;
 
 private:
+    struct Later;
+    struct Waiting {
+        std::string name;
+        float volume;
+    };
+    bool waiting(const std::string& name) const { return unmade_.count(name) != 0; }
+
     Trace* trace_ = nullptr;
     std::unordered_map<std::string, double> clips_; // name -> seconds
+    std::unique_ptr<Later> later_;
+    std::unordered_set<std::string> unmade_; ///< registered, samples still being made
+    std::vector<Waiting> waitingPlays_;      ///< one-shots asked for before their samples
+    bool musicWaiting_ = false;              ///< the music starts when its samples come
     std::string music_;
     float musicVolume_ = 0.0f;
     bool engineRunning_ = false;

@@ -305,7 +305,8 @@ std::vector<float> ClipRenderer::render(const Clip& clip) {
 }
 
 void ClipRenderer::renderAll(std::span<const Clip* const> clips,
-                             const std::function<void(std::size_t, std::vector<float>&&)>& take) {
+                             const std::function<void(std::size_t, std::vector<float>&&)>& take,
+                             const std::atomic<bool>* stop) {
     std::vector<Chunk> chunks;
     std::vector<std::size_t> firstChunk(clips.size() + 1, 0);
     std::vector<std::size_t> clipWork(clips.size(), 0);
@@ -350,6 +351,9 @@ void ClipRenderer::renderAll(std::span<const Clip* const> clips,
         take(c, std::move(samples));
     };
     shareOut(order.size(), [&](std::size_t q) {
+        if (stop != nullptr && stop->load()) {
+            return;
+        }
         const Chunk& chunk = chunks[order[q]];
         parts[order[q]] = renderChunk(*clips[chunk.clip], chunk);
         // Whoever renders the last piece of a clip finishes it.

@@ -2,6 +2,7 @@
 
 #include "platform/audio/Synth.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,9 +26,11 @@ public:
     static float length(const Clip& clip);
     static std::vector<float> render(const Clip& clip);
     /// Renders every clip, handing each to `take` (clip index, samples) as soon as it is
-    /// done, on whichever thread finished it; each index is taken exactly once.
+    /// done, on whichever thread finished it; each index is taken exactly once. Once `stop`
+    /// is set, no more pieces are started and the clips not done then are never taken.
     static void renderAll(std::span<const Clip* const> clips,
-                          const std::function<void(std::size_t, std::vector<float>&&)>& take);
+                          const std::function<void(std::size_t, std::vector<float>&&)>& take,
+                          const std::atomic<bool>* stop = nullptr);
 
 private:
     /// A run of a clip's layers rendered together into its own stretch of samples.

@@ -68,9 +68,12 @@ void SdlAudio::close() {
         Mix_FreeChunk(clip->chunk);
     }
     clips_.clear();
+    open_ = false;
+    if (leaveDevice_) {
+        return; // it mixes silence, reaching nothing of ours, until the process ends
+    }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    open_ = false;
 }
 
 int SdlAudio::playingChannels() const {

@@ -32,6 +32,9 @@ public:
     bool open(std::string& error);
     void close();
     bool isOpen() const { return open_; }
+    /// For a process about to end: close() silences everything and lets go of the clips but
+    /// leaves the device itself to the system (closing it waits for its buffers to drain).
+    void leaveDeviceOpen() { leaveDevice_ = true; }
     /// Channels playing now, the music included.
     int playingChannels() const;
 
@@ -63,6 +66,7 @@ private:
 
     std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;
     bool open_ = false;
+    bool leaveDevice_ = false;
     int frequency_ = 0;
     int outChannels_ = 0;
     Uint16 format_ = 0;

@@ -458,11 +458,13 @@ std::vector<std::vector<float>> Synth::renderAll(std::span<const Clip* const> cl
 }
 
 std::vector<std::vector<std::int16_t>> Synth::renderAllPcm16(std::span<const Clip* const> clips,
-                                                             float ceiling) {
+                                                             float ceiling,
+                                                             const std::atomic<bool>* stop) {
     std::vector<std::vector<std::int16_t>> out(clips.size());
-    ClipRenderer::renderAll(clips, [&](std::size_t c, std::vector<float>&& samples) {
-        out[c] = toPcm16(samples, ceiling);
-    });
+    ClipRenderer::renderAll(
+        clips,
+        [&](std::size_t c, std::vector<float>&& samples) { out[c] = toPcm16(samples, ceiling); },
+        stop);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -169,9 +170,11 @@ public:
     /// exactly what render() gives for its clip.
     static std::vector<std::vector<float>> renderAll(std::span<const Clip* const> clips);
 
-    /// renderAll() and then toPcm16() of each, the conversions done on the threads too.
-    static std::vector<std::vector<std::int16_t>> renderAllPcm16(std::span<const Clip* const> clips,
-                                                                 float ceiling = 0.9f);
+    /// renderAll() and then toPcm16() of each, the conversions done on the threads too. Once
+    /// `stop` is set the clips not done yet are left empty.
+    static std::vector<std::vector<std::int16_t>>
+    renderAllPcm16(std::span<const Clip* const> clips, float ceiling = 0.9f,
+                   const std::atomic<bool>* stop = nullptr);
 
     /// Converts to 16-bit samples; anything peaking above `ceiling` is scaled down to it.
     static std::vector<std::int16_t> toPcm16(const std::vector<float>& samples,

@@ -1,62 +1,87 @@
 #include "platform/render/PngFile.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <zlib.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace cs {
 
 namespace {
 
-// An SDL stream that appends everything written to a byte vector.
-size_t appendTo(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-    auto* out = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    out->insert(out->end(), bytes, bytes + size * count);
-    return count;
-}
-
-Sint64 sizeOf(SDL_RWops* rw) {
-    return static_cast<Sint64>(
-        static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
-}
-
-Sint64 noSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-    // Writers ask where they are; only that is answered.
-    if (offset == 0 && whence == RW_SEEK_CUR) {
-        return sizeOf(rw);
+void put32(std::vector<unsigned char>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<unsigned char>(v >> shift));
     }
-    return SDL_SetError("the PNG buffer cannot seek");
 }
 
-int closeNothing(SDL_RWops*) {
-    return 0;
+void chunk(std::vector<unsigned char>& out, const char* type, const unsigned char* data,
+           size_t size) {
+    put32(out, static_cast<uint32_t>(size));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + size);
+    const uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
+    put32(out, static_cast<uint32_t>(crc));
+}
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
+/// The surface as an 8-bit RGBA PNG. Each row is stored as the difference from the pixel to
+/// its left (the cheap filter that suits flat colour), and deflated at the fastest level:
+/// a screenshot is written once, while the game waits.
+bool encode(SDL_Surface* surface, std::vector<unsigned char>& file, std::string& problem) {
+    // RGBA32 is R, G, B, A in memory whatever the byte order: PNG's own layout.
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> rgba(
+        SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) {
+        problem = SDL_GetError();
+        return false;
+    }
+    const int w = rgba->w, h = rgba->h;
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    std::vector<unsigned char> raw((rowBytes + 1) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch;
+        unsigned char* out = raw.data() + static_cast<size_t>(y) * (rowBytes + 1);
+        out[0] = 1; // Sub
+        for (size_t i = 0; i < rowBytes; ++i) {
+            out[1 + i] = static_cast<unsigned char>(row[i] - (i >= 4 ? row[i - 4] : 0));
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<unsigned char> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
+                  Z_BEST_SPEED) != Z_OK) {
+        problem = "deflate failed";
+        return false;
+    }
+    std::vector<unsigned char> header;
+    put32(header, static_cast<uint32_t>(w));
+    put32(header, static_cast<uint32_t>(h));
+    // 8-bit RGBA, deflate, the one filter method, not interlaced.
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    chunk(file, "IHDR", header.data(), header.size());
+    chunk(file, "IDAT", packed.data(), packedSize);
+    chunk(file, "IEND", nullptr, 0);
+    return true;
 }
 
 } // namespace
 
 bool PngFile::write(SDL_Surface* surface, const std::string& path, std::string& error) {
     std::vector<unsigned char> bytes;
-    SDL_RWops* rw = SDL_AllocRW();
-    if (rw == nullptr) {
-        error = std::string("cannot write ") + path + ": " + SDL_GetError();
-        return false;
-    }
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &bytes;
-    rw->size = sizeOf;
-    rw->seek = noSeek;
-    rw->read = nullptr;
-    rw->write = appendTo;
-    rw->close = closeNothing;
-    const bool encoded = IMG_SavePNG_RW(surface, rw, 0) == 0;
-    SDL_FreeRW(rw);
-    if (!encoded || bytes.empty()) {
-        error = "cannot encode " + path + ": " + IMG_GetError();
+    std::string problem;
+    if (surface == nullptr || !encode(surface, bytes, problem)) {
+        error = "cannot encode " + path + ": " + (surface == nullptr ? "no picture" : problem);
         return false;
     }
     std::FILE* f = std::fopen(path.c_str(), "wb");

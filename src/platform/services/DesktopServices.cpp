@@ -39,13 +39,19 @@ DesktopServices::DesktopServices(Engine& engine, const DesktopServicesConfig& co
 DesktopServices::~DesktopServices() {
     if (registered_) {
         for (EngineSystem* s : std::initializer_list<EngineSystem*>{
-                 &input_, &ads_, &localMediation_, &gameService_}) {
+                 &input_, &ads_, &localMediation_, &gameService_, audioSystem_}) {
             engine_.removeSystem(s);
         }
         Services& s = engine_.services();
         KeyValueStore* store = s.store;
         s = Services{};
         s.store = store;
+    }
+}
+
+void DesktopServices::processEnding() {
+    if (sdl_) {
+        sdl_->leaveDeviceOpen();
     }
 }
 
@@ -87,6 +93,9 @@ bool DesktopServices::open(std::string& error) {
         engine_.addSystem(&ads_);
         engine_.addSystem(&localMediation_);
         engine_.addSystem(&gameService_);
+        // Clips made while the game starts come in at the start of a frame.
+        audioSystem_ = &audio();
+        engine_.addSystem(audioSystem_);
         registered_ = true;
     }
     return true;

@@ -68,6 +68,9 @@ public:
     LocalGameService& gameService() { return gameService_; }
     /// Why there is no sound, when the device failed to open.
     const std::string& audioProblem() const { return audioProblem_; }
+    /// The process ends after these services go: the sound device is left for the system
+    /// to close with it.
+    void processEnding();
 
 private:
     static LocalAdNetwork::Config adConfig(const DesktopServicesConfig& c);
@@ -93,6 +96,7 @@ private:
     LocalAdNetwork ads_;
     LocalGameService gameService_;
     bool registered_ = false;
+    AudioSystem* audioSystem_ = nullptr; ///< the one registered as a frame system
 };
 
 } // namespace cs

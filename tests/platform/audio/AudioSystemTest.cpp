@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -302,6 +304,101 @@ TEST(SdlAudioTest, EngineAndMuteGlideWithoutClicks) {
     EXPECT_GT(peak, 3000) << "the engine is heard";
     EXPECT_LT(step, peak / 4) << "a jump this size clicks";
     EXPECT_LT(lastSound, mix.size() - 2 * 4410) << "muted: the last 0.1 s is silent";
+}
+
+// A backend that needs samples and records what it was told to start.
+class RecordingAudio final : public AudioSystem {
+public:
+    std::vector<std::string> loaded;
+    std::vector<NullAudio::Played> started;
+    std::vector<NullAudio::Played> musicStarted;
+
+protected:
+    bool loadClip(const std::string& name, std::span<const int16_t>, int) override {
+        loaded.push_back(name);
+        return true;
+    }
+    void startClip(const std::string& name, float volume) override {
+        started.push_back({name, volume});
+    }
+    void startMusic(const std::string& name, float volume) override {
+        musicStarted.push_back({name, volume});
+    }
+    void changeMusicVolume(float) override {}
+    void haltMusic() override {}
+    void engineChanged() override {}
+    void muteChanged() override {}
+};
+
+TEST_F(AudioTest, PlaysAskedForBeforeTheSamplesAreMadeStartWhenTheyCome) {
+    RecordingAudio later;
+    later.setTrace(&engine.trace());
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    later.addClipsLater({"Button", "Music", "Broken"}, 44100, [open](const std::atomic<bool>&) {
+        open.wait();
+        return std::vector<std::vector<int16_t>>{tone(4410), tone(88200), {}};
+    });
+    EXPECT_TRUE(later.hasClip("Button") && later.hasClip("Music") && later.hasClip("Broken"));
+    EXPECT_TRUE(later.play("Button", 0.5f));
+    EXPECT_TRUE(later.playMusic("Music", 0.25f));
+    later.setMusicVolume(0.75f);
+    later.collectClips();
+    EXPECT_TRUE(later.clipsPending());
+    EXPECT_TRUE(later.started.empty() && later.musicStarted.empty() && later.loaded.empty());
+    // The trace says what was asked when it was asked, however long the samples take.
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], R"("ev":"sound","name":"Button","volume":0.5})");
+
+    gate.set_value();
+    later.collectClips(true);
+    EXPECT_FALSE(later.clipsPending());
+    ASSERT_EQ(later.started.size(), 1u);
+    EXPECT_EQ(later.started[0].name, "Button");
+    EXPECT_EQ(later.started[0].volume, 0.5f);
+    ASSERT_EQ(later.musicStarted.size(), 1u);
+    EXPECT_EQ(later.musicStarted[0].name, "Music");
+    EXPECT_EQ(later.musicStarted[0].volume, 0.75f) << "the volume set while it waited";
+    EXPECT_EQ(later.loaded, (std::vector<std::string>{"Button", "Music"}));
+    EXPECT_FALSE(later.hasClip("Broken")) << "a clip that could not be made is forgotten";
+    EXPECT_DOUBLE_EQ(later.clipSeconds("Music"), 2.0);
+
+    later.collectClips(true);
+    EXPECT_TRUE(later.play("Button", 1.0f));
+    EXPECT_EQ(later.started.size(), 2u) << "nothing starts twice; later plays start at once";
+    EXPECT_EQ(later.musicStarted.size(), 1u);
+}
+
+TEST_F(AudioTest, MusicStoppedBeforeItsSamplesComeStaysQuiet) {
+    RecordingAudio later;
+    later.addClipsLater({"Music"}, 44100, [](const std::atomic<bool>&) {
+        return std::vector<std::vector<int16_t>>{tone(4410)};
+    });
+    EXPECT_TRUE(later.playMusic("Music", 0.5f));
+    later.stopMusic();
+    EXPECT_DOUBLE_EQ(later.clipSeconds("Music"), 0.1) << "asking the length waits for it";
+    EXPECT_TRUE(later.musicStarted.empty());
+    EXPECT_TRUE(later.music().empty());
+}
+
+TEST_F(AudioTest, ClipsStillBeingMadeAreGivenUpWhenTheSoundGoes) {
+    std::atomic<bool> sawStop{false};
+    {
+        RecordingAudio later;
+        engine.addSystem(&later);
+        later.addClipsLater({"Button"}, 44100, [&sawStop](const std::atomic<bool>& stop) {
+            while (!stop) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            sawStop = true;
+            return std::vector<std::vector<int16_t>>{};
+        });
+        EXPECT_TRUE(later.play("Button", 0.5f));
+        engine.tick(0.02);
+        EXPECT_TRUE(later.clipsPending()) << "a frame does not wait for them";
+        engine.removeSystem(&later);
+    }
+    EXPECT_TRUE(sawStop);
 }
 
 } // namespace
