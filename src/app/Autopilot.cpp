@@ -48,8 +48,10 @@ constexpr float kTrainLength = TrafficTemplates::kTrainLength;
 constexpr float kLaneOffset = 0.8f;
 
 // The speed at which the car may come up to the edge of what the screen shows, and the
-// distance it needs to slow from v to it.
-constexpr float kSightSpeed = 12.0f;
+// distance it needs to slow from v to it. Slow enough that a crossing coming into view can
+// still be met at a creep: traffic comes on to the screen late on roads that run down or
+// sideways.
+constexpr float kSightSpeed = 6.0f;
 float stoppingDistance(float from, float to) {
     // dv/ds = -(2 v + 20) / v
     if (from <= to) {
