@@ -12,7 +12,8 @@ bool startupBenchmarks();
 bool trafficBenchmarks();
 } // namespace cs::bench
 
-// With names (process, engine, level, physics, car, traffic, render, startup) only those sections run.
+// With names (process, engine, level, physics, car, traffic, render, startup) only those sections
+// run.
 int main(int argc, char** argv) {
     const auto wanted = [&](const char* name) {
         if (argc < 2) {

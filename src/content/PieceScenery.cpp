@@ -2,8 +2,8 @@
 
 #include "content/RoadPictures.h"
 #include "content/RoadShapes.h"
-#include "road/RoadsideClearance.h"
 #include "platform/core/World.h"
+#include "road/RoadsideClearance.h"
 
 #include <algorithm>
 #include <array>

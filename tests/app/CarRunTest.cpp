@@ -57,7 +57,7 @@ TEST_F(CarRun, HoldingDrivesOverTheStartToTheFirstPickUpAlongTheRoadsCentreLine)
     }
     const std::string common = " --seed 3 --data-dir " + (dir / "data").string();
     const Result r = run("--headless --until 6 --input " + (dir / "hold.txt").string() +
-                                  " --trace - --trace-car" + common);
+                         " --trace - --trace-car" + common);
     ASSERT_EQ(r.code, 0) << r.out;
     const Result road = run("--headless --dump-road -" + common);
     ASSERT_EQ(road.code, 0) << road.out;
