@@ -4,6 +4,7 @@
 #include "content/GameLayers.h"
 #include "driving/EnemyCarControl.h"
 #include "driving/EnemyCarFollowScript.h"
+#include "driving/PoliceCarLightControl.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -22,6 +23,9 @@ struct Look {
     const char* sprite;
     Vec2 size; // world units, from the picture at 128 px a unit
 };
+
+// Degrees a second of the police car's beams.
+constexpr float kBeamSpin = 360.0f;
 
 // Ten cars, the police car, and the truck last.
 const Look kLooks[TrafficTemplates::kCarKinds + 1] = {
@@ -66,6 +70,20 @@ GameObject* buildCar(World& w, const Look& look) {
     sprite->sortingOrder = CarTemplates::kCarOrder;
     o->addComponent<EnemyCarControl>();
     o->addComponent<EnemyCarFollowScript>()->setEnabled(false);
+    if (std::string(look.sprite) == "traffic/police") {
+        // Two beams on the roof, a quarter turn apart, sweep round as the car goes.
+        GameObject* lights = w.createObject("Lights", o);
+        lights->transform().setLocalPosition({0.0f, 0.1f, 0.0f});
+        lights->addComponent<PoliceCarLightControl>()->speed = kBeamSpin;
+        const char* beams[] = {"traffic/police-beam-red", "traffic/police-beam-blue"};
+        for (int i = 0; i < 2; ++i) {
+            GameObject* beam = w.createObject("Beam", lights);
+            beam->transform().setLocalRotation(90.0f * static_cast<float>(i));
+            auto* r = beam->addComponent<SpriteRenderer>();
+            r->sprite = Sprite(beams[i]);
+            r->sortingOrder = CarTemplates::kCarOrder + 1;
+        }
+    }
     return o;
 }
 
