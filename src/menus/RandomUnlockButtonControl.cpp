@@ -3,6 +3,7 @@
 #include "game/ProgressKeys.h"
 #include "menus/GarageControl.h"
 #include "menus/MenuFeedback.h"
+#include "menus/MyGameManager.h"
 #include "menus/PageButtonMotion.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -81,6 +82,10 @@ void RandomUnlockButtonControl::OnButtonPressed() {
         return;
     }
     MenuFeedback::click(engine());
+    // The back key waits while the draw runs.
+    if (MyGameManager* menus = MyGameManager::Inst) {
+        menus->setScreen("CarPurchasePanelPending");
+    }
     if (GarageControl* garage = Garage.get()) {
         garage->unlockRandomColor();
     }

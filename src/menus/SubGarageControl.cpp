@@ -4,6 +4,8 @@
 #include "menus/ButtonControl.h"
 #include "menus/GarageControl.h"
 #include "menus/GarageTrace.h"
+#include "menus/HomePanelControl.h"
+#include "menus/MyGameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Application.h"
@@ -257,6 +259,12 @@ void SubGarageControl::finishDraw(int winner) {
         garage->GotoDirectCurrentSeletedPanel(pageOfNormalCar(id));
     }
     e.log().line(kPurchaseLines[line] + std::to_string(storedInt(e, ProgressKeys::CarId)));
+    if (HomePanelControl* home = HomePanelControl::Instance) {
+        home->CheckForButtonState();
+    }
+    if (MyGameManager* menus = MyGameManager::Inst) {
+        menus->setScreen("CarPurchasePanelOpen");
+    }
 }
 
 } // namespace cs

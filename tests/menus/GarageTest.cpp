@@ -7,6 +7,7 @@
 #include "menus/ButtonControl.h"
 #include "menus/DragControl.h"
 #include "menus/GarageControl.h"
+#include "menus/MyGameManager.h"
 #include "menus/RandomUnlockButtonControl.h"
 #include "menus/SelectedCarPanelControl.h"
 #include "menus/SubGarageControl.h"
@@ -193,6 +194,10 @@ TEST_F(GarageTest, RouletteRunsItsTicksAndUnlocksAndChoosesALockedCarForExactly1
         // While it draws, the strip and the back button wait (one car is won at once).
         EXPECT_EQ(garage().disableScrolling, c.ticks > 0);
         EXPECT_EQ(garage().BackButton->interactable, c.ticks == 0);
+        ASSERT_NE(MyGameManager::Inst, nullptr);
+        // The back key waits while the draw runs; the garage is open again after it.
+        EXPECT_EQ(MyGameManager::Inst->Currentscreen,
+                  c.ticks > 0 ? "CarPurchasePanelPending" : "CarPurchasePanelOpen");
         if (c.draw > 0.0) {
             runUntil(engine.time().time() + c.draw - 0.05);
             EXPECT_TRUE(tracedIds("winner").empty()) << "still drawing on page " << c.page;
@@ -204,6 +209,7 @@ TEST_F(GarageTest, RouletteRunsItsTicksAndUnlocksAndChoosesALockedCarForExactly1
         for (size_t i = 1; i < passed.size(); ++i) {
             EXPECT_NE(passed[i], passed[i - 1]) << "two ticks in a row on one car";
         }
+        EXPECT_EQ(MyGameManager::Inst->Currentscreen, "CarPurchasePanelOpen");
         const std::vector<int> winner = tracedIds("winner");
         ASSERT_EQ(winner.size(), 1u);
         const int id = winner[0];
