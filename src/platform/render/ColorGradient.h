@@ -24,7 +24,9 @@ public:
     const std::vector<Key>& keys() const { return keys_; }
 
 private:
-    std::vector<Key> keys_{{0.0f, Color::white()}};
+    // Built by count, not from a braced list: GCC 12 misreads the list's temporary array
+    // as uninitialised at -O3 (-Wmaybe-uninitialized).
+    std::vector<Key> keys_ = std::vector<Key>(1, Key{0.0f, Color::white()});
 };
 
 } // namespace cs
