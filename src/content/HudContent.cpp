@@ -1,6 +1,7 @@
 #include "content/HudContent.h"
 
 #include "content/SceneData.h"
+#include "content/UiPieces.h"
 #include "hud/CashAnimation.h"
 #include "hud/CashDisplay.h"
 #include "hud/GameCanvasControl.h"
@@ -21,6 +22,12 @@ namespace cs {
 
 namespace {
 
+using ui_pieces::fullScreen;
+using ui_pieces::image;
+using ui_pieces::Place;
+using ui_pieces::rect;
+using ui_pieces::sliced;
+
 // The play screen draws with the world, above the road and the car; the double-money
 // burst and its floating amount go just above it.
 constexpr int kHudOrder = 20;
@@ -36,46 +43,6 @@ const Color kRed{1.0f, 0.36f, 0.33f, 1.0f};
 
 Color colourOf(const HexColour& h) {
     return {h.r / 255.0f, h.g / 255.0f, h.b / 255.0f, h.a / 255.0f};
-}
-
-struct Place {
-    Vec2 anchor{0.5f, 0.5f};
-    Vec2 size{100, 100};
-    Vec2 at{};
-    Vec2 pivot{-1, -1}; // the anchor unless set
-};
-
-RectTransform* rect(World& w, GameObject* parent, const char* name, const Place& p) {
-    GameObject* o = w.createObject(name, parent);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->anchorAt(p.anchor);
-    rt->pivot = p.pivot.x < 0 ? p.anchor : p.pivot;
-    rt->sizeDelta = p.size;
-    rt->anchoredPosition = p.at;
-    return rt;
-}
-
-RectTransform* fullScreen(World& w, GameObject* parent, const char* name) {
-    GameObject* o = w.createObject(name, parent);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->stretch();
-    return rt;
-}
-
-Image* image(RectTransform* rt, const char* sprite, Color c = Color::white(),
-             Image::Type type = Image::Type::Simple) {
-    auto* i = rt->gameObject().addComponent<Image>();
-    if (sprite != nullptr) {
-        i->sprite = Sprite(sprite);
-    }
-    i->color = c;
-    i->type = type;
-    i->preserveAspect = type == Image::Type::Simple && sprite != nullptr;
-    return i;
-}
-
-Image* sliced(RectTransform* rt, const char* sprite, Color c = Color::white()) {
-    return image(rt, sprite, c, Image::Type::Sliced);
 }
 
 Text* text(RectTransform* rt, const std::string& s, float size, Color c,

@@ -1,5 +1,6 @@
 #include "content/MenuContent.h"
 
+#include "content/UiPieces.h"
 #include "game/GameManager.h"
 #include "hud/GameCanvasControl.h"
 #include "hud/GameOverPanelControl.h"
@@ -38,6 +39,12 @@ namespace cs {
 
 namespace {
 
+using ui_pieces::fullScreen;
+using ui_pieces::image;
+using ui_pieces::Place;
+using ui_pieces::rect;
+using ui_pieces::sliced;
+
 // Above the play screen (20): the home screen, the decorative cars on its road, the
 // overlays, and the consent windows over everything of the game.
 constexpr int kHomeOrder = 30;
@@ -60,51 +67,12 @@ constexpr float kRoadWidth = 150.0f;
 constexpr float kSideRoadX = 250.0f;
 constexpr float kPixelsPerUnit = 120.0f;
 
-struct Place {
-    Vec2 anchor{0.5f, 0.5f};
-    Vec2 size{100, 100};
-    Vec2 at{};
-};
-
-RectTransform* rect(World& w, GameObject* parent, const char* name, const Place& p) {
-    GameObject* o = w.createObject(name, parent);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->anchorAt(p.anchor);
-    rt->pivot = p.anchor;
-    rt->sizeDelta = p.size;
-    rt->anchoredPosition = p.at;
-    return rt;
-}
-
 RectTransform* centred(World& w, GameObject* parent, const char* name, Vec2 size, Vec2 at) {
     GameObject* o = w.createObject(name, parent);
     auto* rt = o->addComponent<RectTransform>();
     rt->sizeDelta = size;
     rt->anchoredPosition = at;
     return rt;
-}
-
-RectTransform* fullScreen(World& w, GameObject* parent, const char* name) {
-    GameObject* o = w.createObject(name, parent);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->stretch();
-    return rt;
-}
-
-Image* image(RectTransform* rt, const char* sprite, Color c = Color::white(),
-             Image::Type type = Image::Type::Simple) {
-    auto* i = rt->gameObject().addComponent<Image>();
-    if (sprite != nullptr) {
-        i->sprite = Sprite(sprite);
-    }
-    i->color = c;
-    i->type = type;
-    i->preserveAspect = type == Image::Type::Simple && sprite != nullptr;
-    return i;
-}
-
-Image* sliced(RectTransform* rt, const char* sprite, Color c = Color::white()) {
-    return image(rt, sprite, c, Image::Type::Sliced);
 }
 
 // A plain coloured rectangle filling its rect.

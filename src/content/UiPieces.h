@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/math/Color.h"
+#include "platform/math/Vec2.h"
+#include "platform/ui/Image.h"
+
+namespace cs {
+
+class GameObject;
+class RectTransform;
+class World;
+
+/// The small builders the play screen and the menus lay their widgets out with.
+namespace ui_pieces {
+
+/// Where a rectangle sits in its parent, in canvas pixels.
+struct Place {
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 size{100, 100};
+    Vec2 at{};
+    Vec2 pivot{-1, -1}; // the anchor unless set
+};
+
+RectTransform* rect(World& w, GameObject* parent, const char* name, const Place& p);
+/// A rectangle stretched over its parent.
+RectTransform* fullScreen(World& w, GameObject* parent, const char* name);
+/// A picture on the rectangle; simple pictures keep their aspect.
+Image* image(RectTransform* rt, const char* sprite, Color c = Color::white(),
+             Image::Type type = Image::Type::Simple);
+Image* sliced(RectTransform* rt, const char* sprite, Color c = Color::white());
+
+} // namespace ui_pieces
+} // namespace cs
