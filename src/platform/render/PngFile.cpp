@@ -1,8 +1,11 @@
 #include "platform/render/PngFile.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <zlib.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -20,14 +23,66 @@ void put32(std::vector<unsigned char>& out, uint32_t v) {
     }
 }
 
+#ifndef __EMSCRIPTEN__
+uint32_t crcOf(const unsigned char* data, size_t size) {
+    return static_cast<uint32_t>(crc32(0L, data, static_cast<uInt>(size)));
+}
+
+bool pack(const std::vector<unsigned char>& raw, std::vector<unsigned char>& packed) {
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    packed.resize(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
+                  Z_BEST_SPEED) != Z_OK) {
+        return false;
+    }
+    packed.resize(packedSize);
+    return true;
+}
+#else
+// The browser build has no zlib: the rows go into deflate's stored blocks, with the
+// checksums computed here.
+uint32_t crcOf(const unsigned char* data, size_t size) {
+    uint32_t c = 0xffffffffu;
+    for (size_t i = 0; i < size; ++i) {
+        c ^= data[i];
+        for (int k = 0; k < 8; ++k) {
+            c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+        }
+    }
+    return c ^ 0xffffffffu;
+}
+
+bool pack(const std::vector<unsigned char>& raw, std::vector<unsigned char>& packed) {
+    packed = {0x78, 0x01};
+    size_t at = 0;
+    do {
+        const size_t n = std::min<size_t>(65535, raw.size() - at);
+        packed.push_back(at + n == raw.size() ? 1 : 0);
+        packed.push_back(static_cast<unsigned char>(n & 0xff));
+        packed.push_back(static_cast<unsigned char>(n >> 8));
+        packed.push_back(static_cast<unsigned char>(~n & 0xff));
+        packed.push_back(static_cast<unsigned char>((~n >> 8) & 0xff));
+        packed.insert(packed.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                      raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += n;
+    } while (at < raw.size());
+    uint32_t a = 1, b = 0;
+    for (const unsigned char c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    put32(packed, (b << 16) | a);
+    return true;
+}
+#endif
+
 void chunk(std::vector<unsigned char>& out, const char* type, const unsigned char* data,
            size_t size) {
     put32(out, static_cast<uint32_t>(size));
     const size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data, data + size);
-    const uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
-    put32(out, static_cast<uint32_t>(crc));
+    put32(out, crcOf(out.data() + start, out.size() - start));
 }
 
 struct SurfaceDeleter {
@@ -56,10 +111,8 @@ bool encode(SDL_Surface* surface, std::vector<unsigned char>& file, std::string&
             out[1 + i] = static_cast<unsigned char>(row[i] - (i >= 4 ? row[i - 4] : 0));
         }
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<unsigned char> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
-                  Z_BEST_SPEED) != Z_OK) {
+    std::vector<unsigned char> packed;
+    if (!pack(raw, packed)) {
         problem = "deflate failed";
         return false;
     }
@@ -70,7 +123,7 @@ bool encode(SDL_Surface* surface, std::vector<unsigned char>& file, std::string&
     header.insert(header.end(), {8, 6, 0, 0, 0});
     file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     chunk(file, "IHDR", header.data(), header.size());
-    chunk(file, "IDAT", packed.data(), packedSize);
+    chunk(file, "IDAT", packed.data(), packed.size());
     chunk(file, "IEND", nullptr, 0);
     return true;
 }
