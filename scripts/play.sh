@@ -6,5 +6,5 @@ shift
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin" "$@"
 fi
-echo "play: no display found; running the headless demo (10 s of game time, trace on stdout)"
-exec "$bin" --headless --until 10 --trace - "$@"
+echo "play: no display found; running the headless demo: the autopilot drives the stored level (trace on stdout)"
+exec "$bin" --headless --autopilot --until 300 --trace - "$@"
