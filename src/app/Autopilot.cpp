@@ -6,13 +6,16 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/math/Angles.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "road/CrossingBarrier.h"
 #include "road/CrossingControl.h"
 #include "road/FollowPath.h"
 #include "road/GenerateRoad.h"
 #include "road/PathPoints.h"
+#include "road/TrainSpwaner.h"
 
 #include <algorithm>
 #include <array>
@@ -30,7 +33,14 @@ constexpr float kGas = 10.0f;
 constexpr float kBrakeRate = 2.0f;
 constexpr float kBrakeFloor = 20.0f;
 constexpr float kStep = 0.04f;
+// The longest lift a plan tries, and how long it holds after it.
 constexpr float kHorizon = 3.2f;
+constexpr float kGoFor = 2.0f;
+// How long before it goes on to a lane the car looks at it for the last time.
+constexpr float kLookAgain = 0.6f;
+// Cars on a lane come a second or more apart: the next one is taken to be this long
+// behind the last one in sight.
+constexpr float kFollowGap = 1.2f;
 // Room kept around the car and every body it passes.
 constexpr float kMargin = 0.4f;
 const Vec2 kCarSize{1.0f, 2.0f};
@@ -42,10 +52,15 @@ constexpr int kAboveTheRoad = 11;
 constexpr float kUnknownSpeed = 6.0f;
 constexpr size_t kTrail = 6;
 // What may come from beyond the screen: the longest car (the truck), a train, and the
-// lanes of a two-way cross road either side of its middle.
+// lanes of a two-way cross road either side of its middle. Traffic and trains drive at
+// up to the fastest traffic speed.
 constexpr float kLongestCar = 3.0f;
 constexpr float kTrainLength = TrafficTemplates::kTrainLength;
 constexpr float kLaneOffset = 0.8f;
+constexpr float kCarHalfWidth = 0.6f;
+constexpr float kTrainHalfWidth = 0.65f;
+// Open barriers mean no train is this near the crossing; trains come far apart.
+constexpr float kBarrierReach = 16.0f;
 
 // The speed at which the car may come up to the edge of what the screen shows, and the
 // distance it needs to slow from v to it. Slow enough that a crossing coming into view can
@@ -87,33 +102,31 @@ bool overlap(const Box& a, const Box& b) {
     return true;
 }
 
-// The time of the first touch of a plan that lifts for `lift` seconds, or a big number.
-float firstTouch(const std::vector<Vec2>& road, float speed, float lift,
-                 const std::vector<Autopilot::Body>& traffic, float margin) {
+// Where the car is at each step of a plan that lifts for `lift` seconds and then holds.
+struct Pose {
+    float t = 0.0f;
+    Vec2 at;
+    Vec2 heading;
+};
+
+std::vector<Pose> drive(const std::vector<Vec2>& road, float speed, float lift, float until) {
+    std::vector<Pose> poses;
     float v = speed;
     // Where the car is: on segment `seg`, `into` along it.
     size_t seg = 0;
     float into = 0.0f;
-    for (float t = 0.0f; t <= kHorizon; t += kStep) {
+    for (float t = 0.0f; t <= until; t += kStep) {
         while (seg + 1 < road.size() && into > (road[seg + 1] - road[seg]).length()) {
             into -= (road[seg + 1] - road[seg]).length();
             ++seg;
         }
         if (seg + 1 >= road.size()) {
-            return 1e9f; // past what the screen shows
+            break; // past what the screen shows
         }
         const Vec2 d = road[seg + 1] - road[seg];
         const float len = d.length();
         const Vec2 heading = len > 1e-6f ? d * (1.0f / len) : Vec2{0.0f, 1.0f};
-        const Vec2 at = road[seg] + heading * into;
-        const Box car{at, heading, {kCarSize.x * 0.5f + margin, kCarSize.y * 0.5f + margin}};
-        for (const Autopilot::Body& b : traffic) {
-            const Vec2 middle = b.at + b.nose * (b.offset + b.speed * t);
-            const Box other{middle, b.nose, {b.size.x * 0.5f + margin, b.size.y * 0.5f + margin}};
-            if (overlap(car, other)) {
-                return t;
-            }
-        }
+        poses.push_back({t, road[seg] + heading * into, heading});
         if (t < lift) {
             v = std::max(kCreep, v - kStep * (kBrakeRate * v + kBrakeFloor));
         } else {
@@ -121,7 +134,101 @@ float firstTouch(const std::vector<Vec2>& road, float speed, float lift,
         }
         into += v * kStep;
     }
+    return poses;
+}
+
+Box carBox(const Pose& p, float margin) {
+    return {p.at, p.heading, {kCarSize.x * 0.5f + margin, kCarSize.y * 0.5f + margin}};
+}
+
+// Half the extent of a box along a unit axis.
+float extent(const Box& b, Vec2 axis) {
+    const Vec2 across{b.axisY.y, -b.axisY.x};
+    return b.half.x * std::fabs(dot(across, axis)) + b.half.y * std::fabs(dot(b.axisY, axis));
+}
+
+// The time of the first touch of a plan with the bodies in sight, or a big number.
+float firstTouch(const std::vector<Pose>& poses, const std::vector<Autopilot::Body>& traffic,
+                 float margin) {
+    for (const Pose& p : poses) {
+        const Box car = carBox(p, margin);
+        for (const Autopilot::Body& b : traffic) {
+            const Vec2 middle = b.at + b.nose * (b.offset + b.speed * p.t);
+            const Box other{middle, b.nose, {b.size.x * 0.5f + margin, b.size.y * 0.5f + margin}};
+            if (overlap(car, other)) {
+                return p.t;
+            }
+        }
+    }
     return 1e9f;
+}
+
+bool insideView(Vec2 from, Vec2 way, Vec3 eye, float halfW, float halfH, float& lo, float& hi);
+
+// The steps of a plan in which the car is where a body from beyond the screen could be on
+// a lane it crosses. The car looks at the lane once more a moment before it goes on to it,
+// and what is beyond the edge of the screen then may have come as far as its top speed
+// takes it since.
+int unseenSteps(const std::vector<Pose>& poses, const Autopilot::Lane& lane,
+                const std::vector<Autopilot::Body>& traffic, const Autopilot::View& view,
+                float margin) {
+    const Vec2 side{-lane.way.y, lane.way.x};
+    // Traffic keeps its order on a lane, and the next body comes a little after the last
+    // one: anything unseen is behind the hindmost body in sight on it.
+    const Autopilot::Body* last = nullptr;
+    float lastNose = 0.0f;
+    for (const Autopilot::Body& b : traffic) {
+        if (dot(b.nose, lane.way) < 0.9f || std::fabs(dot(b.at - lane.origin, side)) > 0.5f) {
+            continue;
+        }
+        const float nose =
+            dot(b.at + b.nose * (b.offset + b.size.y * 0.5f) - lane.origin, lane.way);
+        if (last == nullptr || nose < lastNose) {
+            last = &b;
+            lastNose = nose;
+        }
+    }
+    const auto inBand = [&](const Pose& p) {
+        const Box car = carBox(p, margin);
+        return std::fabs(dot(p.at - lane.origin, side)) <=
+               lane.halfWidth + margin + extent(car, side);
+    };
+    size_t in = 0;
+    while (in < poses.size() && !inBand(poses[in])) {
+        ++in;
+    }
+    if (in == poses.size() || lane.blocked) {
+        return 0;
+    }
+    size_t look = in;
+    while (look > 0 && poses[look].t > poses[in].t - kLookAgain) {
+        --look;
+    }
+    const float lookAt = poses[look].t;
+    const Vec2 moved = poses[look].at - poses.front().at;
+    const Vec3 eye{view.eye.x + moved.x, view.eye.y + moved.y, 0.0f};
+    float lo = 0.0f;
+    float hi = 0.0f;
+    // Upstream of `edge` the lane is unknown.
+    float edge =
+        insideView(lane.origin, lane.way, eye, view.half.x, view.half.y, lo, hi) ? lo : 0.0f;
+    edge = std::min(edge, -lane.clearFor);
+    int steps = 0;
+    for (size_t i = in; i < poses.size(); ++i) {
+        const Pose& p = poses[i];
+        if (!inBand(p)) {
+            continue;
+        }
+        const Box car = carBox(p, margin);
+        float front = edge + lane.speed * std::max(0.0f, p.t - lookAt);
+        if (last != nullptr) {
+            front = std::min(front, lastNose + last->speed * (p.t - kFollowGap));
+        }
+        if (dot(p.at - lane.origin, lane.way) - extent(car, lane.way) <= front) {
+            ++steps;
+        }
+    }
+    return steps;
 }
 
 // Where a line through `from` along `way` runs inside the view, as distances along it.
@@ -152,9 +259,11 @@ bool insideView(Vec2 from, Vec2 way, Vec3 eye, float halfW, float halfH, float& 
     return lo < hi;
 }
 
-// A car (or train) just beyond either edge of the screen on each lane of a crossing in view.
-void addUnseen(const CrossingControl& crossing, Vec3 eye, float halfW, float halfH,
-               std::vector<Autopilot::Body>& traffic) {
+// The lanes a crossing near the screen brings across the road.
+// `ways`: the ways traffic has been seen to drive on a one-lane cross road, 1 for along
+// its x axis, 2 against it; updated from what is in sight.
+void addLanes(const CrossingControl& crossing, const std::vector<Autopilot::Body>& traffic,
+              Vec3 eye, float halfW, float halfH, int& ways, std::vector<Autopilot::Lane>& lanes) {
     const GameObject& o = crossing.gameObject();
     const Vec3 c = o.transform().position();
     if (std::fabs(c.x - eye.x) > halfW + 6.0f || std::fabs(c.y - eye.y) > halfH + 6.0f) {
@@ -164,31 +273,70 @@ void addUnseen(const CrossingControl& crossing, Vec3 eye, float halfW, float hal
     if (o.findChild("Bridge") != nullptr) {
         return;
     }
-    const bool rail = o.findChild("Rails") != nullptr;
+    const Vec2 middle{c.x, c.y};
     const Vec2 across = o.transform().right();
     const Vec2 side{-across.y, across.x};
-    const float length = rail ? kTrainLength : kLongestCar;
-    std::vector<float> lanes = {0.0f};
-    if (!rail) {
-        lanes = {-kLaneOffset, 0.0f, kLaneOffset};
-    }
-    for (const float lane : lanes) {
-        const Vec2 from = Vec2{c.x, c.y} + side * lane;
-        float lo = 0.0f;
-        float hi = 0.0f;
-        if (!insideView(from, across, eye, halfW, halfH, lo, hi)) {
-            continue;
+    if (o.findChild("Rails") != nullptr) {
+        const TrainSpwaner* trains = crossing.TS.get();
+        bool open = true;
+        if (trains != nullptr) {
+            for (const Ref<CrossingBarrier>& b : trains->Barriers) {
+                if (const CrossingBarrier* arm = b.get()) {
+                    open = open && std::fabs(turnDegrees(arm->transform().localRotation(),
+                                                         arm->openAngle)) < 1.0f;
+                }
+            }
+        }
+        bool trainInSight = false;
+        for (const Autopilot::Body& b : traffic) {
+            trainInSight = trainInSight || (b.size.y > kLongestCar + 1.0f &&
+                                            std::fabs(dot(b.at - middle, side)) < 1.0f);
         }
         for (const float way : {1.0f, -1.0f}) {
-            // Coming in along `way`: its nose just outside the edge behind it.
-            const float edge = way > 0.0f ? lo : hi;
-            Autopilot::Body b;
-            b.nose = across * way;
-            b.at = from + across * edge - b.nose * (length * 0.5f + 0.05f);
-            b.speed = kUnknownSpeed;
-            b.size = {rail ? 1.25f : 1.125f, length};
-            traffic.push_back(b);
+            Autopilot::Lane lane;
+            lane.origin = middle;
+            lane.way = across * way;
+            lane.halfWidth = kTrainHalfWidth;
+            lane.length = kTrainLength;
+            lane.speed = kUnknownSpeed;
+            lane.clearFor = open || trainInSight ? kBarrierReach : 0.0f;
+            lane.blocked = !open && !trainInSight;
+            lanes.push_back(lane);
         }
+        return;
+    }
+    if (crossing.multiSpawner) {
+        // Two lanes, each driving its own way.
+        for (const float way : {1.0f, -1.0f}) {
+            Autopilot::Lane lane;
+            lane.origin = middle - side * (kLaneOffset * way);
+            lane.way = across * way;
+            lane.halfWidth = kCarHalfWidth;
+            lane.length = kLongestCar;
+            lane.speed = kUnknownSpeed;
+            lanes.push_back(lane);
+        }
+        return;
+    }
+    // One lane: the whole width of the road, driven the way its traffic has been seen to
+    // go, or either way until then.
+    for (const Autopilot::Body& b : traffic) {
+        if (std::fabs(dot(b.at - middle, side)) < kLaneOffset + 0.3f &&
+            std::fabs(dot(b.nose, across)) > 0.9f) {
+            ways |= dot(b.nose, across) > 0.0f ? 1 : 2;
+        }
+    }
+    for (const float way : {1.0f, -1.0f}) {
+        if (ways != 0 && (ways & (way > 0.0f ? 1 : 2)) == 0) {
+            continue;
+        }
+        Autopilot::Lane lane;
+        lane.origin = middle;
+        lane.way = across * way;
+        lane.halfWidth = kLaneOffset + kCarHalfWidth;
+        lane.length = kLongestCar;
+        lane.speed = kUnknownSpeed;
+        lanes.push_back(lane);
     }
 }
 
@@ -203,7 +351,7 @@ Autopilot::~Autopilot() {
 }
 
 float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
-                          const std::vector<Body>& unseen) {
+                          const std::vector<Lane>& lanes, const View& view) {
     // Road beyond the edge of the screen is unknown: never come up to it faster than one
     // can slow down to a crawl on what is shown.
     float shown = 0.0f;
@@ -213,55 +361,81 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
     const float next = std::min(kTop, plan.speed + kGas * kStep);
     const bool blind = next > kSightSpeed && shown < stoppingDistance(next, kSightSpeed) + 2.0f;
     const float first = blind ? kStep : 0.0f;
-    const auto clearOf = [&](const std::vector<Body>& bodies, float margin, float& lift) {
-        for (lift = first; lift <= kHorizon + 1e-3f; lift += 0.1f) {
-            if (firstTouch(plan.road, plan.speed, lift, bodies, margin) >= 1e9f) {
-                return true;
-            }
+    // Rails behind lowered barriers are taken, as by a train standing on them.
+    std::vector<Body> bodies = traffic;
+    for (const Lane& lane : lanes) {
+        if (lane.blocked) {
+            Body closed;
+            closed.at = lane.origin;
+            closed.nose = lane.way;
+            closed.size = {lane.halfWidth * 2.0f, 2.0f * kBarrierReach};
+            bodies.push_back(closed);
         }
-        return false;
-    };
-    float lift = 0.0f;
-    // Only bodies that come near the road shown within the horizon count.
-    const auto nearRoad = [&plan](const std::vector<Body>& bodies) {
-        std::vector<Body> out;
-        for (const Body& b : bodies) {
-            const Vec2 a = b.at + b.nose * b.offset;
-            const Vec2 d = b.nose * (b.speed * kHorizon);
-            const float reach = b.size.y * 0.5f + kCarSize.y + 2.0f * kMargin;
-            for (const Vec2& p : plan.road) {
-                const float len2 = dot(d, d);
-                const float t = len2 > 0.0f ? std::clamp(dot(p - a, d) / len2, 0.0f, 1.0f) : 0.0f;
-                if ((a + d * t - p).length() < reach + 1.5f) {
-                    out.push_back(b);
-                    break;
-                }
-            }
-        }
-        return out;
-    };
-    const std::vector<Body> seen = nearRoad(traffic);
-    const std::vector<Body> coming = nearRoad(unseen);
-    // Clear of what may yet come on to the screen, with room to spare; else clear of what
-    // is on it, with less and less room.
-    std::vector<Body> all = seen;
-    all.insert(all.end(), coming.begin(), coming.end());
-    if (clearOf(all, kMargin, lift)) {
-        return lift;
     }
-    for (const float margin : {kMargin, 0.25f, 0.1f}) {
-        if (clearOf(seen, margin, lift)) {
-            return lift;
+    // Only bodies that come near the road shown count.
+    std::vector<Body> seen;
+    for (const Body& b : bodies) {
+        const Vec2 a = b.at + b.nose * b.offset;
+        const Vec2 d = b.nose * (b.speed * (kHorizon + kGoFor));
+        const float reach = b.size.y * 0.5f + kCarSize.y + 2.0f * kMargin;
+        for (const Vec2& p : plan.road) {
+            const float len2 = dot(d, d);
+            const float t = len2 > 0.0f ? std::clamp(dot(p - a, d) / len2, 0.0f, 1.0f) : 0.0f;
+            if ((a + d * t - p).length() < reach + 1.5f) {
+                seen.push_back(b);
+                break;
+            }
         }
+    }
+    struct Tried {
+        float lift;
+        std::vector<Pose> poses;
+    };
+    std::vector<Tried> tried;
+    for (float lift = first; lift <= kHorizon + 1e-3f; lift += 0.1f) {
+        tried.push_back({lift, drive(plan.road, plan.speed, lift, lift + kGoFor)});
+    }
+    const auto unseen = [&](const std::vector<Pose>& poses, float margin) {
+        int steps = 0;
+        for (const Lane& lane : lanes) {
+            steps += unseenSteps(poses, lane, seen, view, margin);
+        }
+        return steps;
+    };
+    // Clear of what is in sight and of what may yet come into sight, with less and less
+    // room to spare.
+    for (const float margin : {kMargin, 0.25f, 0.1f}) {
+        for (const Tried& p : tried) {
+            if (firstTouch(p.poses, seen, margin) >= 1e9f && unseen(p.poses, margin) == 0) {
+                return p.lift;
+            }
+        }
+    }
+    // Clear of what is in sight, as short a time as it can where something unseen could
+    // come.
+    int fewest = -1;
+    float bestLift = 0.0f;
+    for (const Tried& p : tried) {
+        if (firstTouch(p.poses, seen, 0.1f) < 1e9f) {
+            continue;
+        }
+        const int steps = unseen(p.poses, 0.1f);
+        if (fewest < 0 || steps < fewest) {
+            fewest = steps;
+            bestLift = p.lift;
+        }
+    }
+    if (fewest >= 0) {
+        return bestLift == 0.0f ? 0.0f : -bestLift;
     }
     // Nothing is clear: the plan that puts the touch off longest, and lift unless it holds.
     float best = -1.0f;
-    float bestLift = kHorizon;
-    for (float l = first; l <= kHorizon + 1e-3f; l += 0.1f) {
-        const float touch = firstTouch(plan.road, plan.speed, l, seen, 0.0f);
+    bestLift = kHorizon;
+    for (const Tried& p : tried) {
+        const float touch = firstTouch(p.poses, seen, 0.0f);
         if (touch > best + 1e-4f) {
             best = touch;
-            bestLift = l;
+            bestLift = p.lift;
         }
     }
     return bestLift == 0.0f ? 0.0f : -bestLift;
@@ -382,22 +556,22 @@ void Autopilot::frameEnd() {
     }
     seen_ = std::move(seen);
 
-    std::vector<Body> unseen;
-    // What may come on to the screen: on every lane of a cross road or railway in view, a
-    // car just beyond each edge of the screen, driving in. Lanes and rails are on screen;
-    // when a car comes is not.
+    // The lanes of every cross road and railway near the screen. Which lanes a cross road
+    // has and which way each drives shows in its paint; when a railway's barriers are up
+    // no train is near.
+    std::vector<Lane> lanes;
     if (builder != nullptr) {
-        {
-            for (int k = 0; k < GenerateRoad::kSegmentCount; ++k) {
-                for (const Ref<CrossingControl>& c : *builder->segmentCrossings(k)) {
-                    if (const CrossingControl* crossing = c.get()) {
-                        addUnseen(*crossing, eye, halfW, halfH, unseen);
-                    }
+        for (int k = 0; k < GenerateRoad::kSegmentCount; ++k) {
+            for (const Ref<CrossingControl>& c : *builder->segmentCrossings(k)) {
+                if (const CrossingControl* crossing = c.get()) {
+                    addLanes(*crossing, traffic, eye, halfW, halfH, ways_[crossing], lanes);
                 }
             }
         }
     }
-    const float lift = liftTime(plan, traffic, unseen);
+    const View view{{eye.x, eye.y}, {halfW, halfH}};
+    const float lift = liftTime(plan, traffic, lanes, view);
+
     input_.setScriptHold(lift == 0.0f);
 }
 

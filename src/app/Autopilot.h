@@ -4,11 +4,13 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Vec2.h"
 
+#include <map>
 #include <vector>
 
 namespace cs {
 
 class Camera2D;
+class CrossingControl;
 class InputSystem;
 
 /// Drives the player's car as a careful player would, from what the screen shows: the road
@@ -34,16 +36,36 @@ public:
         Vec2 size;
         float offset = 0.0f;
     };
+    /// A lane that crosses the road, on which traffic may come from beyond the screen: its
+    /// middle line through `origin`, the way its traffic drives, the size of its widest and
+    /// longest body and their top speed. What is known of it besides the screen: `clearFor`
+    /// units upstream of `origin` hold no body (a railway's open barriers), or it is
+    /// `blocked` (its barriers are down with no train in sight).
+    struct Lane {
+        Vec2 origin;
+        Vec2 way;
+        float halfWidth = 0.0f;
+        float length = 0.0f;
+        float speed = 0.0f;
+        float clearFor = 0.0f;
+        bool blocked = false;
+    };
+    /// What the screen shows at this moment: its middle and half extents. The camera
+    /// follows the car, so the view at any later moment is this one moved with the car.
+    struct View {
+        Vec2 eye;
+        Vec2 half;
+    };
     /// The car's way ahead, as points from its position, and its speed.
     struct Plan {
         std::vector<Vec2> road;
         float speed = 0.0f;
     };
     /// How long to lift the finger before holding again so that the car passes clear of
-    /// the traffic in view, and if it can of what may yet come into view, seconds: 0 means
-    /// hold now; negative when no plan is clear.
+    /// the traffic in view, and of what may yet come into view on the lanes it crosses,
+    /// seconds: 0 means hold now; negative when no plan is clear.
     static float liftTime(const Plan& plan, const std::vector<Body>& traffic,
-                          const std::vector<Body>& unseen);
+                          const std::vector<Lane>& lanes, const View& view);
 
 private:
     struct Sighting {
@@ -59,6 +81,8 @@ private:
     Engine& engine_;
     InputSystem& input_;
     std::vector<Seen> seen_;
+    // The ways traffic has been seen to drive across each one-lane cross road.
+    std::map<const CrossingControl*, int> ways_;
     Ref<Camera2D> camera_;
 };
 
