@@ -109,30 +109,52 @@ struct Pose {
     Vec2 heading;
 };
 
-std::vector<Pose> drive(const std::vector<Vec2>& road, float speed, float lift, float until) {
+// A plan holds for `hold` seconds, lifts for `lift`, and holds again.
+std::vector<Pose> drive(const std::vector<Vec2>& road, float speed, float step, float hold,
+                        float lift, float until) {
     std::vector<Pose> poses;
+    if (road.size() < 2) {
+        return poses;
+    }
+    const int every = std::max(1, static_cast<int>(std::lround(kStep / step)));
+    poses.reserve(static_cast<size_t>(until / kStep) + 2);
     float v = speed;
-    // Where the car is: on segment `seg`, `into` along it.
-    size_t seg = 0;
-    float into = 0.0f;
-    for (float t = 0.0f; t <= until; t += kStep) {
-        while (seg + 1 < road.size() && into > (road[seg + 1] - road[seg]).length()) {
-            into -= (road[seg + 1] - road[seg]).length();
-            ++seg;
+    Vec2 at = road[0];
+    size_t next = 1; // the point the car heads for
+    Vec2 heading{0.0f, 1.0f};
+    float left = 0.0f; // how far that point is
+    const auto aim = [&] {
+        const Vec2 d = road[next] - at;
+        left = d.length();
+        if (left > 1e-6f) {
+            heading = d * (1.0f / left);
         }
-        if (seg + 1 >= road.size()) {
-            break; // past what the screen shows
+    };
+    aim();
+    int steps = 0;
+    for (float t = 0.0f; t <= until; t += step, ++steps) {
+        if (steps % every == 0) {
+            poses.push_back({t, at, heading});
         }
-        const Vec2 d = road[seg + 1] - road[seg];
-        const float len = d.length();
-        const Vec2 heading = len > 1e-6f ? d * (1.0f / len) : Vec2{0.0f, 1.0f};
-        poses.push_back({t, road[seg] + heading * into, heading});
-        if (t < lift) {
-            v = std::max(kCreep, v - kStep * (kBrakeRate * v + kBrakeFloor));
+        // The car's own step: speed first, then the move. A step that would take it to or
+        // past the point it heads for ends there without moving, and the car heads on
+        // for the next point from where it stands.
+        if (t >= hold && t < hold + lift) {
+            // A car standing still (at a line, or at the start) stays still.
+            v = v > 0.0f ? std::max(kCreep, v - step * (kBrakeRate * v + kBrakeFloor)) : 0.0f;
         } else {
-            v = std::min(kTop, v + kGas * kStep);
+            v = std::min(kTop, v + kGas * step);
         }
-        into += v * kStep;
+        const float travel = v * step;
+        if (travel >= left) {
+            if (++next >= road.size()) {
+                break; // past what the screen shows
+            }
+            aim();
+        } else {
+            at = at + heading * travel;
+            left -= travel;
+        }
     }
     return poses;
 }
@@ -171,7 +193,7 @@ bool insideView(Vec2 from, Vec2 way, Vec3 eye, float halfW, float halfH, float& 
 // takes it since.
 int unseenSteps(const std::vector<Pose>& poses, const Autopilot::Lane& lane,
                 const std::vector<Autopilot::Body>& traffic, const Autopilot::View& view,
-                float margin) {
+                float margin, float lookAgain) {
     const Vec2 side{-lane.way.y, lane.way.x};
     // Traffic keeps its order on a lane, and the next body comes a little after the last
     // one: anything unseen is behind the hindmost body in sight on it.
@@ -201,7 +223,7 @@ int unseenSteps(const std::vector<Pose>& poses, const Autopilot::Lane& lane,
         return 0;
     }
     size_t look = in;
-    while (look > 0 && poses[look].t > poses[in].t - kLookAgain) {
+    while (look > 0 && poses[look].t > poses[in].t - lookAgain) {
         --look;
     }
     const float lookAt = poses[look].t;
@@ -358,7 +380,7 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
     for (size_t i = 0; i + 1 < plan.road.size(); ++i) {
         shown += (plan.road[i + 1] - plan.road[i]).length();
     }
-    const float next = std::min(kTop, plan.speed + kGas * kStep);
+    const float next = std::min(kTop, plan.speed + kGas * plan.step);
     const bool blind = next > kSightSpeed && shown < stoppingDistance(next, kSightSpeed) + 2.0f;
     const float first = blind ? kStep : 0.0f;
     // Rails behind lowered barriers are taken, as by a train standing on them.
@@ -387,58 +409,100 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
             }
         }
     }
+    // Plans are laid out when first looked at: most of the time the first one is clear.
     struct Tried {
+        float hold;
         float lift;
         std::vector<Pose> poses;
+        bool laid = false;
     };
     std::vector<Tried> tried;
+    const auto posesOf = [&plan](Tried& p) -> const std::vector<Pose>& {
+        if (!p.laid) {
+            p.poses =
+                drive(plan.road, plan.speed, plan.step, p.hold, p.lift, p.hold + p.lift + kGoFor);
+            p.laid = true;
+        }
+        return p.poses;
+    };
     for (float lift = first; lift <= kHorizon + 1e-3f; lift += 0.1f) {
-        tried.push_back({lift, drive(plan.road, plan.speed, lift, lift + kGoFor)});
+        tried.push_back({0.0f, lift, {}});
     }
-    const auto unseen = [&](const std::vector<Pose>& poses, float margin) {
+    const auto unseen = [&](const std::vector<Pose>& poses, float margin,
+                            float lookAgain = kLookAgain) {
         int steps = 0;
         for (const Lane& lane : lanes) {
-            steps += unseenSteps(poses, lane, seen, view, margin);
+            steps += unseenSteps(poses, lane, seen, view, margin, lookAgain);
         }
         return steps;
     };
+    // What the finger does now for a plan: 0 holds, else minus how long it lifts.
+    const auto now = [](const Tried& p) {
+        return p.hold > 0.0f || p.lift == 0.0f ? 0.0f : -p.lift;
+    };
     // Clear of what is in sight and of what may yet come into sight, with less and less
     // room to spare.
-    for (const float margin : {kMargin, 0.25f, 0.1f}) {
-        for (const Tried& p : tried) {
-            if (firstTouch(p.poses, seen, margin) >= 1e9f && unseen(p.poses, margin) == 0) {
-                return p.lift;
+    const auto clear = [&](size_t from) -> Tried* {
+        for (const float margin : {kMargin, 0.25f, 0.1f}) {
+            for (size_t i = from; i < tried.size(); ++i) {
+                Tried& p = tried[i];
+                const std::vector<Pose>& poses = posesOf(p);
+                if (firstTouch(poses, seen, margin) >= 1e9f && unseen(poses, margin) == 0) {
+                    return &p;
+                }
             }
         }
+        return nullptr;
+    };
+    if (const Tried* p = clear(0)) {
+        return p->lift;
+    }
+    // Holding on first, to get clear of a lane before lifting for what comes next.
+    const size_t lifting = tried.size();
+    if (!blind && plan.speed > 0.0f) {
+        for (const float hold : {0.2f, 0.4f, 0.6f, 0.9f, 1.2f}) {
+            for (const float lift : {0.3f, 0.6f, 1.0f, 1.5f, 2.0f}) {
+                tried.push_back({hold, lift, {}});
+            }
+        }
+        if (clear(lifting) != nullptr) {
+            return 0.0f;
+        }
+    }
+    // A car standing still can wait for a clear moment.
+    if (plan.speed == 0.0f) {
+        return -kHorizon;
     }
     // Clear of what is in sight, as short a time as it can where something unseen could
     // come.
     int fewest = -1;
-    float bestLift = 0.0f;
-    for (const Tried& p : tried) {
-        if (firstTouch(p.poses, seen, 0.1f) < 1e9f) {
+    const Tried* best = nullptr;
+    for (Tried& p : tried) {
+        if (firstTouch(posesOf(p), seen, 0.1f) < 1e9f) {
             continue;
         }
-        const int steps = unseen(p.poses, 0.1f);
+        // Judged by what is known now: a plan that puts the lane off does not see it
+        // again for free.
+        const int steps = unseen(p.poses, 0.1f, 1e9f);
         if (fewest < 0 || steps < fewest) {
             fewest = steps;
-            bestLift = p.lift;
+            best = &p;
         }
     }
-    if (fewest >= 0) {
-        return bestLift == 0.0f ? 0.0f : -bestLift;
+    if (best != nullptr) {
+        return now(*best);
     }
-    // Nothing is clear: the plan that puts the touch off longest, and lift unless it holds.
-    float best = -1.0f;
-    bestLift = kHorizon;
-    for (const Tried& p : tried) {
-        const float touch = firstTouch(p.poses, seen, 0.0f);
-        if (touch > best + 1e-4f) {
-            best = touch;
-            bestLift = p.lift;
+    // Nothing is clear: the plan that puts the touch off longest.
+    float latest = -1.0f;
+    best = &tried.front();
+    for (Tried& p : tried) {
+        const float touch = firstTouch(posesOf(p), seen, 0.0f);
+        if (touch > latest + 1e-4f) {
+            latest = touch;
+            best = &p;
         }
     }
-    return bestLift == 0.0f ? 0.0f : -bestLift;
+    return now(*best);
 }
 
 void Autopilot::frameEnd() {
@@ -464,6 +528,7 @@ void Autopilot::frameEnd() {
     // The road ahead, as far as the screen shows it.
     Plan plan;
     plan.speed = car->m_speed;
+    plan.step = static_cast<float>(engine_.time().fixedDeltaTime());
     const Vec3 here = car->transform().position();
     plan.road.push_back({here.x, here.y});
     const auto addPoints = [&](const std::vector<Vec3>& points, size_t from) {

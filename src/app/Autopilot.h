@@ -56,10 +56,12 @@ public:
         Vec2 eye;
         Vec2 half;
     };
-    /// The car's way ahead, as points from its position, and its speed.
+    /// The car's way ahead, as points from its position, its speed and the length of its
+    /// steps, seconds.
     struct Plan {
         std::vector<Vec2> road;
         float speed = 0.0f;
+        float step = 0.02f;
     };
     /// How long to lift the finger before holding again so that the car passes clear of
     /// the traffic in view, and of what may yet come into view on the lanes it crosses,
