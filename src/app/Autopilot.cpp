@@ -172,12 +172,19 @@ float extent(const Box& b, Vec2 axis) {
 // The time of the first touch of a plan with the bodies in sight, or a big number.
 float firstTouch(const std::vector<Pose>& poses, const std::vector<Autopilot::Body>& traffic,
                  float margin) {
+    const float carReach = Vec2{kCarSize.x * 0.5f + margin, kCarSize.y * 0.5f + margin}.length();
     for (const Pose& p : poses) {
         const Box car = carBox(p, margin);
         for (const Autopilot::Body& b : traffic) {
             const Vec2 middle = b.at + b.nose * (b.offset + b.speed * p.t);
-            const Box other{middle, b.nose, {b.size.x * 0.5f + margin, b.size.y * 0.5f + margin}};
-            if (overlap(car, other)) {
+            const Vec2 half{b.size.x * 0.5f + margin, b.size.y * 0.5f + margin};
+            // Far apart: no need to test the boxes.
+            const Vec2 apart = middle - p.at;
+            const float reach = carReach + half.x + half.y;
+            if (dot(apart, apart) > reach * reach) {
+                continue;
+            }
+            if (overlap(car, {middle, b.nose, half})) {
                 return p.t;
             }
         }
@@ -193,7 +200,7 @@ bool insideView(Vec2 from, Vec2 way, Vec3 eye, float halfW, float halfH, float& 
 // takes it since.
 int unseenSteps(const std::vector<Pose>& poses, const Autopilot::Lane& lane,
                 const std::vector<Autopilot::Body>& traffic, const Autopilot::View& view,
-                float margin, float lookAgain) {
+                float margin, float lookAgain, bool firstOnly) {
     const Vec2 side{-lane.way.y, lane.way.x};
     // Traffic keeps its order on a lane, and the next body comes a little after the last
     // one: anything unseen is behind the hindmost body in sight on it.
@@ -247,7 +254,9 @@ int unseenSteps(const std::vector<Pose>& poses, const Autopilot::Lane& lane,
             front = std::min(front, lastNose + last->speed * (p.t - kFollowGap));
         }
         if (dot(p.at - lane.origin, lane.way) - extent(car, lane.way) <= front) {
-            ++steps;
+            if (++steps == 1 && firstOnly) {
+                return steps;
+            }
         }
     }
     return steps;
@@ -432,9 +441,17 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
                             float lookAgain = kLookAgain) {
         int steps = 0;
         for (const Lane& lane : lanes) {
-            steps += unseenSteps(poses, lane, seen, view, margin, lookAgain);
+            steps += unseenSteps(poses, lane, seen, view, margin, lookAgain, false);
         }
         return steps;
+    };
+    const auto anyUnseen = [&](const std::vector<Pose>& poses, float margin) {
+        for (const Lane& lane : lanes) {
+            if (unseenSteps(poses, lane, seen, view, margin, kLookAgain, true) > 0) {
+                return true;
+            }
+        }
+        return false;
     };
     // What the finger does now for a plan: 0 holds, else minus how long it lifts.
     const auto now = [](const Tried& p) {
@@ -447,7 +464,7 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
             for (size_t i = from; i < tried.size(); ++i) {
                 Tried& p = tried[i];
                 const std::vector<Pose>& poses = posesOf(p);
-                if (firstTouch(poses, seen, margin) >= 1e9f && unseen(poses, margin) == 0) {
+                if (firstTouch(poses, seen, margin) >= 1e9f && !anyUnseen(poses, margin)) {
                     return &p;
                 }
             }
@@ -518,6 +535,12 @@ void Autopilot::frameEnd() {
         input_.setScriptHold(false);
         return;
     }
+    // Nothing on screen moves between physics steps: the last decision stands.
+    const double stepTime = engine_.time().fixedTime();
+    if (stepTime == plannedAt_) {
+        return;
+    }
+    plannedAt_ = stepTime;
     const Vec3 eye = camera->transform().position();
     const float halfH = camera->orthographicSize;
     const float halfW = halfH * kAspect;

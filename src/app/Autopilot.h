@@ -86,6 +86,8 @@ private:
     // The ways traffic has been seen to drive across each one-lane cross road.
     std::map<const CrossingControl*, int> ways_;
     Ref<Camera2D> camera_;
+    // The physics time of the last plan.
+    double plannedAt_ = -1.0;
 };
 
 } // namespace cs
