@@ -1,6 +1,7 @@
 #include "content/GarageContent.h"
 
 #include "content/CarLooks.h"
+#include "content/UiPieces.h"
 #include "hud/CashDisplay.h"
 #include "menus/ButtonControl.h"
 #include "menus/DragControl.h"
@@ -26,6 +27,9 @@ namespace cs {
 
 namespace {
 
+using ui_pieces::kGold;
+using ui_pieces::kInk;
+
 // Drawn with the world just above the play screen (created after it), so the cash burst
 // of a video (order 21) shows over the garage.
 constexpr int kGarageOrder = 20;
@@ -38,9 +42,7 @@ constexpr int kPages = 5;
 
 const Color kBackdrop{0.08f, 0.10f, 0.17f, 1.0f};
 const Color kCard{0.17f, 0.21f, 0.32f, 1.0f};
-const Color kGold{1.0f, 0.81f, 0.23f, 1.0f};
 const Color kFlash{0.45f, 0.87f, 1.0f, 1.0f};
-const Color kInk{0.1f, 0.12f, 0.19f, 1.0f};
 const Color kWhite = Color::white();
 const Color kDotOff{1.0f, 1.0f, 1.0f, 0.3f};
 const Color kNormalLabel{0.22f, 0.72f, 0.42f, 1.0f};

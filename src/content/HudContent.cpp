@@ -24,6 +24,9 @@ namespace {
 
 using ui_pieces::fullScreen;
 using ui_pieces::image;
+using ui_pieces::kGold;
+using ui_pieces::kInk;
+using ui_pieces::kMuted;
 using ui_pieces::Place;
 using ui_pieces::rect;
 using ui_pieces::sliced;
@@ -35,10 +38,7 @@ constexpr int kMoneyBurstOrder = 21;
 constexpr int kMoneyTextOrder = 22;
 constexpr int kSegments = 7;
 
-const Color kInk{0.1f, 0.12f, 0.19f, 1.0f};
-const Color kMuted{0.42f, 0.45f, 0.52f, 1.0f};
 const Color kNight{0.07f, 0.09f, 0.15f, 1.0f};
-const Color kGold{1.0f, 0.81f, 0.23f, 1.0f};
 const Color kRed{1.0f, 0.36f, 0.33f, 1.0f};
 
 Color colourOf(const HexColour& h) {

@@ -41,6 +41,9 @@ namespace {
 
 using ui_pieces::fullScreen;
 using ui_pieces::image;
+using ui_pieces::kGold;
+using ui_pieces::kInk;
+using ui_pieces::kMuted;
 using ui_pieces::Place;
 using ui_pieces::rect;
 using ui_pieces::sliced;
@@ -52,13 +55,10 @@ constexpr int kHomeCarOrder = 31;
 constexpr int kOverlayOrder = 40;
 constexpr int kConsentOrder = 50;
 
-const Color kInk{0.1f, 0.12f, 0.19f, 1.0f};
-const Color kMuted{0.42f, 0.45f, 0.52f, 1.0f};
 const Color kSky{0.56f, 0.8f, 0.96f, 1.0f};
 const Color kGrass{0.55f, 0.78f, 0.42f, 1.0f};
 const Color kAsphalt{0.27f, 0.29f, 0.33f, 1.0f};
 const Color kGreen{0.18f, 0.72f, 0.36f, 1.0f};
-const Color kGold{1.0f, 0.81f, 0.23f, 1.0f};
 
 // The home picture's road, in canvas pixels from the screen's centre; the decorative cars
 // drive on it in world units (120 canvas pixels to the unit on the home screen's camera).

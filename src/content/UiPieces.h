@@ -13,6 +13,11 @@ class World;
 /// The small builders the play screen and the menus lay their widgets out with.
 namespace ui_pieces {
 
+/// The screens' shared colours: text, quieter text, and the gold of cash and stars.
+inline const Color kInk{0.1f, 0.12f, 0.19f, 1.0f};
+inline const Color kMuted{0.42f, 0.45f, 0.52f, 1.0f};
+inline const Color kGold{1.0f, 0.81f, 0.23f, 1.0f};
+
 /// Where a rectangle sits in its parent, in canvas pixels.
 struct Place {
     Vec2 anchor{0.5f, 0.5f};
