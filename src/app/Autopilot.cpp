@@ -226,7 +226,7 @@ int unseenSteps(const std::vector<Pose>& poses, const Autopilot::Lane& lane,
     while (in < poses.size() && !inBand(poses[in])) {
         ++in;
     }
-    if (in == poses.size() || lane.blocked) {
+    if (in == poses.size()) {
         return 0;
     }
     size_t look = in;
@@ -330,8 +330,8 @@ void addLanes(const CrossingControl& crossing, const std::vector<Autopilot::Body
             lane.halfWidth = kTrainHalfWidth;
             lane.length = kTrainLength;
             lane.speed = kUnknownSpeed;
+            // Lowered barriers with no train in sight: one may come in at the edge.
             lane.clearFor = open || trainInSight ? kBarrierReach : 0.0f;
-            lane.blocked = !open && !trainInSight;
             lanes.push_back(lane);
         }
         return;
@@ -392,20 +392,9 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
     const float next = std::min(kTop, plan.speed + kGas * plan.step);
     const bool blind = next > kSightSpeed && shown < stoppingDistance(next, kSightSpeed) + 2.0f;
     const float first = blind ? kStep : 0.0f;
-    // Rails behind lowered barriers are taken, as by a train standing on them.
-    std::vector<Body> bodies = traffic;
-    for (const Lane& lane : lanes) {
-        if (lane.blocked) {
-            Body closed;
-            closed.at = lane.origin;
-            closed.nose = lane.way;
-            closed.size = {lane.halfWidth * 2.0f, 2.0f * kBarrierReach};
-            bodies.push_back(closed);
-        }
-    }
     // Only bodies that come near the road shown count.
     std::vector<Body> seen;
-    for (const Body& b : bodies) {
+    for (const Body& b : traffic) {
         const Vec2 a = b.at + b.nose * b.offset;
         const Vec2 d = b.nose * (b.speed * (kHorizon + kGoFor));
         const float reach = b.size.y * 0.5f + kCarSize.y + 2.0f * kMargin;

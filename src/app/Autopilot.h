@@ -38,9 +38,8 @@ public:
     };
     /// A lane that crosses the road, on which traffic may come from beyond the screen: its
     /// middle line through `origin`, the way its traffic drives, the size of its widest and
-    /// longest body and their top speed. What is known of it besides the screen: `clearFor`
-    /// units upstream of `origin` hold no body (a railway's open barriers), or it is
-    /// `blocked` (its barriers are down with no train in sight).
+    /// longest body and their top speed, and how many units upstream of `origin` are known
+    /// to hold no body besides what the screen shows (a railway's open barriers).
     struct Lane {
         Vec2 origin;
         Vec2 way;
@@ -48,7 +47,6 @@ public:
         float length = 0.0f;
         float speed = 0.0f;
         float clearFor = 0.0f;
-        bool blocked = false;
     };
     /// What the screen shows at this moment: its middle and half extents. The camera
     /// follows the car, so the view at any later moment is this one moved with the car.

@@ -53,13 +53,18 @@ TEST(Autopilot, HoldsOrLiftsByWhatTheScreenShows) {
         std::vector<Autopilot::Lane> lanes;
         bool holds;
     };
-    Autopilot::Lane closedRails;
-    closedRails.origin = {0.0f, 3.0f};
-    closedRails.way = {1.0f, 0.0f};
-    closedRails.halfWidth = 0.65f;
-    closedRails.length = 11.75f;
-    closedRails.speed = 6.0f;
-    closedRails.blocked = true;
+    const auto rails = [](float clearFor) {
+        Autopilot::Lane lane;
+        lane.origin = {0.0f, 2.5f};
+        lane.way = {1.0f, 0.0f};
+        lane.halfWidth = 0.65f;
+        lane.length = 11.75f;
+        lane.speed = 6.0f;
+        lane.clearFor = clearFor;
+        return lane;
+    };
+    Autopilot::Body train = car({-7.0f, 2.5f}, {1.0f, 0.0f}, 5.0f);
+    train.size = {1.25f, 11.75f};
     const std::vector<Case> cases = {
         {"an empty road", 10.0f, {}, {}, true},
         {"a clear cross road at full speed", 20.0f, {}, crossRoad(6.0f), true},
@@ -73,7 +78,7 @@ TEST(Autopilot, HoldsOrLiftsByWhatTheScreenShows) {
          {car({1.8f, 5.2f}, {1.0f, 0.0f}, 5.0f)},
          {crossRoad(6.0f).front()},
          true},
-        {"barriers down and no train in sight", 8.0f, {}, {closedRails}, false},
+        {"a train in sight coming to the rails", 6.0f, {train}, {rails(16.0f)}, false},
     };
     for (const Case& c : cases) {
         const float lift = Autopilot::liftTime(upTheRoad(c.speed), c.traffic, c.lanes, kView);
