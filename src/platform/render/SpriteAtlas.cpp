@@ -31,6 +31,8 @@ constexpr int kRing = 1;
 constexpr int kWhiteSide = 4;
 // Decoded pictures waiting for their upload, at most, while a page is read.
 constexpr size_t kAhead = 4;
+// Threads that help this one decode a page, at most.
+constexpr size_t kHelpers = 7;
 // Page widths tried for a folder, from its widest picture's up to a full page.
 constexpr int kWidthStep = 64;
 
@@ -267,19 +269,27 @@ const SpriteFrame* SpriteAtlas::find(std::string_view name) const {
     return &*it;
 }
 
-const SpriteFrame* SpriteAtlas::resolve(const Sprite& sprite) const {
+const SpriteFrame* SpriteAtlas::describe(const Sprite& sprite) const {
     if (sprite.empty() || serial_ == 0) {
         return nullptr;
     }
     if (sprite.atlasSerial_ != serial_) {
-        const SpriteFrame* f = find(sprite.name());
+        auto it =
+            std::lower_bound(frames_.begin(), frames_.end(), sprite.name(),
+                             [](const SpriteFrame& f, std::string_view n) { return f.name < n; });
+        const bool found = it != frames_.end() && it->name == sprite.name();
         sprite.atlasSerial_ = serial_;
-        sprite.frame_ = f != nullptr ? static_cast<int>(f - frames_.data()) : -1;
-        if (f == nullptr && missing_.insert(sprite.name()).second) {
+        sprite.frame_ = found ? static_cast<int>(it - frames_.begin()) : -1;
+        if (!found && missing_.insert(sprite.name()).second) {
             std::fprintf(stderr, "curbside: no sprite \"%s\"\n", sprite.name().c_str());
         }
     }
-    if (sprite.frame_ < 0) {
+    return sprite.frame_ < 0 ? nullptr : &frames_[static_cast<size_t>(sprite.frame_)];
+}
+
+const SpriteFrame* SpriteAtlas::resolve(const Sprite& sprite) const {
+    const SpriteFrame* known = describe(sprite);
+    if (known == nullptr) {
         return nullptr;
     }
     SpriteFrame& f = frames_[static_cast<size_t>(sprite.frame_)];
@@ -349,27 +359,35 @@ bool SpriteAtlas::makeResident(size_t page) const {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
 
-    // Helpers decode while this thread uploads what is done, so at most a few decoded
-    // pictures wait in memory at any time.
-    const std::vector<size_t>& members = p.members;
-    std::vector<Decoded> decoded(members.size());
-    std::vector<uint8_t> ready(members.size(), 0);
+    // The largest pictures are decoded first, so no late big one keeps the page waiting.
+    std::vector<size_t> order(p.members);
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+        return static_cast<long>(pictures_[a].w) * pictures_[a].h >
+               static_cast<long>(pictures_[b].w) * pictures_[b].h;
+    });
+    // Helpers decode while this thread uploads whatever is done (and decodes too when
+    // nothing is waiting), so at most a few decoded pictures wait in memory at any time.
+    struct Done {
+        size_t member = 0;
+        Decoded picture;
+    };
+    std::vector<Done> ready;
     std::mutex lock;
-    std::condition_variable done;
-    std::atomic<size_t> next{0};
-    // Helpers stay at most a few pictures ahead of the uploads.
-    size_t uploaded = 0;
+    std::condition_variable changed;
+    size_t next = 0, uploaded = 0;
     auto work = [&] {
-        for (size_t q = next++; q < members.size(); q = next++) {
-            {
-                std::unique_lock<std::mutex> hold(lock);
-                done.wait(hold, [&] { return q < uploaded + kAhead; });
+        std::unique_lock<std::mutex> hold(lock);
+        while (true) {
+            changed.wait(hold, [&] { return next >= order.size() || ready.size() < kAhead; });
+            if (next >= order.size()) {
+                return;
             }
-            Decoded d = decode(pictures_[members[q]].path);
-            std::lock_guard<std::mutex> hold(lock);
-            decoded[q] = std::move(d);
-            ready[q] = 1;
-            done.notify_all();
+            const size_t m = order[next++];
+            hold.unlock();
+            Decoded d = decode(pictures_[m].path);
+            hold.lock();
+            ready.push_back({m, std::move(d)});
+            changed.notify_all();
         }
     };
     std::vector<std::thread> helpers;
@@ -379,7 +397,7 @@ bool SpriteAtlas::makeResident(size_t page) const {
     const unsigned cores = std::thread::hardware_concurrency();
 #endif
     const size_t extra =
-        std::min<size_t>(cores > 1 ? cores - 1 : 0, std::min<size_t>(7, members.size() / 4));
+        std::min<size_t>(cores > 1 ? cores - 1 : 0, std::min<size_t>(kHelpers, order.size() - 1));
     try {
         for (size_t i = 0; i < extra; ++i) {
             helpers.emplace_back(work);
@@ -388,15 +406,25 @@ bool SpriteAtlas::makeResident(size_t page) const {
         // No threads here (a browser build without them): this one decodes as it goes.
     }
     bool ok = true;
-    for (size_t q = 0; q < members.size(); ++q) {
-        if (helpers.empty()) {
-            decoded[q] = decode(pictures_[members[q]].path);
+    std::unique_lock<std::mutex> hold(lock);
+    while (uploaded < order.size()) {
+        Done done;
+        if (!ready.empty()) {
+            done = std::move(ready.back());
+            ready.pop_back();
+            changed.notify_all();
+        } else if (next < order.size()) {
+            done.member = order[next++];
+            hold.unlock();
+            done.picture = decode(pictures_[done.member].path);
+            hold.lock();
         } else {
-            std::unique_lock<std::mutex> hold(lock);
-            done.wait(hold, [&] { return ready[q] != 0; });
+            changed.wait(hold, [&] { return !ready.empty(); });
+            continue;
         }
-        Decoded d = std::move(decoded[q]);
-        const Picture& pic = pictures_[members[q]];
+        hold.unlock();
+        const Decoded& d = done.picture;
+        const Picture& pic = pictures_[done.member];
         if (!d.problem.empty() || d.w != pic.w || d.h != pic.h) {
             if (ok) {
                 std::fprintf(
@@ -414,17 +442,17 @@ bool SpriteAtlas::makeResident(size_t page) const {
                 ok = false;
             }
         }
-        d = Decoded{}; // gone before the next one is waited for
-        std::lock_guard<std::mutex> hold(lock);
-        uploaded = q + 1;
-        done.notify_all();
+        done = Done{}; // gone before the next one is taken
+        hold.lock();
+        ++uploaded;
     }
+    hold.unlock();
     for (std::thread& h : helpers) {
         h.join();
     }
     p.texture = t;
     p.lastDrawn = frame_;
-    for (size_t m : members) {
+    for (size_t m : p.members) {
         frames_[m].texture = t;
     }
     return ok;

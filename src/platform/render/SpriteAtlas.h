@@ -86,6 +86,9 @@ public:
     /// resident and marked as drawn. A name the atlas lacks is reported once on stderr (a
     /// typo in scene data shows instead of vanishing).
     const SpriteFrame* resolve(const Sprite& sprite) const;
+    /// The frame of a sprite as `resolve` finds it, without reading its page or counting it
+    /// as drawn: its size and pivot are known before its pixels are (its texture may be null).
+    const SpriteFrame* describe(const Sprite& sprite) const;
     /// A small opaque white patch (its coordinates sit inside it) for plain colour fills.
     const SpriteFrame& white() const { return white_; }
 
