@@ -119,6 +119,25 @@ TEST_F(SpriteAtlasCutTest, CutPicturesDrawLikeWholeOnesEveryWayTheyAreDrawn) {
     }
 }
 
+// A picture's size and pivot are known before its pixels: asking for them (to see whether it
+// is on the screen at all) reads no page.
+TEST_F(SpriteAtlasCutTest, DescribingAPictureReadsNoPage) {
+    writeSolidPng(dir.file("set/a/one.png"), 32, 24, 0xff3366ccu);
+    std::string error;
+    ASSERT_TRUE(atlas.load(renderer.sdl(), dir.file("set"), "", error)) << error;
+    const Sprite one("a/one");
+    const SpriteFrame* f = atlas.describe(one);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->width, 32);
+    EXPECT_EQ(f->height, 24);
+    EXPECT_EQ(f->texture, nullptr);
+    EXPECT_EQ(atlas.residentPages(), 1);
+    EXPECT_EQ(atlas.resolve(one), f) << "the same frame, now with its page";
+    EXPECT_NE(f->texture, nullptr);
+    EXPECT_EQ(atlas.residentPages(), 2);
+    EXPECT_EQ(atlas.describe(Sprite("a/none")), nullptr);
+}
+
 TEST_F(SpriteAtlasCutTest, PagesComeWhenDrawnAndGoWhenIdle) {
     writeSolidPng(dir.file("set/a/one.png"), 32, 32, 0xff3366ccu);
     writeSolidPng(dir.file("set/b/two.png"), 32, 32, 0xffcc3366u);
