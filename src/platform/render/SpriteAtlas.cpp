@@ -359,6 +359,32 @@ bool SpriteAtlas::makeResident(size_t page) const {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
 
+    if (p.aheadReady) {
+        // Read ahead while the window opened: only the uploads are left.
+        bool ok = true;
+        for (size_t m : p.members) {
+            const Picture& pic = pictures_[m];
+            const SDL_Rect r{pic.x - kRing, pic.y - kRing, pic.w + 2 * kRing, pic.h + 2 * kRing};
+            const uint32_t* from =
+                p.ahead.data() + static_cast<size_t>(r.y) * static_cast<size_t>(p.width) + r.x;
+            if (SDL_UpdateTexture(t, &r, from, p.width * 4) != 0) {
+                if (ok) {
+                    std::fprintf(stderr, "curbside: cannot upload sprite %s: %s\n",
+                                 pic.path.c_str(), SDL_GetError());
+                }
+                ok = false;
+            }
+        }
+        std::vector<uint32_t>().swap(p.ahead);
+        p.aheadReady = false;
+        p.texture = t;
+        p.lastDrawn = frame_;
+        for (size_t m : p.members) {
+            frames_[m].texture = t;
+        }
+        return ok;
+    }
+    std::vector<uint32_t>().swap(p.ahead); // a picture was not read ahead: all again
     // The largest pictures are decoded first, so no late big one keeps the page waiting.
     std::vector<size_t> order(p.members);
     std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
@@ -460,6 +486,21 @@ bool SpriteAtlas::makeResident(size_t page) const {
 
 bool SpriteAtlas::load(SDL_Renderer* renderer, const std::string& dir,
                        const std::string& slicesPath, std::string& error) {
+    maxSide_ = largestSide(renderer);
+    return layOut(dir, slicesPath, error) && attach(renderer, error);
+}
+
+int SpriteAtlas::largestSide(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    if (info.max_texture_width > 0 && info.max_texture_height > 0) {
+        return std::min(info.max_texture_width, info.max_texture_height);
+    }
+    return kNoLimit; // the software renderer states no limit
+}
+
+bool SpriteAtlas::layOut(const std::string& dir, const std::string& slicesPath,
+                         std::string& error) {
     clear();
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
@@ -504,14 +545,6 @@ bool SpriteAtlas::load(SDL_Renderer* renderer, const std::string& dir,
                   : slash == std::string::npos ? std::string()
                                                : s.name.substr(0, slash);
     }
-    renderer_ = renderer;
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    if (info.max_texture_width > 0 && info.max_texture_height > 0) {
-        maxSide_ = std::min(info.max_texture_width, info.max_texture_height);
-    } else {
-        maxSide_ = 16384; // the software renderer states no limit
-    }
     if (!plan(sprites, error)) {
         clear();
         return false;
@@ -526,6 +559,91 @@ bool SpriteAtlas::load(SDL_Renderer* renderer, const std::string& dir,
         clear();
         return false;
     }
+    dir_ = dir;
+    slicesPath_ = slicesPath;
+    return true;
+}
+
+void SpriteAtlas::readAhead(const std::vector<std::string>& folders) {
+    // Whole pages of the folders, not the pictures standing alone in them.
+    std::vector<size_t> pictures;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        Page& p = pages_[i];
+        if (p.members.empty() || p.texture != nullptr) {
+            continue;
+        }
+        const std::string& first = frames_[p.members.front()].name;
+        const bool wanted = std::any_of(folders.begin(), folders.end(), [&](const std::string& f) {
+            return first.size() > f.size() && first.compare(0, f.size(), f) == 0 &&
+                   first[f.size()] == '/';
+        });
+        if (!wanted || (p.members.size() == 1 && p.width == pictures_[p.members[0]].w + 2 * kRing &&
+                        p.height == pictures_[p.members[0]].h + 2 * kRing)) {
+            continue;
+        }
+        p.ahead.assign(static_cast<size_t>(p.width) * static_cast<size_t>(p.height), 0u);
+        p.aheadReady = true;
+        pictures.insert(pictures.end(), p.members.begin(), p.members.end());
+    }
+    std::stable_sort(pictures.begin(), pictures.end(), [this](size_t a, size_t b) {
+        return static_cast<long>(pictures_[a].w) * pictures_[a].h >
+               static_cast<long>(pictures_[b].w) * pictures_[b].h;
+    });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t q = next++; q < pictures.size(); q = next++) {
+            const Picture& pic = pictures_[pictures[q]];
+            Page& p = pages_[static_cast<size_t>(pic.page)];
+            const Decoded d = decode(pic.path);
+            if (!d.problem.empty() || d.w != pic.w || d.h != pic.h) {
+                p.aheadReady = false; // read again when drawn, which says what is wrong
+                continue;
+            }
+            const size_t fw = static_cast<size_t>(d.w + 2 * kRing);
+            for (int y = 0; y < d.h + 2 * kRing; ++y) {
+                std::memcpy(p.ahead.data() + static_cast<size_t>(pic.y - kRing + y) * p.width +
+                                (pic.x - kRing),
+                            d.framed.get() + static_cast<size_t>(y) * fw, fw * 4);
+            }
+        }
+    };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const unsigned cores = 1;
+#else
+    const unsigned cores = std::thread::hardware_concurrency();
+#endif
+    std::vector<std::thread> helpers;
+    const size_t extra =
+        std::min<size_t>(cores > 1 ? cores - 1 : 0, std::min<size_t>(kHelpers, pictures.size()));
+    try {
+        for (size_t i = 0; i < extra; ++i) {
+            helpers.emplace_back(work);
+        }
+    } catch (const std::system_error&) {
+        // Fewer helpers: the rest is done here.
+    }
+    work();
+    for (std::thread& h : helpers) {
+        h.join();
+    }
+}
+
+bool SpriteAtlas::attach(SDL_Renderer* renderer, std::string& error) {
+    const int side = largestSide(renderer);
+    int widest = 0;
+    for (const Page& p : pages_) {
+        widest = std::max({widest, p.width, p.height});
+    }
+    if (side < std::min(pageSize_, maxSide_) || widest > side) {
+        // Laid out for larger textures than this renderer takes: again, for this one.
+        maxSide_ = side;
+        const std::string dir = dir_, slices = slicesPath_;
+        if (!layOut(dir, slices, error)) {
+            return false;
+        }
+    }
+    maxSide_ = side;
+    renderer_ = renderer;
     // The plain-fill patch has a page of its own, always there.
     Page& whitePage = pages_[whitePage_];
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
@@ -631,7 +749,7 @@ bool SpriteAtlas::plan(std::vector<Loaded>& sprites, std::string& error) {
             for (size_t p = 0; p < packers.size(); ++p) {
                 // Pages are cut to the height they use.
                 const int h = alone[p] ? packers[p].height() : std::max(1, packers[p].usedHeight());
-                t.pages.push_back({packers[p].width(), h, nullptr, {}, 0, false, false});
+                t.pages.push_back({packers[p].width(), h, nullptr, {}, 0, false, false, {}, false});
                 t.area += static_cast<size_t>(packers[p].width()) * static_cast<size_t>(h);
             }
             // Fewest pages first (drawing switches texture less), then least area.
@@ -651,7 +769,8 @@ bool SpriteAtlas::plan(std::vector<Loaded>& sprites, std::string& error) {
         }
     }
     whitePage_ = pages_.size();
-    pages_.push_back({kWhiteSide + 2 * kRing, kWhiteSide + 2 * kRing, nullptr, {}, 0, true, false});
+    pages_.push_back(
+        {kWhiteSide + 2 * kRing, kWhiteSide + 2 * kRing, nullptr, {}, 0, true, false, {}, false});
     return true;
 }
 
