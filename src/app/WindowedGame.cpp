@@ -77,7 +77,10 @@ bool WindowedGame::open(std::string& error) {
     std::thread early;
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     try {
-        early = std::thread(layOut);
+        early = std::thread([&layOut] {
+            layOut();
+            SDL_TLSCleanup(); // what SDL keeps for this thread (its error text) goes too
+        });
     } catch (const std::system_error&) {
         // No thread to be had: loaded here once the window is open.
     }

@@ -426,7 +426,10 @@ bool SpriteAtlas::makeResident(size_t page) const {
         std::min<size_t>(cores > 1 ? cores - 1 : 0, std::min<size_t>(kHelpers, order.size() - 1));
     try {
         for (size_t i = 0; i < extra; ++i) {
-            helpers.emplace_back(work);
+            helpers.emplace_back([&work] {
+                work();
+                SDL_TLSCleanup(); // what SDL keeps for this thread (its error text) goes too
+            });
         }
     } catch (const std::system_error&) {
         // No threads here (a browser build without them): this one decodes as it goes.
@@ -617,7 +620,10 @@ void SpriteAtlas::readAhead(const std::vector<std::string>& folders) {
         std::min<size_t>(cores > 1 ? cores - 1 : 0, std::min<size_t>(kHelpers, pictures.size()));
     try {
         for (size_t i = 0; i < extra; ++i) {
-            helpers.emplace_back(work);
+            helpers.emplace_back([&work] {
+                work();
+                SDL_TLSCleanup(); // what SDL keeps for this thread (its error text) goes too
+            });
         }
     } catch (const std::system_error&) {
         // Fewer helpers: the rest is done here.

@@ -134,6 +134,7 @@ TEST_F(SpriteAtlasCutTest, PagesReadAheadDrawAsPagesReadWhenDrawn) {
     std::thread away([&] {
         ASSERT_TRUE(early.layOut(dir.file("set"), "", error)) << error;
         early.readAhead({"a", "missing"});
+        SDL_TLSCleanup();
     });
     away.join();
     EXPECT_EQ(early.residentPages(), 0) << "no texture before the renderer";
