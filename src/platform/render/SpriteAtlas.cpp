@@ -136,6 +136,30 @@ Decoded decode(const std::string& path) {
     return out;
 }
 
+/// Up to `wanted` threads helping this one with `work` (fewer where the cores or the threads
+/// run out, none in a browser build without shared memory), each letting go of what SDL
+/// keeps for it (a failed read's error text) when done. The caller joins them.
+template <typename Work> std::vector<std::thread> startHelpers(size_t wanted, Work& work) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const unsigned cores = 1;
+#else
+    const unsigned cores = std::thread::hardware_concurrency();
+#endif
+    const size_t n = std::min<size_t>(cores > 1 ? cores - 1 : 0, std::min(kHelpers, wanted));
+    std::vector<std::thread> helpers;
+    try {
+        for (size_t i = 0; i < n; ++i) {
+            helpers.emplace_back([&work] {
+                work();
+                SDL_TLSCleanup();
+            });
+        }
+    } catch (const std::system_error&) {
+        // Fewer threads to be had: this one does the rest.
+    }
+    return helpers;
+}
+
 uint32_t big32(const unsigned char* at) {
     return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 |
            static_cast<uint32_t>(at[2]) << 8 | static_cast<uint32_t>(at[3]);
@@ -416,24 +440,7 @@ bool SpriteAtlas::makeResident(size_t page) const {
             changed.notify_all();
         }
     };
-    std::vector<std::thread> helpers;
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    const unsigned cores = 1; // a page without shared memory runs it all on this thread
-#else
-    const unsigned cores = std::thread::hardware_concurrency();
-#endif
-    const size_t extra =
-        std::min<size_t>(cores > 1 ? cores - 1 : 0, std::min<size_t>(kHelpers, order.size() - 1));
-    try {
-        for (size_t i = 0; i < extra; ++i) {
-            helpers.emplace_back([&work] {
-                work();
-                SDL_TLSCleanup(); // what SDL keeps for this thread (its error text) goes too
-            });
-        }
-    } catch (const std::system_error&) {
-        // No threads here (a browser build without them): this one decodes as it goes.
-    }
+    std::vector<std::thread> helpers = startHelpers(order.size() - 1, work);
     bool ok = true;
     std::unique_lock<std::mutex> hold(lock);
     while (uploaded < order.size()) {
@@ -610,24 +617,7 @@ void SpriteAtlas::readAhead(const std::vector<std::string>& folders) {
             }
         }
     };
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    const unsigned cores = 1;
-#else
-    const unsigned cores = std::thread::hardware_concurrency();
-#endif
-    std::vector<std::thread> helpers;
-    const size_t extra =
-        std::min<size_t>(cores > 1 ? cores - 1 : 0, std::min<size_t>(kHelpers, pictures.size()));
-    try {
-        for (size_t i = 0; i < extra; ++i) {
-            helpers.emplace_back([&work] {
-                work();
-                SDL_TLSCleanup(); // what SDL keeps for this thread (its error text) goes too
-            });
-        }
-    } catch (const std::system_error&) {
-        // Fewer helpers: the rest is done here.
-    }
+    std::vector<std::thread> helpers = startHelpers(pictures.size(), work);
     work();
     for (std::thread& h : helpers) {
         h.join();
