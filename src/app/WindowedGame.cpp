@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 
 namespace cs {
 
@@ -54,13 +56,6 @@ WindowedGame::~WindowedGame() {
 }
 
 bool WindowedGame::open(std::string& error) {
-    if (!window_.open(config_.window, error) || !renderer_.open(window_, config_.vsync, error)) {
-        return false;
-    }
-    if (engine_.config().deterministic) {
-        // The fixed clock draws frames back to back: keep the driver within a few of them.
-        renderer_.setDrainEvery(kDrainEvery);
-    }
     const std::string sprites = config_.spriteDir.empty() ? defaultSpriteDir() : config_.spriteDir;
     // The default folder takes the source tree's slices; another folder its own slices.json.
     std::string slices = config_.slicesPath;
@@ -69,7 +64,49 @@ bool WindowedGame::open(std::string& error) {
         std::filesystem::exists(defaultSlicesPath(), ec)) {
         slices = defaultSlicesPath();
     }
-    if (!atlas_.load(renderer_.sdl(), sprites, slices, error)) {
+    // Opening the window and its renderer mostly waits for the driver: meanwhile the
+    // sprites are laid out and the home screen's pages read on another thread.
+    bool laidOut = false;
+    std::string layoutError;
+    auto layOut = [&] {
+        laidOut = atlas_.layOut(sprites, slices, layoutError);
+        if (laidOut) {
+            atlas_.readAhead(config_.readAhead);
+        }
+    };
+    std::thread early;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    try {
+        early = std::thread([&layOut] {
+            layOut();
+            SDL_TLSCleanup(); // what SDL keeps for this thread (its error text) goes too
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: loaded here once the window is open.
+    }
+#endif
+    const bool ranEarly = early.joinable();
+    const bool opened =
+        window_.open(config_.window, error) && renderer_.open(window_, config_.vsync, error);
+    if (early.joinable()) {
+        early.join();
+    }
+    if (!opened) {
+        atlas_.clear();
+        return false;
+    }
+    if (engine_.config().deterministic) {
+        // The fixed clock draws frames back to back: keep the driver within a few of them.
+        renderer_.setDrainEvery(kDrainEvery);
+    }
+    if (!ranEarly) {
+        if (!atlas_.load(renderer_.sdl(), sprites, slices, error)) {
+            return false;
+        }
+    } else if (!laidOut) {
+        error = layoutError;
+        return false;
+    } else if (!atlas_.attach(renderer_.sdl(), error)) {
         return false;
     }
     if (!fonts_.open(renderer_.sdl(),

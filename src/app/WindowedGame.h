@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cs {
 
@@ -30,6 +31,8 @@ struct WindowedGameConfig {
     /// source tree; with another folder, its own slices.json if it has one.
     std::string slicesPath;
     std::string fontPath;
+    /// Sprite folders whose pages are read while the window opens: the home screen's.
+    std::vector<std::string> readAhead = {"ui", "icons", "scenery", "road"};
 };
 
 /// The game in a window: opens it, builds the renderer, atlas, fonts, drawing system and

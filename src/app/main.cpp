@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
     }
     const int code = cs::WindowedRunner(options).run();
 #if !defined(__SANITIZE_ADDRESS__)
-    // The store and the trace are closed by now; what is left (the drivers' threads and
-    // memory, the sound device) the system takes back faster than a tidy exit tears it down.
+    // Every store write is committed and the trace is closed by now; what is left (the
+    // window and its textures, the objects, the drivers' threads and memory, the sound
+    // device) the system takes back faster than a tidy exit tears it down.
     // Sanitizer builds take the long way, so leaks are still found.
     std::fflush(nullptr);
     std::_Exit(code);

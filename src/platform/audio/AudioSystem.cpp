@@ -38,6 +38,10 @@ struct AudioSystem::Later {
     std::condition_variable done;
     bool finished = false;
     std::vector<std::vector<int16_t>> pcm;
+    /// Each clip in the backend's form with its length, when the backend prepares clips
+    /// (its samples are then let go).
+    std::vector<std::vector<uint8_t>> prepared;
+    std::vector<double> seconds;
     std::thread maker;
 };
 
@@ -64,10 +68,27 @@ void AudioSystem::addClipsLater(std::vector<std::string> names, int sampleRate, 
         }
     }
     Later* l = later.get();
-    auto run = [l, make = std::move(make)] {
+    auto run = [l, make = std::move(make), prepare = clipPreparer()] {
         std::vector<std::vector<int16_t>> pcm = make(l->stop);
+        std::vector<std::vector<uint8_t>> prepared;
+        std::vector<double> seconds;
+        if (prepare && l->sampleRate > 0) {
+            for (std::vector<int16_t>& clip : pcm) {
+                if (l->stop) {
+                    break;
+                }
+                seconds.push_back(static_cast<double>(clip.size()) / l->sampleRate);
+                prepared.push_back(clip.empty() ? std::vector<uint8_t>()
+                                                : prepare(clip, l->sampleRate));
+                if (!prepared.back().empty()) {
+                    std::vector<int16_t>().swap(clip);
+                }
+            }
+        }
         std::lock_guard<std::mutex> hold(l->lock);
         l->pcm = std::move(pcm);
+        l->prepared = std::move(prepared);
+        l->seconds = std::move(seconds);
         l->finished = true;
         l->done.notify_all();
     };
@@ -108,7 +129,13 @@ void AudioSystem::collectClips(bool wait) {
         if (unmade_.erase(name) == 0) {
             continue; // registered meanwhile by addClip
         }
-        if (i >= batch->pcm.size() || !addClip(name, batch->pcm[i], batch->sampleRate)) {
+        if (i < batch->prepared.size() && !batch->prepared[i].empty()) {
+            if (loadPreparedClip(name, std::move(batch->prepared[i]))) {
+                clips_[name] = batch->seconds[i];
+            } else {
+                clips_.erase(name);
+            }
+        } else if (i >= batch->pcm.size() || !addClip(name, batch->pcm[i], batch->sampleRate)) {
             clips_.erase(name);
         }
     }

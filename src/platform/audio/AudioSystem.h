@@ -31,6 +31,10 @@ public:
     /// Makes the samples of a batch of clips, in order; should give up soon once `stop` is set.
     using ClipMaker =
         std::function<std::vector<std::vector<int16_t>>(const std::atomic<bool>& stop)>;
+    /// Turns a clip's mono samples at a rate into the backend's own form of it (its device's
+    /// format). It holds nothing of the backend, so it may run on another thread.
+    using ClipPreparer =
+        std::function<std::vector<uint8_t>(std::span<const int16_t> samples, int sampleRate)>;
 
     AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
@@ -97,6 +101,13 @@ public:
 protected:
     virtual bool loadClip(const std::string& name, std::span<const int16_t> samples,
                           int sampleRate) = 0;
+    /// What turns clips made later into the backend's form on their own thread, so only
+    /// the hand-over is left for the frame that collects them; none: `loadClip` there.
+    virtual ClipPreparer clipPreparer() const { return {}; }
+    /// Takes a clip in the form the preparer gave; false if it cannot.
+    virtual bool loadPreparedClip(const std::string& /*name*/, std::vector<uint8_t> /*data*/) {
+        return false;
+    }
     virtual void startClip(const std::string& name, float volume) = 0;
     virtual void startMusic(const std::string& name, float volume) = 0;
     virtual void changeMusicVolume(float volume) = 0;

@@ -80,25 +80,52 @@ int SdlAudio::playingChannels() const {
     return open_ ? Mix_Playing(-1) : 0;
 }
 
+namespace {
+/// Mono samples at a rate in the device's format; empty if SDL cannot convert them.
+std::vector<Uint8> convert(std::span<const int16_t> samples, int sampleRate, Uint16 format,
+                           int channels, int frequency) {
+    SDL_AudioCVT cvt;
+    if (samples.empty() || SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, sampleRate, format,
+                                             static_cast<Uint8>(channels), frequency) < 0) {
+        return {};
+    }
+    const size_t bytes = samples.size() * sizeof(int16_t);
+    std::vector<Uint8> data(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(data.data(), samples.data(), bytes);
+    cvt.buf = data.data();
+    cvt.len = static_cast<int>(bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        return {};
+    }
+    data.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    return data;
+}
+} // namespace
+
 bool SdlAudio::loadClip(const std::string& name, std::span<const int16_t> samples, int sampleRate) {
     if (!open_) {
         return false;
     }
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, sampleRate, format_,
-                          static_cast<Uint8>(outChannels_), frequency_) < 0) {
+    std::vector<Uint8> data = convert(samples, sampleRate, format_, outChannels_, frequency_);
+    return !data.empty() && loadPreparedClip(name, std::move(data));
+}
+
+AudioSystem::ClipPreparer SdlAudio::clipPreparer() const {
+    if (!open_) {
+        return {};
+    }
+    return [format = format_, channels = outChannels_,
+            frequency = frequency_](std::span<const int16_t> samples, int sampleRate) {
+        return convert(samples, sampleRate, format, channels, frequency);
+    };
+}
+
+bool SdlAudio::loadPreparedClip(const std::string& name, std::vector<uint8_t> data) {
+    if (!open_ || data.empty()) {
         return false;
     }
     auto clip = std::make_unique<Clip>();
-    const size_t bytes = samples.size() * sizeof(int16_t);
-    clip->data.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(clip->data.data(), samples.data(), bytes);
-    cvt.buf = clip->data.data();
-    cvt.len = static_cast<int>(bytes);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        return false;
-    }
-    clip->data.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    clip->data = std::move(data);
     clip->chunk = Mix_QuickLoad_RAW(clip->data.data(), static_cast<Uint32>(clip->data.size()));
     if (clip->chunk == nullptr) {
         return false;

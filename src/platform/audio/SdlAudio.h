@@ -45,6 +45,8 @@ public:
 protected:
     bool loadClip(const std::string& name, std::span<const int16_t> samples,
                   int sampleRate) override;
+    ClipPreparer clipPreparer() const override;
+    bool loadPreparedClip(const std::string& name, std::vector<uint8_t> data) override;
     void startClip(const std::string& name, float volume) override;
     void startMusic(const std::string& name, float volume) override;
     void changeMusicVolume(float volume) override;

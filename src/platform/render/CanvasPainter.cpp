@@ -5,6 +5,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextDrawer.h"
+#include "platform/render/WorldPainter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -125,6 +126,13 @@ void CanvasPainter::draw(const UiLayout& layout, const UiCanvasBatch& batch, con
 }
 
 void CanvasPainter::drawImage(const Image& image, const UiDrawItem& item, const Affine2& toOutput) {
+    // Outside what is drawn into, its picture is not read.
+    if (WorldPainter::misses(
+            toOutput, item.rect.min(), item.rect.max(),
+            {static_cast<float>(clip_.x), static_cast<float>(clip_.y)},
+            {static_cast<float>(clip_.x + clip_.w), static_cast<float>(clip_.y + clip_.h)})) {
+        return;
+    }
     const SpriteFrame* f = &atlas_.white();
     if (!image.sprite.empty()) {
         f = atlas_.resolve(image.sprite);

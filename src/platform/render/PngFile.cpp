@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace cs {
@@ -28,14 +30,75 @@ uint32_t crcOf(const unsigned char* data, size_t size) {
     return static_cast<uint32_t>(crc32(0L, data, static_cast<uInt>(size)));
 }
 
-bool pack(const std::vector<unsigned char>& raw, std::vector<unsigned char>& packed) {
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    packed.resize(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
-                  Z_BEST_SPEED) != Z_OK) {
+// Rows per band at least: smaller bands would cost more in lost matches than they save.
+constexpr size_t kBandBytes = 256 * 1024;
+constexpr unsigned kMaxBands = 8;
+
+/// One band of the stream as raw deflate blocks, ending on a byte boundary (the last one
+/// ends the stream). Bands share no history, so they are packed side by side.
+bool packBand(const unsigned char* data, size_t size, bool last, std::vector<unsigned char>& out) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         return false;
     }
-    packed.resize(packedSize);
+    out.resize(deflateBound(&z, static_cast<uLong>(size)) + 16);
+    z.next_in = const_cast<unsigned char*>(data);
+    z.avail_in = static_cast<uInt>(size);
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    const bool ok = last ? rc == Z_STREAM_END : rc == Z_OK && z.avail_in == 0;
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    return ok;
+}
+
+/// A zlib stream of `raw`: bands of rows deflated on threads of their own (where there are
+/// threads and enough rows), one after another, with the checksum of the whole.
+bool pack(const std::vector<unsigned char>& raw, size_t rowBytes,
+          std::vector<unsigned char>& packed) {
+    const size_t rows = raw.size() / rowBytes;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t bands =
+        std::max<size_t>(1, std::min<size_t>({cores, kMaxBands, raw.size() / kBandBytes, rows}));
+    std::vector<std::vector<unsigned char>> out(bands);
+    std::vector<uLong> sums(bands, 0);
+    std::vector<size_t> starts(bands + 1, raw.size());
+    for (size_t b = 0; b < bands; ++b) {
+        starts[b] = rows * b / bands * rowBytes;
+    }
+    std::vector<char> ok(bands, 0);
+    auto run = [&](size_t b) {
+        const unsigned char* data = raw.data() + starts[b];
+        const size_t size = starts[b + 1] - starts[b];
+        sums[b] = adler32(adler32(0L, nullptr, 0), data, static_cast<uInt>(size));
+        ok[b] = packBand(data, size, b + 1 == bands, out[b]) ? 1 : 0;
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (size_t b = 1; b < bands; ++b) {
+            helpers.emplace_back(run, b);
+        }
+    } catch (const std::system_error&) {
+        // No more threads: this one packs the rest.
+    }
+    run(0);
+    for (size_t b = helpers.size() + 1; b < bands; ++b) {
+        run(b);
+    }
+    for (std::thread& t : helpers) {
+        t.join();
+    }
+    uLong sum = adler32(0L, nullptr, 0);
+    packed = {0x78, 0x01}; // deflate, 32 KiB window, the fastest level
+    for (size_t b = 0; b < bands; ++b) {
+        if (ok[b] == 0) {
+            return false;
+        }
+        sum = adler32_combine(sum, sums[b], static_cast<z_off_t>(starts[b + 1] - starts[b]));
+        packed.insert(packed.end(), out[b].begin(), out[b].end());
+    }
+    put32(packed, static_cast<uint32_t>(sum));
     return true;
 }
 #else
@@ -52,7 +115,8 @@ uint32_t crcOf(const unsigned char* data, size_t size) {
     return c ^ 0xffffffffu;
 }
 
-bool pack(const std::vector<unsigned char>& raw, std::vector<unsigned char>& packed) {
+bool pack(const std::vector<unsigned char>& raw, size_t /*rowBytes*/,
+          std::vector<unsigned char>& packed) {
     packed = {0x78, 0x01};
     size_t at = 0;
     do {
@@ -112,7 +176,7 @@ bool encode(SDL_Surface* surface, std::vector<unsigned char>& file, std::string&
         }
     }
     std::vector<unsigned char> packed;
-    if (!pack(raw, packed)) {
+    if (!pack(raw, rowBytes + 1, packed)) {
         problem = "deflate failed";
         return false;
     }

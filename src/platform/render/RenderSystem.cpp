@@ -120,6 +120,9 @@ void RenderSystem::draw() {
         static_cast<float>(v.x) + 0.5f * static_cast<float>(v.w) - eye.x * ppu,
         static_cast<float>(v.y) + 0.5f * static_cast<float>(v.h) + eye.y * ppu};
     painter_.begin(outputFromWorld, ppu, engine_.time().time());
+    painter_.setVisibleArea(
+        {static_cast<float>(view.x), static_cast<float>(view.y)},
+        {static_cast<float>(view.x + view.w), static_cast<float>(view.y + view.h)});
     layout_.build(engine_.world(), placement);
 
     entries_.clear();

@@ -31,6 +31,8 @@ constexpr int kRing = 1;
 constexpr int kWhiteSide = 4;
 // Decoded pictures waiting for their upload, at most, while a page is read.
 constexpr size_t kAhead = 4;
+// Threads that help this one decode a page, at most.
+constexpr size_t kHelpers = 7;
 // Page widths tried for a folder, from its widest picture's up to a full page.
 constexpr int kWidthStep = 64;
 
@@ -132,6 +134,30 @@ Decoded decode(const std::string& path) {
     out.w = picture->w;
     out.h = picture->h;
     return out;
+}
+
+/// Up to `wanted` threads helping this one with `work` (fewer where the cores or the threads
+/// run out, none in a browser build without shared memory), each letting go of what SDL
+/// keeps for it (a failed read's error text) when done. The caller joins them.
+template <typename Work> std::vector<std::thread> startHelpers(size_t wanted, Work& work) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const unsigned cores = 1;
+#else
+    const unsigned cores = std::thread::hardware_concurrency();
+#endif
+    const size_t n = std::min<size_t>(cores > 1 ? cores - 1 : 0, std::min(kHelpers, wanted));
+    std::vector<std::thread> helpers;
+    try {
+        for (size_t i = 0; i < n; ++i) {
+            helpers.emplace_back([&work] {
+                work();
+                SDL_TLSCleanup();
+            });
+        }
+    } catch (const std::system_error&) {
+        // Fewer threads to be had: this one does the rest.
+    }
+    return helpers;
 }
 
 uint32_t big32(const unsigned char* at) {
@@ -267,19 +293,27 @@ const SpriteFrame* SpriteAtlas::find(std::string_view name) const {
     return &*it;
 }
 
-const SpriteFrame* SpriteAtlas::resolve(const Sprite& sprite) const {
+const SpriteFrame* SpriteAtlas::describe(const Sprite& sprite) const {
     if (sprite.empty() || serial_ == 0) {
         return nullptr;
     }
     if (sprite.atlasSerial_ != serial_) {
-        const SpriteFrame* f = find(sprite.name());
+        auto it =
+            std::lower_bound(frames_.begin(), frames_.end(), sprite.name(),
+                             [](const SpriteFrame& f, std::string_view n) { return f.name < n; });
+        const bool found = it != frames_.end() && it->name == sprite.name();
         sprite.atlasSerial_ = serial_;
-        sprite.frame_ = f != nullptr ? static_cast<int>(f - frames_.data()) : -1;
-        if (f == nullptr && missing_.insert(sprite.name()).second) {
+        sprite.frame_ = found ? static_cast<int>(it - frames_.begin()) : -1;
+        if (!found && missing_.insert(sprite.name()).second) {
             std::fprintf(stderr, "curbside: no sprite \"%s\"\n", sprite.name().c_str());
         }
     }
-    if (sprite.frame_ < 0) {
+    return sprite.frame_ < 0 ? nullptr : &frames_[static_cast<size_t>(sprite.frame_)];
+}
+
+const SpriteFrame* SpriteAtlas::resolve(const Sprite& sprite) const {
+    const SpriteFrame* known = describe(sprite);
+    if (known == nullptr) {
         return nullptr;
     }
     SpriteFrame& f = frames_[static_cast<size_t>(sprite.frame_)];
@@ -349,54 +383,84 @@ bool SpriteAtlas::makeResident(size_t page) const {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
 
-    // Helpers decode while this thread uploads what is done, so at most a few decoded
-    // pictures wait in memory at any time.
-    const std::vector<size_t>& members = p.members;
-    std::vector<Decoded> decoded(members.size());
-    std::vector<uint8_t> ready(members.size(), 0);
-    std::mutex lock;
-    std::condition_variable done;
-    std::atomic<size_t> next{0};
-    // Helpers stay at most a few pictures ahead of the uploads.
-    size_t uploaded = 0;
-    auto work = [&] {
-        for (size_t q = next++; q < members.size(); q = next++) {
-            {
-                std::unique_lock<std::mutex> hold(lock);
-                done.wait(hold, [&] { return q < uploaded + kAhead; });
+    if (p.aheadReady) {
+        // Read ahead while the window opened: only the uploads are left.
+        bool ok = true;
+        for (size_t m : p.members) {
+            const Picture& pic = pictures_[m];
+            const SDL_Rect r{pic.x - kRing, pic.y - kRing, pic.w + 2 * kRing, pic.h + 2 * kRing};
+            const uint32_t* from =
+                p.ahead.data() + static_cast<size_t>(r.y) * static_cast<size_t>(p.width) + r.x;
+            if (SDL_UpdateTexture(t, &r, from, p.width * 4) != 0) {
+                if (ok) {
+                    std::fprintf(stderr, "curbside: cannot upload sprite %s: %s\n",
+                                 pic.path.c_str(), SDL_GetError());
+                }
+                ok = false;
             }
-            Decoded d = decode(pictures_[members[q]].path);
-            std::lock_guard<std::mutex> hold(lock);
-            decoded[q] = std::move(d);
-            ready[q] = 1;
-            done.notify_all();
+        }
+        std::vector<uint32_t>().swap(p.ahead);
+        p.aheadReady = false;
+        p.texture = t;
+        p.lastDrawn = frame_;
+        for (size_t m : p.members) {
+            frames_[m].texture = t;
+        }
+        return ok;
+    }
+    std::vector<uint32_t>().swap(p.ahead); // a picture was not read ahead: all again
+    // The largest pictures are decoded first, so no late big one keeps the page waiting.
+    std::vector<size_t> order(p.members);
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+        return static_cast<long>(pictures_[a].w) * pictures_[a].h >
+               static_cast<long>(pictures_[b].w) * pictures_[b].h;
+    });
+    // Helpers decode while this thread uploads whatever is done (and decodes too when
+    // nothing is waiting), so at most a few decoded pictures wait in memory at any time.
+    struct Done {
+        size_t member = 0;
+        Decoded picture;
+    };
+    std::vector<Done> ready;
+    std::mutex lock;
+    std::condition_variable changed;
+    size_t next = 0, uploaded = 0;
+    auto work = [&] {
+        std::unique_lock<std::mutex> hold(lock);
+        while (true) {
+            changed.wait(hold, [&] { return next >= order.size() || ready.size() < kAhead; });
+            if (next >= order.size()) {
+                return;
+            }
+            const size_t m = order[next++];
+            hold.unlock();
+            Decoded d = decode(pictures_[m].path);
+            hold.lock();
+            ready.push_back({m, std::move(d)});
+            changed.notify_all();
         }
     };
-    std::vector<std::thread> helpers;
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    const unsigned cores = 1; // a page without shared memory runs it all on this thread
-#else
-    const unsigned cores = std::thread::hardware_concurrency();
-#endif
-    const size_t extra =
-        std::min<size_t>(cores > 1 ? cores - 1 : 0, std::min<size_t>(7, members.size() / 4));
-    try {
-        for (size_t i = 0; i < extra; ++i) {
-            helpers.emplace_back(work);
-        }
-    } catch (const std::system_error&) {
-        // No threads here (a browser build without them): this one decodes as it goes.
-    }
+    std::vector<std::thread> helpers = startHelpers(order.size() - 1, work);
     bool ok = true;
-    for (size_t q = 0; q < members.size(); ++q) {
-        if (helpers.empty()) {
-            decoded[q] = decode(pictures_[members[q]].path);
+    std::unique_lock<std::mutex> hold(lock);
+    while (uploaded < order.size()) {
+        Done done;
+        if (!ready.empty()) {
+            done = std::move(ready.back());
+            ready.pop_back();
+            changed.notify_all();
+        } else if (next < order.size()) {
+            done.member = order[next++];
+            hold.unlock();
+            done.picture = decode(pictures_[done.member].path);
+            hold.lock();
         } else {
-            std::unique_lock<std::mutex> hold(lock);
-            done.wait(hold, [&] { return ready[q] != 0; });
+            changed.wait(hold, [&] { return !ready.empty(); });
+            continue;
         }
-        Decoded d = std::move(decoded[q]);
-        const Picture& pic = pictures_[members[q]];
+        hold.unlock();
+        const Decoded& d = done.picture;
+        const Picture& pic = pictures_[done.member];
         if (!d.problem.empty() || d.w != pic.w || d.h != pic.h) {
             if (ok) {
                 std::fprintf(
@@ -414,17 +478,17 @@ bool SpriteAtlas::makeResident(size_t page) const {
                 ok = false;
             }
         }
-        d = Decoded{}; // gone before the next one is waited for
-        std::lock_guard<std::mutex> hold(lock);
-        uploaded = q + 1;
-        done.notify_all();
+        done = Done{}; // gone before the next one is taken
+        hold.lock();
+        ++uploaded;
     }
+    hold.unlock();
     for (std::thread& h : helpers) {
         h.join();
     }
     p.texture = t;
     p.lastDrawn = frame_;
-    for (size_t m : members) {
+    for (size_t m : p.members) {
         frames_[m].texture = t;
     }
     return ok;
@@ -432,6 +496,21 @@ bool SpriteAtlas::makeResident(size_t page) const {
 
 bool SpriteAtlas::load(SDL_Renderer* renderer, const std::string& dir,
                        const std::string& slicesPath, std::string& error) {
+    maxSide_ = largestSide(renderer);
+    return layOut(dir, slicesPath, error) && attach(renderer, error);
+}
+
+int SpriteAtlas::largestSide(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    if (info.max_texture_width > 0 && info.max_texture_height > 0) {
+        return std::min(info.max_texture_width, info.max_texture_height);
+    }
+    return kNoLimit; // the software renderer states no limit
+}
+
+bool SpriteAtlas::layOut(const std::string& dir, const std::string& slicesPath,
+                         std::string& error) {
     clear();
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
@@ -476,14 +555,6 @@ bool SpriteAtlas::load(SDL_Renderer* renderer, const std::string& dir,
                   : slash == std::string::npos ? std::string()
                                                : s.name.substr(0, slash);
     }
-    renderer_ = renderer;
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    if (info.max_texture_width > 0 && info.max_texture_height > 0) {
-        maxSide_ = std::min(info.max_texture_width, info.max_texture_height);
-    } else {
-        maxSide_ = 16384; // the software renderer states no limit
-    }
     if (!plan(sprites, error)) {
         clear();
         return false;
@@ -498,6 +569,77 @@ bool SpriteAtlas::load(SDL_Renderer* renderer, const std::string& dir,
         clear();
         return false;
     }
+    dir_ = dir;
+    slicesPath_ = slicesPath;
+    return true;
+}
+
+void SpriteAtlas::readAhead(const std::vector<std::string>& folders) {
+    // Whole pages of the folders, not the pictures standing alone in them.
+    std::vector<size_t> pictures;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        Page& p = pages_[i];
+        if (p.members.empty() || p.texture != nullptr) {
+            continue;
+        }
+        const std::string& first = frames_[p.members.front()].name;
+        const bool wanted = std::any_of(folders.begin(), folders.end(), [&](const std::string& f) {
+            return first.size() > f.size() && first.compare(0, f.size(), f) == 0 &&
+                   first[f.size()] == '/';
+        });
+        if (!wanted || (p.members.size() == 1 && p.width == pictures_[p.members[0]].w + 2 * kRing &&
+                        p.height == pictures_[p.members[0]].h + 2 * kRing)) {
+            continue;
+        }
+        p.ahead.assign(static_cast<size_t>(p.width) * static_cast<size_t>(p.height), 0u);
+        p.aheadReady = true;
+        pictures.insert(pictures.end(), p.members.begin(), p.members.end());
+    }
+    std::stable_sort(pictures.begin(), pictures.end(), [this](size_t a, size_t b) {
+        return static_cast<long>(pictures_[a].w) * pictures_[a].h >
+               static_cast<long>(pictures_[b].w) * pictures_[b].h;
+    });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t q = next++; q < pictures.size(); q = next++) {
+            const Picture& pic = pictures_[pictures[q]];
+            Page& p = pages_[static_cast<size_t>(pic.page)];
+            const Decoded d = decode(pic.path);
+            if (!d.problem.empty() || d.w != pic.w || d.h != pic.h) {
+                p.aheadReady = false; // read again when drawn, which says what is wrong
+                continue;
+            }
+            const size_t fw = static_cast<size_t>(d.w + 2 * kRing);
+            for (int y = 0; y < d.h + 2 * kRing; ++y) {
+                std::memcpy(p.ahead.data() + static_cast<size_t>(pic.y - kRing + y) * p.width +
+                                (pic.x - kRing),
+                            d.framed.get() + static_cast<size_t>(y) * fw, fw * 4);
+            }
+        }
+    };
+    std::vector<std::thread> helpers = startHelpers(pictures.size(), work);
+    work();
+    for (std::thread& h : helpers) {
+        h.join();
+    }
+}
+
+bool SpriteAtlas::attach(SDL_Renderer* renderer, std::string& error) {
+    const int side = largestSide(renderer);
+    int widest = 0;
+    for (const Page& p : pages_) {
+        widest = std::max({widest, p.width, p.height});
+    }
+    if (side < std::min(pageSize_, maxSide_) || widest > side) {
+        // Laid out for larger textures than this renderer takes: again, for this one.
+        maxSide_ = side;
+        const std::string dir = dir_, slices = slicesPath_;
+        if (!layOut(dir, slices, error)) {
+            return false;
+        }
+    }
+    maxSide_ = side;
+    renderer_ = renderer;
     // The plain-fill patch has a page of its own, always there.
     Page& whitePage = pages_[whitePage_];
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
@@ -603,7 +745,7 @@ bool SpriteAtlas::plan(std::vector<Loaded>& sprites, std::string& error) {
             for (size_t p = 0; p < packers.size(); ++p) {
                 // Pages are cut to the height they use.
                 const int h = alone[p] ? packers[p].height() : std::max(1, packers[p].usedHeight());
-                t.pages.push_back({packers[p].width(), h, nullptr, {}, 0, false, false});
+                t.pages.push_back({packers[p].width(), h, nullptr, {}, 0, false, false, {}, false});
                 t.area += static_cast<size_t>(packers[p].width()) * static_cast<size_t>(h);
             }
             // Fewest pages first (drawing switches texture less), then least area.
@@ -623,7 +765,8 @@ bool SpriteAtlas::plan(std::vector<Loaded>& sprites, std::string& error) {
         }
     }
     whitePage_ = pages_.size();
-    pages_.push_back({kWhiteSide + 2 * kRing, kWhiteSide + 2 * kRing, nullptr, {}, 0, true, false});
+    pages_.push_back(
+        {kWhiteSide + 2 * kRing, kWhiteSide + 2 * kRing, nullptr, {}, 0, true, false, {}, false});
     return true;
 }
 

@@ -78,6 +78,20 @@ public:
     /// present. False with a message naming the file at fault; the atlas is then empty.
     bool load(SDL_Renderer* renderer, const std::string& dir, const std::string& slicesPath,
               std::string& error);
+    /// `load` in steps, so the first two can run on another thread while the window opens:
+    /// lays the pages out (for textures of up to `kNoLimit` a side unless a renderer said
+    /// less), ...
+    bool layOut(const std::string& dir, const std::string& slicesPath, std::string& error);
+    /// ... reads the pictures of the shared pages of these folders into memory, to be
+    /// uploaded when first drawn (a picture that cannot be read is read again then, and
+    /// reported), ...
+    void readAhead(const std::vector<std::string>& folders);
+    /// ... and takes the renderer, laying the pages out again if they are larger than it
+    /// takes. False with a message; the atlas is then empty.
+    bool attach(SDL_Renderer* renderer, std::string& error);
+    /// The largest texture side the renderer takes.
+    static int largestSide(SDL_Renderer* renderer);
+    static constexpr int kNoLimit = 16384;
     void clear();
 
     /// The frame of a name, its page made resident; null if the atlas lacks it.
@@ -86,6 +100,9 @@ public:
     /// resident and marked as drawn. A name the atlas lacks is reported once on stderr (a
     /// typo in scene data shows instead of vanishing).
     const SpriteFrame* resolve(const Sprite& sprite) const;
+    /// The frame of a sprite as `resolve` finds it, without reading its page or counting it
+    /// as drawn: its size and pivot are known before its pixels are (its texture may be null).
+    const SpriteFrame* describe(const Sprite& sprite) const;
     /// A small opaque white patch (its coordinates sit inside it) for plain colour fills.
     const SpriteFrame& white() const { return white_; }
 
@@ -118,8 +135,10 @@ private:
         SDL_Texture* texture = nullptr;
         std::vector<size_t> members; ///< indices into pictures_
         uint64_t lastDrawn = 0;
-        bool pinned = false; ///< the white patch's page stays
-        bool failed = false; ///< its texture could not be made: not tried again
+        bool pinned = false;         ///< the white patch's page stays
+        bool failed = false;         ///< its texture could not be made: not tried again
+        std::vector<uint32_t> ahead; ///< its pictures, read ahead, waiting for the texture
+        bool aheadReady = false;     ///< every one of them read
     };
     bool readSlices(const std::string& path, std::string& error);
     /// Places every sprite on a page of its folder.
@@ -130,9 +149,10 @@ private:
     void release(size_t page) const;
 
     int pageSize_ = 4096;
-    int maxSide_ = 16384;
+    int maxSide_ = kNoLimit;
     size_t whitePage_ = 0;
     uint32_t serial_ = 0;
+    std::string dir_, slicesPath_; ///< what was laid out
     SDL_Renderer* renderer_ = nullptr;
     // Page textures come and go as pictures are drawn, behind a const atlas.
     mutable std::vector<SpriteFrame> frames_;

@@ -9,7 +9,8 @@ void SpriteRenderer::draw(WorldPainter& p) {
     if (color.a <= 0.0f) {
         return;
     }
-    const SpriteFrame* f = p.atlas().resolve(sprite);
+    // The picture's size and pivot come before its pixels: one off the screen is not read.
+    const SpriteFrame* f = p.atlas().describe(sprite);
     if (f == nullptr) {
         return;
     }
@@ -17,6 +18,9 @@ void SpriteRenderer::draw(WorldPainter& p) {
     const Vec2 min{-f->pivot.x * s.x, -f->pivot.y * s.y};
     const Vec2 max{min.x + s.x, min.y + s.y};
     const Affine2 m = p.toOutput(gameObject());
+    if (p.outside(m, min, max) || (f = p.atlas().resolve(sprite)) == nullptr) {
+        return;
+    }
     if (drawMode == DrawMode::Sliced && f->sliced) {
         std::vector<ImageVertex>& v = p.scratch();
         v.clear();

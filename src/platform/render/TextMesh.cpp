@@ -28,7 +28,13 @@ void TextMesh::draw(WorldPainter& p) {
                         -unitsPerPixel,
                         -alignmentX(alignment) * w * unitsPerPixel,
                         alignmentDown(alignment) * h * unitsPerPixel};
-    p.text().draw(p.renderer(), layout, px, p.toOutput(gameObject()) * local, color);
+    const Affine2 toOutput = p.toOutput(gameObject()) * local;
+    // Off the screen its strings are not made.
+    const float pad = static_cast<float>(px); // overhangs and inline pictures
+    if (p.outside(toOutput, {-pad, -pad}, {w + pad, h + pad})) {
+        return;
+    }
+    p.text().draw(p.renderer(), layout, px, toOutput, color);
 }
 
 } // namespace cs

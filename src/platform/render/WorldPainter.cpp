@@ -5,6 +5,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteAtlas.h"
 
+#include <algorithm>
+
 namespace cs {
 
 void WorldPainter::begin(const Affine2& outputFromWorld, float pixelsPerUnit, double time) {
@@ -35,6 +37,20 @@ Affine2 WorldPainter::worldMatrix(const GameObject& obj) const {
         }
     }
     return m;
+}
+
+bool WorldPainter::misses(const Affine2& toOutput, Vec2 min, Vec2 max, Vec2 areaMin, Vec2 areaMax) {
+    const Vec2 c[4] = {toOutput.apply({min.x, min.y}), toOutput.apply({max.x, min.y}),
+                       toOutput.apply({max.x, max.y}), toOutput.apply({min.x, max.y})};
+    Vec2 lo = c[0], hi = c[0];
+    for (const Vec2& p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    // Squashed flat (an object scaled to nothing) it covers no pixel. Otherwise a pixel of
+    // slack: filtering at the edge may still reach the first row inside.
+    return hi.x <= lo.x || hi.y <= lo.y || hi.x < areaMin.x - 1.0f || lo.x > areaMax.x + 1.0f ||
+           hi.y < areaMin.y - 1.0f || lo.y > areaMax.y + 1.0f;
 }
 
 void WorldPainter::drawFrame(const SpriteFrame& f, const Affine2& toOutput, Vec2 min, Vec2 max,

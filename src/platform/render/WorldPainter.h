@@ -28,6 +28,21 @@ public:
 
     /// Sets up a frame: world-to-screen map, its scale, and the scaled game time.
     void begin(const Affine2& outputFromWorld, float pixelsPerUnit, double time);
+    /// The screen rectangle drawn into (pixels); what lies wholly outside it is skipped. Until
+    /// it is set nothing is.
+    void setVisibleArea(Vec2 min, Vec2 max) {
+        visibleMin_ = min;
+        visibleMax_ = max;
+        culling_ = true;
+    }
+    /// Does the local rectangle [min, max], mapped by `toOutput`, miss the visible area?
+    bool outside(const Affine2& toOutput, Vec2 min, Vec2 max) const {
+        return culling_ && misses(toOutput, min, max, visibleMin_, visibleMax_);
+    }
+    /// Does the local rectangle [min, max], mapped by `toOutput`, lie wholly outside the
+    /// screen rectangle [areaMin, areaMax] (with a pixel to spare for filtering), or cover
+    /// no area at all?
+    static bool misses(const Affine2& toOutput, Vec2 min, Vec2 max, Vec2 areaMin, Vec2 areaMax);
     /// Objects whose subtree is drawn moved by a world-space correction.
     std::unordered_map<const GameObject*, Affine2>& corrections() { return corrections_; }
 
@@ -62,6 +77,8 @@ private:
     Affine2 outputFromWorld_;
     float pixelsPerUnit_ = 1.0f;
     double time_ = 0.0;
+    Vec2 visibleMin_, visibleMax_;
+    bool culling_ = false;
     std::unordered_map<const GameObject*, Affine2> corrections_;
     std::vector<ImageVertex> scratch_;
 };

@@ -232,6 +232,49 @@ TEST(SdlAudioTest, OneShotsOverlapAndMusicKeepsItsChannel) {
     EXPECT_FALSE(audio.isOpen());
 }
 
+// Clips made later are put into the device's format on their own thread: what the mixer
+// plays is the same as for a clip added directly, at either rate, and a clip that cannot be
+// made is forgotten.
+TEST(SdlAudioTest, ClipsMadeLaterPlayAsIfAddedDirectly) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    SdlAudio audio;
+    std::string error;
+    if (!audio.open(error)) {
+        GTEST_SKIP() << error;
+    }
+    ASSERT_TRUE(audio.addClip("Direct 44100", tone(4410), 44100));
+    ASSERT_TRUE(audio.addClip("Direct 22050", tone(2205), 22050));
+    audio.addClipsLater({"Later 44100", "Broken"}, 44100, [](const std::atomic<bool>&) {
+        return std::vector<std::vector<int16_t>>{tone(4410), {}};
+    });
+    audio.addClipsLater({"Later 22050"}, 22050, [](const std::atomic<bool>&) {
+        return std::vector<std::vector<int16_t>>{tone(2205)};
+    });
+    audio.collectClips(true);
+    EXPECT_FALSE(audio.hasClip("Broken"));
+    EXPECT_DOUBLE_EQ(audio.clipSeconds("Later 22050"), 0.1);
+    // The mixer's chunk of a playing clip, by its channel.
+    const auto bytesOf = [&](const char* name) {
+        Mix_HaltChannel(-1);
+        EXPECT_TRUE(audio.play(name, 1.0f)) << name;
+        for (int ch = 0; ch < SdlAudio::kChannels; ++ch) {
+            if (Mix_Playing(ch) != 0 && Mix_GetChunk(ch) != nullptr) {
+                const Mix_Chunk* c = Mix_GetChunk(ch);
+                return std::vector<Uint8>(c->abuf, c->abuf + c->alen);
+            }
+        }
+        return std::vector<Uint8>();
+    };
+    for (const char* rate : {"44100", "22050"}) {
+        SCOPED_TRACE(rate);
+        const std::vector<Uint8> direct = bytesOf((std::string("Direct ") + rate).c_str());
+        const std::vector<Uint8> later = bytesOf((std::string("Later ") + rate).c_str());
+        EXPECT_FALSE(direct.empty());
+        EXPECT_EQ(direct, later);
+    }
+    audio.close();
+}
+
 TEST(SdlAudioTest, TheMuteGlidesInsteadOfJumping) {
     struct Case {
         float from, to;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <thread>
 
 namespace cs::test {
 namespace {
@@ -117,6 +119,72 @@ TEST_F(SpriteAtlasCutTest, CutPicturesDrawLikeWholeOnesEveryWayTheyAreDrawn) {
         EXPECT_GT(shown, 2000) << "the picture is drawn at all";
         EXPECT_EQ(off, 0);
     }
+}
+
+// Laid out and read ahead on another thread (while the window opens), then given the
+// renderer: every picture draws exactly as when read at its first draw; one that could not
+// be read ahead is read again when drawn and said to be broken then.
+TEST_F(SpriteAtlasCutTest, PagesReadAheadDrawAsPagesReadWhenDrawn) {
+    writePng(dir.file("set/a/disc.png"), 64, 48, disc);
+    writeSolidPng(dir.file("set/a/solid.png"), 20, 30, 0xff3366ccu);
+    writeSolidPng(dir.file("set/b/other.png"), 16, 16, 0xffcc3366u);
+    std::string error;
+    ASSERT_TRUE(atlas.load(renderer.sdl(), dir.file("set"), "", error)) << error;
+    SpriteAtlas early;
+    std::thread away([&] {
+        ASSERT_TRUE(early.layOut(dir.file("set"), "", error)) << error;
+        early.readAhead({"a", "missing"});
+        SDL_TLSCleanup();
+    });
+    away.join();
+    EXPECT_EQ(early.residentPages(), 0) << "no texture before the renderer";
+    ASSERT_TRUE(early.attach(renderer.sdl(), error)) << error;
+    EXPECT_EQ(early.residentPages(), 1) << "the plain-fill patch";
+    const Affine2 at{2.0f, 0.0f, 0.0f, -2.0f, 270.0f, 480.0f};
+    FontCache fonts;
+    TextDrawer text(fonts, atlas);
+    for (const char* name : {"a/disc", "a/solid", "b/other"}) {
+        SCOPED_TRACE(name);
+        const auto draw = [&](const SpriteAtlas& from) {
+            return drawn([&] {
+                WorldPainter painter(renderer, from, text, fonts);
+                const SpriteFrame* f = from.find(name);
+                ASSERT_NE(f, nullptr);
+                painter.drawFrame(*f, at, {-40, -30}, {40, 30}, Color::white());
+            });
+        };
+        const std::vector<uint32_t> read = draw(atlas), ahead = draw(early);
+        EXPECT_EQ(read, ahead);
+    }
+
+    // Broken between the layout and its first draw.
+    SpriteAtlas broken;
+    ASSERT_TRUE(broken.layOut(dir.file("set"), "", error)) << error;
+    { std::ofstream(dir.file("set/a/solid.png"), std::ios::trunc) << "not a picture"; }
+    broken.readAhead({"a"});
+    ASSERT_TRUE(broken.attach(renderer.sdl(), error)) << error;
+    ::testing::internal::CaptureStderr();
+    ASSERT_NE(broken.find("a/disc"), nullptr);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("a/solid"), std::string::npos);
+}
+
+// A picture's size and pivot are known before its pixels: asking for them (to see whether it
+// is on the screen at all) reads no page.
+TEST_F(SpriteAtlasCutTest, DescribingAPictureReadsNoPage) {
+    writeSolidPng(dir.file("set/a/one.png"), 32, 24, 0xff3366ccu);
+    std::string error;
+    ASSERT_TRUE(atlas.load(renderer.sdl(), dir.file("set"), "", error)) << error;
+    const Sprite one("a/one");
+    const SpriteFrame* f = atlas.describe(one);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->width, 32);
+    EXPECT_EQ(f->height, 24);
+    EXPECT_EQ(f->texture, nullptr);
+    EXPECT_EQ(atlas.residentPages(), 1);
+    EXPECT_EQ(atlas.resolve(one), f) << "the same frame, now with its page";
+    EXPECT_NE(f->texture, nullptr);
+    EXPECT_EQ(atlas.residentPages(), 2);
+    EXPECT_EQ(atlas.describe(Sprite("a/none")), nullptr);
 }
 
 TEST_F(SpriteAtlasCutTest, PagesComeWhenDrawnAndGoWhenIdle) {
