@@ -37,7 +37,7 @@ int WindowedRunner::run() {
         code = 1;
     }
     session->services().processEnding();
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(CURBSIDE_SANITIZED) && !defined(__SANITIZE_ADDRESS__)
     // Every store write is committed and the trace is closed: the window, its textures and
     // the rest go with the process, which the caller ends next, faster than taking them
     // down one by one. Sanitizer builds take the long way, so leaks are still found.

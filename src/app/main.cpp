@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         break;
     }
     const int code = cs::WindowedRunner(options).run();
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(CURBSIDE_SANITIZED) && !defined(__SANITIZE_ADDRESS__)
     // Every store write is committed and the trace is closed by now; what is left (the
     // window and its textures, the objects, the drivers' threads and memory, the sound
     // device) the system takes back faster than a tidy exit tears it down.
