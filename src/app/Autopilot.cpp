@@ -1,6 +1,5 @@
 #include "app/Autopilot.h"
 
-#include "content/TrafficTemplates.h"
 #include "driving/TargetWalker.h"
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
@@ -51,11 +50,9 @@ constexpr int kAboveTheRoad = 11;
 // Until a body has been seen to move, it is taken to drive at the fastest traffic speed.
 constexpr float kUnknownSpeed = 6.0f;
 constexpr size_t kTrail = 6;
-// What may come from beyond the screen: the longest car (the truck), a train, and the
-// lanes of a two-way cross road either side of its middle. Traffic and trains drive at
-// up to the fastest traffic speed.
+// The lanes of a two-way cross road either side of its middle, the widest car and train,
+// and the longest car (the truck): anything longer is a train.
 constexpr float kLongestCar = 3.0f;
-constexpr float kTrainLength = TrafficTemplates::kTrainLength;
 constexpr float kLaneOffset = 0.8f;
 constexpr float kCarHalfWidth = 0.6f;
 constexpr float kTrainHalfWidth = 0.65f;
@@ -328,7 +325,6 @@ void addLanes(const CrossingControl& crossing, const std::vector<Autopilot::Body
             lane.origin = middle;
             lane.way = across * way;
             lane.halfWidth = kTrainHalfWidth;
-            lane.length = kTrainLength;
             lane.speed = kUnknownSpeed;
             // Lowered barriers with no train in sight: one may come in at the edge.
             lane.clearFor = open || trainInSight ? kBarrierReach : 0.0f;
@@ -343,7 +339,6 @@ void addLanes(const CrossingControl& crossing, const std::vector<Autopilot::Body
             lane.origin = middle - side * (kLaneOffset * way);
             lane.way = across * way;
             lane.halfWidth = kCarHalfWidth;
-            lane.length = kLongestCar;
             lane.speed = kUnknownSpeed;
             lanes.push_back(lane);
         }
@@ -365,7 +360,6 @@ void addLanes(const CrossingControl& crossing, const std::vector<Autopilot::Body
         lane.origin = middle;
         lane.way = across * way;
         lane.halfWidth = kLaneOffset + kCarHalfWidth;
-        lane.length = kLongestCar;
         lane.speed = kUnknownSpeed;
         lanes.push_back(lane);
     }
@@ -514,11 +508,13 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
 void Autopilot::frameEnd() {
     TargetWalker* car = TargetWalker::Inst;
     World& world = engine_.world();
-    // The main camera, found once per scene.
+    // The main camera, found once per scene; what was learnt of the last scene's crossings
+    // goes with it.
     Camera2D* camera = camera_.get();
     if (camera == nullptr) {
         camera = Camera2D::main(world);
         camera_ = camera;
+        ways_.clear();
     }
     if (car == nullptr || camera == nullptr || car->GameOver || car->LevelComplete) {
         input_.setScriptHold(false);

@@ -37,14 +37,13 @@ public:
         float offset = 0.0f;
     };
     /// A lane that crosses the road, on which traffic may come from beyond the screen: its
-    /// middle line through `origin`, the way its traffic drives, the size of its widest and
-    /// longest body and their top speed, and how many units upstream of `origin` are known
-    /// to hold no body besides what the screen shows (a railway's open barriers).
+    /// middle line through `origin`, the way its traffic drives, half the width of its
+    /// widest body, their top speed, and how many units upstream of `origin` are known to
+    /// hold no body besides what the screen shows (a railway's open barriers).
     struct Lane {
         Vec2 origin;
         Vec2 way;
         float halfWidth = 0.0f;
-        float length = 0.0f;
         float speed = 0.0f;
         float clearFor = 0.0f;
     };

@@ -29,7 +29,6 @@ std::vector<Autopilot::Lane> crossRoad(float y) {
         lane.origin = {0.0f, y - 0.8f * way};
         lane.way = {way, 0.0f};
         lane.halfWidth = 0.6f;
-        lane.length = 3.0f;
         lane.speed = 6.0f;
         lanes.push_back(lane);
     }
@@ -58,7 +57,6 @@ TEST(Autopilot, HoldsOrLiftsByWhatTheScreenShows) {
         lane.origin = {0.0f, 2.5f};
         lane.way = {1.0f, 0.0f};
         lane.halfWidth = 0.65f;
-        lane.length = 11.75f;
         lane.speed = 6.0f;
         lane.clearFor = clearFor;
         return lane;
