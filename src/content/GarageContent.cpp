@@ -79,11 +79,7 @@ Image* image(RectTransform* rt, const char* sprite, Color c = kWhite, bool slice
 
 Text* label(World& w, GameObject* parent, const std::string& name, const std::string& s, float size,
             Color c, const Place& p) {
-    auto* t = rect(w, parent, name, p)->gameObject().addComponent<Text>();
-    t->text = s;
-    t->fontSize = size;
-    t->color = c;
-    return t;
+    return ui_pieces::text(rect(w, parent, name, p), s, size, c);
 }
 
 // A picture with its drop shadow a little below and to the right.

@@ -30,6 +30,7 @@ using ui_pieces::kMuted;
 using ui_pieces::Place;
 using ui_pieces::rect;
 using ui_pieces::sliced;
+using ui_pieces::text;
 
 // The play screen draws with the world, above the road and the car; the double-money
 // burst and its floating amount go just above it.
@@ -43,16 +44,6 @@ const Color kRed{1.0f, 0.36f, 0.33f, 1.0f};
 
 Color colourOf(const HexColour& h) {
     return {h.r / 255.0f, h.g / 255.0f, h.b / 255.0f, h.a / 255.0f};
-}
-
-Text* text(RectTransform* rt, const std::string& s, float size, Color c,
-           Alignment a = Alignment::MiddleCenter) {
-    auto* t = rt->gameObject().addComponent<Text>();
-    t->text = s;
-    t->fontSize = size;
-    t->color = c;
-    t->alignment = a;
-    return t;
 }
 
 // A label filling its parent.

@@ -82,12 +82,9 @@ Image* fill(RectTransform* rt, Color c) {
     return i;
 }
 
+// Menu labels never take a press from the button under them.
 Text* text(RectTransform* rt, const std::string& s, float size, Color c) {
-    auto* t = rt->gameObject().addComponent<Text>();
-    t->text = s;
-    t->fontSize = size;
-    t->color = c;
-    t->alignment = Alignment::MiddleCenter;
+    Text* t = ui_pieces::text(rt, s, size, c);
     t->raycastTarget = false;
     return t;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace cs::ui_pieces {
 
@@ -35,6 +36,15 @@ Image* image(RectTransform* rt, const char* sprite, Color c, Image::Type type) {
 
 Image* sliced(RectTransform* rt, const char* sprite, Color c) {
     return image(rt, sprite, c, Image::Type::Sliced);
+}
+
+Text* text(RectTransform* rt, const std::string& s, float size, Color c, Alignment a) {
+    auto* t = rt->gameObject().addComponent<Text>();
+    t->text = s;
+    t->fontSize = size;
+    t->color = c;
+    t->alignment = a;
+    return t;
 }
 
 } // namespace cs::ui_pieces

@@ -2,12 +2,16 @@
 
 #include "platform/math/Color.h"
 #include "platform/math/Vec2.h"
+#include "platform/ui/Alignment.h"
 #include "platform/ui/Image.h"
+
+#include <string>
 
 namespace cs {
 
 class GameObject;
 class RectTransform;
+class Text;
 class World;
 
 /// The small builders the play screen and the menus lay their widgets out with.
@@ -33,6 +37,9 @@ RectTransform* fullScreen(World& w, GameObject* parent, const char* name);
 Image* image(RectTransform* rt, const char* sprite, Color c = Color::white(),
              Image::Type type = Image::Type::Simple);
 Image* sliced(RectTransform* rt, const char* sprite, Color c = Color::white());
+/// A label on the rectangle.
+Text* text(RectTransform* rt, const std::string& s, float size, Color c,
+           Alignment a = Alignment::MiddleCenter);
 
 } // namespace ui_pieces
 } // namespace cs
