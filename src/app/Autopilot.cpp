@@ -189,7 +189,33 @@ float firstTouch(const std::vector<Pose>& poses, const std::vector<Autopilot::Bo
     return 1e9f;
 }
 
-bool insideView(Vec2 from, Vec2 way, Vec3 eye, float halfW, float halfH, float& lo, float& hi);
+// Where a line through `from` along `way` runs inside the view, as distances along it.
+bool insideView(Vec2 from, Vec2 way, Vec3 eye, float halfW, float halfH, float& lo, float& hi) {
+    lo = -1e9f;
+    hi = 1e9f;
+    const std::array<std::array<float, 3>, 2> slabs = {
+        {{from.x, way.x, eye.x}, {from.y, way.y, eye.y}}};
+    const std::array<float, 2> half = {halfW, halfH};
+    for (size_t i = 0; i < 2; ++i) {
+        const float p = slabs[i][0];
+        const float d = slabs[i][1];
+        const float c = slabs[i][2];
+        if (std::fabs(d) < 1e-6f) {
+            if (std::fabs(p - c) > half[i]) {
+                return false;
+            }
+            continue;
+        }
+        float a = (c - half[i] - p) / d;
+        float b = (c + half[i] - p) / d;
+        if (a > b) {
+            std::swap(a, b);
+        }
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+    }
+    return lo < hi;
+}
 
 // The steps of a plan in which the car is where a body from beyond the screen could be on
 // a lane it crosses. The car looks at the lane once more a moment before it goes on to it,
@@ -257,34 +283,6 @@ int unseenSteps(const std::vector<Pose>& poses, const Autopilot::Lane& lane,
         }
     }
     return steps;
-}
-
-// Where a line through `from` along `way` runs inside the view, as distances along it.
-bool insideView(Vec2 from, Vec2 way, Vec3 eye, float halfW, float halfH, float& lo, float& hi) {
-    lo = -1e9f;
-    hi = 1e9f;
-    const std::array<std::array<float, 3>, 2> slabs = {
-        {{from.x, way.x, eye.x}, {from.y, way.y, eye.y}}};
-    const std::array<float, 2> half = {halfW, halfH};
-    for (size_t i = 0; i < 2; ++i) {
-        const float p = slabs[i][0];
-        const float d = slabs[i][1];
-        const float c = slabs[i][2];
-        if (std::fabs(d) < 1e-6f) {
-            if (std::fabs(p - c) > half[i]) {
-                return false;
-            }
-            continue;
-        }
-        float a = (c - half[i] - p) / d;
-        float b = (c + half[i] - p) / d;
-        if (a > b) {
-            std::swap(a, b);
-        }
-        lo = std::max(lo, a);
-        hi = std::min(hi, b);
-    }
-    return lo < hi;
 }
 
 // The lanes a crossing near the screen brings across the road.
