@@ -30,12 +30,16 @@ protected:
         store.close();
         fs::remove(path);
     }
-    // Stores a value as an SQL literal, whatever its type.
+    // Stores a value as an SQL literal, whatever its type, as a hand edit between two runs
+    // would: the store keeps what it has read while it is open.
     void storeRaw(const std::string& key, const std::string& literal) {
+        store.close();
         const std::string cmd = "sqlite3 '" + path +
                                 "' \"INSERT OR REPLACE INTO progress(key, value) VALUES('" + key +
                                 "', " + literal + ");\"";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::string error;
+        ASSERT_TRUE(store.open(path, error)) << error;
     }
     std::string path;
     SqliteStore store;

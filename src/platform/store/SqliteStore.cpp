@@ -68,6 +68,7 @@ SqliteStore::~SqliteStore() {
 
 void SqliteStore::close() {
     get_ = put_ = del_ = all_ = nullptr;
+    known_.clear();
     file_.close();
 }
 
@@ -113,6 +114,18 @@ void SqliteStore::fail(const char* what, std::string_view key) {
 }
 
 std::optional<StoredValue> SqliteStore::stored(std::string_view key) const {
+    const auto it = known_.find(key);
+    if (it != known_.end()) {
+        return it->second;
+    }
+    std::optional<StoredValue> v = readFile(key);
+    if (get_ != nullptr) {
+        known_.emplace(std::string(key), v);
+    }
+    return v;
+}
+
+std::optional<StoredValue> SqliteStore::readFile(std::string_view key) const {
     if (get_ == nullptr) {
         return std::nullopt;
     }
@@ -122,6 +135,22 @@ std::optional<StoredValue> SqliteStore::stored(std::string_view key) const {
         return std::nullopt;
     }
     return column(get_, 0);
+}
+
+void SqliteStore::remember(std::string_view key, std::optional<StoredValue> value) {
+    const auto it = known_.find(key);
+    if (it != known_.end()) {
+        it->second = std::move(value);
+    } else {
+        known_.emplace(std::string(key), std::move(value));
+    }
+}
+
+void SqliteStore::forget(std::string_view key) {
+    const auto it = known_.find(key);
+    if (it != known_.end()) {
+        known_.erase(it);
+    }
 }
 
 int32_t SqliteStore::getInt(std::string_view key, int32_t fallback) const {
@@ -155,10 +184,15 @@ void SqliteStore::setInt(std::string_view key, int32_t value) {
         st.text(1, key);
         sqlite3_bind_int(put_, 2, value);
         if (sqlite3_step(put_) != SQLITE_DONE) {
+            forget(key);
             fail("save", key);
             return;
         }
     }
+    StoredValue kept;
+    kept.type = StoredValue::Type::Integer;
+    kept.integer = value;
+    remember(key, kept);
     lastError_.clear();
     BrowserDisk::sync();
     notify(key, StoreValue{value});
@@ -174,10 +208,15 @@ void SqliteStore::setString(std::string_view key, std::string_view value) {
         st.text(1, key);
         st.text(2, value);
         if (sqlite3_step(put_) != SQLITE_DONE) {
+            forget(key);
             fail("save", key);
             return;
         }
     }
+    StoredValue kept;
+    kept.type = StoredValue::Type::Text;
+    kept.bytes.assign(value.data(), value.size());
+    remember(key, kept);
     lastError_.clear();
     BrowserDisk::sync();
     notify(key, StoreValue{std::string(value)});
@@ -192,10 +231,12 @@ void SqliteStore::deleteKey(std::string_view key) {
         Stmt st(del_);
         st.text(1, key);
         if (sqlite3_step(del_) != SQLITE_DONE) {
+            forget(key);
             fail("delete", key);
             return;
         }
     }
+    remember(key, std::nullopt);
     lastError_.clear();
     BrowserDisk::sync();
     notify(key, std::nullopt);

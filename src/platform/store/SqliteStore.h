@@ -3,6 +3,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SqliteFile.h"
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,8 @@ namespace cs {
 /// The progress store in an SQLite database: one table "progress" (key, value) where the
 /// value column keeps its SQLite type (INTEGER or TEXT). Each write is its own committed
 /// transaction with full sync, so it survives the process being killed right after.
+/// The game is the file's one writer while it runs, and some screens read the same key
+/// every frame: each key is read from the file once and then kept with what is written.
 class SqliteStore final : public KeyValueStore {
 public:
     SqliteStore() = default;
@@ -48,6 +51,10 @@ public:
 
 private:
     std::optional<StoredValue> stored(std::string_view key) const;
+    std::optional<StoredValue> readFile(std::string_view key) const;
+    void remember(std::string_view key, std::optional<StoredValue> value);
+    // After a write that failed, what the file holds is read again.
+    void forget(std::string_view key);
     void fail(const char* what, std::string_view key);
     void reportError(const std::string& message);
 
@@ -58,6 +65,8 @@ private:
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* del_ = nullptr;
     sqlite3_stmt* all_ = nullptr;
+    // What each key read or written so far holds in the file (nullopt: absent).
+    mutable std::map<std::string, std::optional<StoredValue>, std::less<>> known_;
 };
 
 } // namespace cs

@@ -386,6 +386,34 @@ TEST_F(StoreTest, LockedFileIsInUseNotDamagedAndIsNotMovedAside) {
     EXPECT_EQ(fileBytes(path + ".1.bak"), before);
 }
 
+// Reads come from what the store has read and written; a write the file refused is not
+// among them.
+TEST_F(StoreTest, AWriteTheFileRefusedIsNotReadBack) {
+    SqliteStore s;
+    openStore(s);
+    s.setInt("Cash", 5);
+    s.setString("CarType", "VIPCar");
+    EXPECT_EQ(s.getInt("Cash"), 5);
+    {
+        test::HeldLock lock(path);
+        ASSERT_TRUE(lock.held());
+        s.setInt("Cash", 9);
+        EXPECT_FALSE(s.lastError().empty());
+        s.deleteKey("CarType");
+        EXPECT_FALSE(s.lastError().empty());
+    }
+    EXPECT_EQ(s.getInt("Cash"), 5);
+    EXPECT_EQ(s.getString("CarType"), "VIPCar");
+    s.setInt("Cash", 9);
+    s.deleteKey("CarType");
+    EXPECT_EQ(s.getInt("Cash"), 9);
+    EXPECT_FALSE(s.hasKey("CarType"));
+    SqliteStore reopened;
+    openStore(reopened);
+    EXPECT_EQ(reopened.getInt("Cash"), 9);
+    EXPECT_FALSE(reopened.hasKey("CarType"));
+}
+
 TEST_F(StoreTest, DamagedFileMovesAsideToo) {
     { std::ofstream(path, std::ios::binary) << "this is not a database at all, just words\n"; }
     std::string kept, error;
