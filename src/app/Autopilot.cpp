@@ -40,8 +40,9 @@ constexpr float kLookAgain = 0.6f;
 // Cars on a lane come a second or more apart: the next one is taken to be this long
 // behind the last one in sight.
 constexpr float kFollowGap = 1.2f;
-// Room kept around the car and every body it passes.
+// Room kept around the car and every body it passes, and the least it makes do with.
 constexpr float kMargin = 0.4f;
+constexpr float kLeastMargin = 0.1f;
 const Vec2 kCarSize{1.0f, 2.0f};
 // The view is 9:16.
 constexpr float kAspect = 9.0f / 16.0f;
@@ -405,6 +406,9 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
         float lift;
         std::vector<Pose> poses;
         bool laid = false;
+        // When it touches what is in sight with the least room: a plan that does not
+        // clear that does not clear with more room either.
+        float touchAtLeast = -1.0f;
     };
     std::vector<Tried> tried;
     const auto posesOf = [&plan](Tried& p) -> const std::vector<Pose>& {
@@ -415,6 +419,10 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
         }
         return p.poses;
     };
+    // Nothing in sight and no lane to cross: go on as the sight of the road allows.
+    if (seen.empty() && lanes.empty()) {
+        return first;
+    }
     for (float lift = first; lift <= kHorizon + 1e-3f; lift += 0.1f) {
         tried.push_back({0.0f, lift, {}});
     }
@@ -440,12 +448,22 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
     };
     // Clear of what is in sight and of what may yet come into sight, with less and less
     // room to spare.
+    const auto touchAtLeast = [&](Tried& p) {
+        if (p.touchAtLeast < 0.0f) {
+            p.touchAtLeast = firstTouch(posesOf(p), seen, kLeastMargin);
+        }
+        return p.touchAtLeast;
+    };
     const auto clear = [&](size_t from) -> Tried* {
-        for (const float margin : {kMargin, 0.25f, 0.1f}) {
+        for (const float margin : {kMargin, 0.25f, kLeastMargin}) {
             for (size_t i = from; i < tried.size(); ++i) {
                 Tried& p = tried[i];
-                const std::vector<Pose>& poses = posesOf(p);
-                if (firstTouch(poses, seen, margin) >= 1e9f && !anyUnseen(poses, margin)) {
+                if (touchAtLeast(p) < 1e9f) {
+                    continue;
+                }
+                const std::vector<Pose>& poses = p.poses;
+                if ((margin == kLeastMargin || firstTouch(poses, seen, margin) >= 1e9f) &&
+                    !anyUnseen(poses, margin)) {
                     return &p;
                 }
             }
@@ -476,12 +494,12 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
     int fewest = -1;
     const Tried* best = nullptr;
     for (Tried& p : tried) {
-        if (firstTouch(posesOf(p), seen, 0.1f) < 1e9f) {
+        if (touchAtLeast(p) < 1e9f) {
             continue;
         }
         // Judged by what is known now: a plan that puts the lane off does not see it
         // again for free.
-        const int steps = unseen(p.poses, 0.1f, 1e9f);
+        const int steps = unseen(p.poses, kLeastMargin, 1e9f);
         if (fewest < 0 || steps < fewest) {
             fewest = steps;
             best = &p;
