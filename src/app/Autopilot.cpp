@@ -587,8 +587,6 @@ void Autopilot::frameEnd() {
     }
 
     // Traffic and trains on screen, with the speed they were seen to move at.
-    const double now = engine_.time().time();
-    const float step = static_cast<float>(engine_.time().fixedDeltaTime());
     std::vector<Body> traffic;
     std::vector<Seen> seen;
     // Traffic and trains drive under the road's container of traffic.
@@ -616,8 +614,8 @@ void Autopilot::frameEnd() {
         if (!inView(b.at, reach)) {
             continue;
         }
-        // Speed over its last moves: bodies move once a physics step, whatever the frames
-        // do, so each change of place seen is one step of travel.
+        // Speed over its last moves, timed by the physics steps they were seen at: bodies
+        // move once a step, whatever the frames do.
         Seen sighting{o, {}, kUnknownSpeed};
         for (const Seen& old : seen_) {
             if (old.object.get() == o) {
@@ -629,15 +627,15 @@ void Autopilot::frameEnd() {
             sighting.speed = kUnknownSpeed;
         }
         if (sighting.trail.empty() || !(sighting.trail.back().at == b.at)) {
-            sighting.trail.push_back({now, b.at});
+            sighting.trail.push_back({stepTime, b.at});
         }
         if (sighting.trail.size() > kTrail) {
             sighting.trail.erase(sighting.trail.begin());
         }
         if (sighting.trail.size() >= 3) {
-            const float steps = static_cast<float>(sighting.trail.size() - 1);
-            sighting.speed =
-                std::max(0.0f, dot(b.at - sighting.trail.front().at, b.nose)) / (steps * step);
+            const float span =
+                static_cast<float>(sighting.trail.back().time - sighting.trail.front().time);
+            sighting.speed = std::max(0.0f, dot(b.at - sighting.trail.front().at, b.nose)) / span;
         }
         b.speed = sighting.speed;
         seen.push_back(sighting);

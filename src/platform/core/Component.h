@@ -71,9 +71,10 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    // A component that leaves a per-frame hook as it is is not called for it again.
+    virtual void update() { idle_ |= kIdleUpdate; }
+    virtual void fixedUpdate() { idle_ |= kIdleFixedUpdate; }
+    virtual void lateUpdate() { idle_ |= kIdleLateUpdate; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -90,6 +91,10 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;
     bool destroyed_ = false;
+    static constexpr uint8_t kIdleUpdate = 1;
+    static constexpr uint8_t kIdleFixedUpdate = 2;
+    static constexpr uint8_t kIdleLateUpdate = 4;
+    uint8_t idle_ = 0; // the per-frame hooks found to do nothing
 };
 
 } // namespace cs

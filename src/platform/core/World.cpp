@@ -189,24 +189,24 @@ void World::runStarts() {
 }
 
 void World::runFixedUpdate() {
-    runActive("runFixedUpdate", &Component::fixedUpdate);
+    runActive("runFixedUpdate", &Component::fixedUpdate, Component::kIdleFixedUpdate);
 }
 
 void World::runUpdate() {
-    runActive("runUpdate", &Component::update);
+    runActive("runUpdate", &Component::update, Component::kIdleUpdate);
 }
 
 void World::runLateUpdate() {
-    runActive("runLateUpdate", &Component::lateUpdate);
+    runActive("runLateUpdate", &Component::lateUpdate, Component::kIdleLateUpdate);
 }
 
-void World::runActive(const char* pass, void (Component::*hook)()) {
+void World::runActive(const char* pass, void (Component::*hook)(), uint8_t idle) {
     if (!outsideWalks(pass)) {
         return;
     }
     const WalkScope walk(*this);
     for (size_t i = 0; i < active_.size(); ++i) {
-        if (Component* c = active_[i]; c != nullptr && c->started_) {
+        if (Component* c = active_[i]; c != nullptr && c->started_ && (c->idle_ & idle) == 0) {
             (c->*hook)();
         }
     }

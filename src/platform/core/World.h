@@ -121,7 +121,7 @@ private:
     void forgetStart(Component& c);
     void removeRoot(GameObject* obj);
     /// Calls hook on every enabled, started component, in the order they were enabled.
-    void runActive(const char* pass, void (Component::*hook)());
+    void runActive(const char* pass, void (Component::*hook)(), uint8_t idle);
     /// False (after a failed check) when called from inside a walk over the lists.
     bool outsideWalks(const char* what) const;
     static GameObject* findIn(GameObject* o, std::string_view name);
