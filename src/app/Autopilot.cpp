@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace cs {
 
@@ -107,55 +108,87 @@ struct Pose {
     Vec2 heading;
 };
 
-// A plan holds for `hold` seconds, lifts for `lift`, and holds again.
-std::vector<Pose> drive(const std::vector<Vec2>& road, float speed, float step, float hold,
-                        float lift, float until) {
-    std::vector<Pose> poses;
-    if (road.size() < 2) {
-        return poses;
-    }
-    const int every = std::max(1, static_cast<int>(std::lround(kStep / step)));
-    poses.reserve(static_cast<size_t>(until / kStep) + 2);
-    float v = speed;
-    Vec2 at = road[0];
+// The car's own driving, one physics step at a time.
+struct Motion {
+    float t = 0.0f;
+    int steps = 0;
+    float v = 0.0f;
+    Vec2 at;
     size_t next = 1; // the point the car heads for
     Vec2 heading{0.0f, 1.0f};
     float left = 0.0f; // how far that point is
-    const auto aim = [&] {
-        const Vec2 d = road[next] - at;
-        left = d.length();
-        if (left > 1e-6f) {
-            heading = d * (1.0f / left);
+    bool past = false; // past what the screen shows
+};
+
+class Driver {
+public:
+    Driver(const std::vector<Vec2>& road, float step)
+        : road_(road), step_(step),
+          every_(std::max(1, static_cast<int>(std::lround(kStep / step)))) {}
+
+    Motion start(float speed) const {
+        Motion m;
+        m.v = speed;
+        if (road_.size() < 2) {
+            m.past = true;
+            return m;
         }
-    };
-    aim();
-    int steps = 0;
-    for (float t = 0.0f; t <= until; t += step, ++steps) {
-        if (steps % every == 0) {
-            poses.push_back({t, at, heading});
+        m.at = road_[0];
+        aim(m);
+        return m;
+    }
+
+    // One step, lifting or holding; the pose is kept every kStep.
+    void step(Motion& m, bool lifting, std::vector<Pose>& poses) const {
+        if (m.steps % every_ == 0) {
+            poses.push_back({m.t, m.at, m.heading});
         }
-        // The car's own step: speed first, then the move. A step that would take it to or
-        // past the point it heads for ends there without moving, and the car heads on
-        // for the next point from where it stands.
-        if (t >= hold && t < hold + lift) {
+        // Speed first, then the move. A step that would take the car to or past the point
+        // it heads for ends there without moving, and it heads on for the next point from
+        // where it stands.
+        if (lifting) {
             // A car standing still (at a line, or at the start) stays still.
-            v = v > 0.0f ? std::max(kCreep, v - step * (kBrakeRate * v + kBrakeFloor)) : 0.0f;
+            m.v = m.v > 0.0f ? std::max(kCreep, m.v - step_ * (kBrakeRate * m.v + kBrakeFloor))
+                             : 0.0f;
         } else {
-            v = std::min(kTop, v + kGas * step);
+            m.v = std::min(kTop, m.v + kGas * step_);
         }
-        const float travel = v * step;
-        if (travel >= left) {
-            if (++next >= road.size()) {
-                break; // past what the screen shows
+        const float travel = m.v * step_;
+        if (travel >= m.left) {
+            if (++m.next >= road_.size()) {
+                m.past = true;
+                return;
             }
-            aim();
+            aim(m);
         } else {
-            at = at + heading * travel;
-            left -= travel;
+            m.at = m.at + m.heading * travel;
+            m.left -= travel;
+        }
+        m.t += step_;
+        ++m.steps;
+    }
+
+    // Runs a plan that holds until `hold`, lifts until `hold + lift` and holds again, from
+    // `m` up to `until`.
+    void run(Motion& m, float hold, float lift, float until, std::vector<Pose>& poses) const {
+        while (!m.past && m.t <= until) {
+            step(m, m.t >= hold && m.t < hold + lift, poses);
         }
     }
-    return poses;
-}
+
+private:
+    void aim(Motion& m) const {
+        const Vec2 d = road_[m.next] - m.at;
+        m.left = d.length();
+        if (m.left > 1e-6f) {
+            m.heading = d * (1.0f / m.left);
+        }
+    }
+
+    const std::vector<Vec2>& road_;
+    float step_;
+    int every_;
+};
 
 Box carBox(const Pose& p, float margin) {
     return {p.at, p.heading, {kCarSize.x * 0.5f + margin, kCarSize.y * 0.5f + margin}};
@@ -171,23 +204,31 @@ float extent(const Box& b, Vec2 axis) {
 float firstTouch(const std::vector<Pose>& poses, const std::vector<Autopilot::Body>& traffic,
                  float margin) {
     const float carReach = Vec2{kCarSize.x * 0.5f + margin, kCarSize.y * 0.5f + margin}.length();
-    for (const Pose& p : poses) {
-        const Box car = carBox(p, margin);
-        for (const Autopilot::Body& b : traffic) {
+    size_t first = poses.size();
+    const float spacing = poses.size() > 1 ? poses[1].t - poses[0].t : kStep;
+    for (const Autopilot::Body& b : traffic) {
+        const Vec2 half{b.size.x * 0.5f + margin, b.size.y * 0.5f + margin};
+        const float reach = carReach + half.x + half.y;
+        // The car and the body close in by at most this much from one pose to the next.
+        const float closing = (kTop + b.speed) * spacing * 1.01f;
+        for (size_t i = 0; i < first;) {
+            const Pose& p = poses[i];
             const Vec2 middle = b.at + b.nose * (b.offset + b.speed * p.t);
-            const Vec2 half{b.size.x * 0.5f + margin, b.size.y * 0.5f + margin};
-            // Far apart: no need to test the boxes.
-            const Vec2 apart = middle - p.at;
-            const float reach = carReach + half.x + half.y;
-            if (dot(apart, apart) > reach * reach) {
+            // Far apart: no need to test the boxes, here or for as many poses as it takes
+            // to come within reach.
+            const float apart = (middle - p.at).length();
+            if (apart > reach) {
+                i += std::max<size_t>(1, static_cast<size_t>((apart - reach) / closing));
                 continue;
             }
-            if (overlap(car, {middle, b.nose, half})) {
-                return p.t;
+            if (overlap(carBox(p, margin), {middle, b.nose, half})) {
+                first = i;
+                break;
             }
+            ++i;
         }
     }
-    return 1e9f;
+    return first < poses.size() ? poses[first].t : 1e9f;
 }
 
 // Where a line through `from` along `way` runs inside the view, as distances along it.
@@ -224,7 +265,7 @@ bool insideView(Vec2 from, Vec2 way, Vec3 eye, float halfW, float halfH, float& 
 // takes it since.
 int unseenSteps(const std::vector<Pose>& poses, const Autopilot::Lane& lane,
                 const std::vector<Autopilot::Body>& traffic, const Autopilot::View& view,
-                float margin, float lookAgain, bool firstOnly) {
+                float margin, float lookAgain, int enough) {
     const Vec2 side{-lane.way.y, lane.way.x};
     // Traffic keeps its order on a lane, and the next body comes a little after the last
     // one: anything unseen is behind the hindmost body in sight on it.
@@ -241,14 +282,27 @@ int unseenSteps(const std::vector<Pose>& poses, const Autopilot::Lane& lane,
             lastNose = nose;
         }
     }
-    const auto inBand = [&](const Pose& p) {
+    // How far the car is from the lane's band at a pose (not above 0: in it).
+    const auto offBand = [&](const Pose& p) {
         const Box car = carBox(p, margin);
-        return std::fabs(dot(p.at - lane.origin, side)) <=
-               lane.halfWidth + margin + extent(car, side);
+        return std::fabs(dot(p.at - lane.origin, side)) -
+               (lane.halfWidth + margin + extent(car, side));
+    };
+    // How many poses on the car is still off the band, however it turns.
+    const float spacing = poses.size() > 1 ? poses[1].t - poses[0].t : kStep;
+    const float perPose = kTop * spacing * 1.01f;
+    const float turning = Vec2{kCarSize.x * 0.5f + margin, kCarSize.y * 0.5f + margin}.length();
+    const auto skip = [&](const Pose& p) {
+        const float off =
+            std::fabs(dot(p.at - lane.origin, side)) - (lane.halfWidth + margin + turning);
+        return off > perPose ? static_cast<size_t>(off / perPose) : size_t{1};
     };
     size_t in = 0;
-    while (in < poses.size() && !inBand(poses[in])) {
-        ++in;
+    while (in < poses.size() && offBand(poses[in]) > 0.0f) {
+        in += skip(poses[in]);
+    }
+    if (in >= poses.size()) {
+        return 0;
     }
     if (in == poses.size()) {
         return 0;
@@ -269,7 +323,8 @@ int unseenSteps(const std::vector<Pose>& poses, const Autopilot::Lane& lane,
     int steps = 0;
     for (size_t i = in; i < poses.size(); ++i) {
         const Pose& p = poses[i];
-        if (!inBand(p)) {
+        if (offBand(p) > 0.0f) {
+            i += skip(p) - 1;
             continue;
         }
         const Box car = carBox(p, margin);
@@ -278,7 +333,7 @@ int unseenSteps(const std::vector<Pose>& poses, const Autopilot::Lane& lane,
             front = std::min(front, lastNose + last->speed * (p.t - kFollowGap));
         }
         if (dot(p.at - lane.origin, lane.way) - extent(car, lane.way) <= front) {
-            if (++steps == 1 && firstOnly) {
+            if (++steps >= enough) {
                 return steps;
             }
         }
@@ -411,12 +466,41 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
         float touchAtLeast = -1.0f;
     };
     std::vector<Tried> tried;
-    const auto posesOf = [&plan](Tried& p) -> const std::vector<Pose>& {
-        if (!p.laid) {
-            p.poses =
-                drive(plan.road, plan.speed, plan.step, p.hold, p.lift, p.hold + p.lift + kGoFor);
-            p.laid = true;
+    const Driver driver(plan.road, plan.step);
+    // Plans that lift now are one motion up to the moment each holds again: that motion
+    // is worked out once, as far as the plans looked at need it.
+    struct Lifted {
+        Motion motion;
+        size_t poses; // poses kept before it
+    };
+    std::vector<Lifted> lifted{{driver.start(plan.speed), 0}};
+    std::vector<Pose> liftedPoses;
+    const auto posesOf = [&](Tried& p) -> const std::vector<Pose>& {
+        if (p.laid) {
+            return p.poses;
         }
+        p.laid = true;
+        const float until = p.hold + p.lift + kGoFor;
+        if (p.hold > 0.0f) {
+            Motion m = driver.start(plan.speed);
+            driver.run(m, p.hold, p.lift, until, p.poses);
+            return p.poses;
+        }
+        while (!lifted.back().motion.past && lifted.back().motion.t < p.lift) {
+            Motion m = lifted.back().motion;
+            driver.step(m, true, liftedPoses);
+            lifted.push_back({m, liftedPoses.size()});
+        }
+        size_t k = 0;
+        while (!lifted[k].motion.past && lifted[k].motion.t < p.lift) {
+            ++k;
+        }
+        p.poses.reserve(lifted[k].poses +
+                        static_cast<size_t>((until - lifted[k].motion.t) / kStep) + 2);
+        p.poses.assign(liftedPoses.begin(),
+                       liftedPoses.begin() + static_cast<std::ptrdiff_t>(lifted[k].poses));
+        Motion m = lifted[k].motion;
+        driver.run(m, p.hold, p.lift, until, p.poses);
         return p.poses;
     };
     // Nothing in sight and no lane to cross: go on as the sight of the road allows.
@@ -426,17 +510,21 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
     for (float lift = first; lift <= kHorizon + 1e-3f; lift += 0.1f) {
         tried.push_back({0.0f, lift, {}});
     }
-    const auto unseen = [&](const std::vector<Pose>& poses, float margin,
-                            float lookAgain = kLookAgain) {
+    // The unseen steps of a plan, counted up to `enough`.
+    const auto unseen = [&](const std::vector<Pose>& poses, float margin, float lookAgain,
+                            int enough) {
         int steps = 0;
         for (const Lane& lane : lanes) {
-            steps += unseenSteps(poses, lane, seen, view, margin, lookAgain, false);
+            if (steps >= enough) {
+                break;
+            }
+            steps += unseenSteps(poses, lane, seen, view, margin, lookAgain, enough - steps);
         }
         return steps;
     };
     const auto anyUnseen = [&](const std::vector<Pose>& poses, float margin) {
         for (const Lane& lane : lanes) {
-            if (unseenSteps(poses, lane, seen, view, margin, kLookAgain, true) > 0) {
+            if (unseenSteps(poses, lane, seen, view, margin, kLookAgain, 1) > 0) {
                 return true;
             }
         }
@@ -499,7 +587,8 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
         }
         // Judged by what is known now: a plan that puts the lane off does not see it
         // again for free.
-        const int steps = unseen(p.poses, kLeastMargin, 1e9f);
+        const int steps = unseen(p.poses, kLeastMargin, 1e9f,
+                                 fewest < 0 ? std::numeric_limits<int>::max() : fewest);
         if (fewest < 0 || steps < fewest) {
             fewest = steps;
             best = &p;
