@@ -11,9 +11,14 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 }
 
 Transform::Affine Transform::localMatrix() const {
-    const float r = localRotation_ * kDegToRad;
-    const float cs = std::cos(r);
-    const float sn = std::sin(r);
+    if (localRotation_ != turnOf_) {
+        const float r = localRotation_ * kDegToRad;
+        cos_ = std::cos(r);
+        sin_ = std::sin(r);
+        turnOf_ = localRotation_;
+    }
+    const float cs = cos_;
+    const float sn = sin_;
     Affine m;
     m.a = cs * localScale_.x;
     m.b = sn * localScale_.x;

@@ -57,6 +57,11 @@ private:
     Vec3 localPosition_{};
     float localRotation_ = 0.0f;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
+    // The turn's cosine and sine, worked out again only when the turn changes: most
+    // objects never turn, and world places walk every parent.
+    mutable float turnOf_ = 0.0f;
+    mutable float cos_ = 1.0f;
+    mutable float sin_ = 0.0f;
 };
 
 } // namespace cs
