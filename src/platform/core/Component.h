@@ -2,6 +2,7 @@
 
 #include "platform/core/Handle.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -72,9 +73,9 @@ protected:
     virtual void onEnable() {}
     virtual void start() {}
     // A component that leaves a per-frame hook as it is is not called for it again.
-    virtual void update() { idle_ |= kIdleUpdate; }
-    virtual void fixedUpdate() { idle_ |= kIdleFixedUpdate; }
-    virtual void lateUpdate() { idle_ |= kIdleLateUpdate; }
+    virtual void update() { idle_ |= idleBit(kUpdateHook); }
+    virtual void fixedUpdate() { idle_ |= idleBit(kFixedUpdateHook); }
+    virtual void lateUpdate() { idle_ |= idleBit(kLateUpdateHook); }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -91,10 +92,14 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;
     bool destroyed_ = false;
-    static constexpr uint8_t kIdleUpdate = 1;
-    static constexpr uint8_t kIdleFixedUpdate = 2;
-    static constexpr uint8_t kIdleLateUpdate = 4;
-    uint8_t idle_ = 0; // the per-frame hooks found to do nothing
+    // The per-frame hooks, by their place in the world's lists.
+    static constexpr int kFixedUpdateHook = 0;
+    static constexpr int kUpdateHook = 1;
+    static constexpr int kLateUpdateHook = 2;
+    static constexpr int kHooks = 3;
+    static constexpr uint8_t idleBit(int hook) { return static_cast<uint8_t>(1u << hook); }
+    uint8_t idle_ = 0;                              // the per-frame hooks found to do nothing
+    std::array<int, kHooks> hookIndex_{-1, -1, -1}; // slots in the world's lists of callers
 };
 
 } // namespace cs

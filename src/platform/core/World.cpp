@@ -88,12 +88,31 @@ void World::deactivateComponent(Component& c) {
 void World::addActive(Component& c) {
     c.listIndex_ = static_cast<int>(active_.size());
     active_.push_back(&c);
+    for (int h = 0; h < Component::kHooks; ++h) {
+        if ((c.idle_ & Component::idleBit(h)) == 0) {
+            auto& callers = hooked_[static_cast<size_t>(h)];
+            c.hookIndex_[static_cast<size_t>(h)] = static_cast<int>(callers.size());
+            callers.push_back(&c);
+        }
+    }
 }
 
 void World::removeActive(Component& c) {
     if (c.listIndex_ >= 0) {
         active_[static_cast<size_t>(c.listIndex_)] = nullptr;
         c.listIndex_ = -1;
+        ++activeHoles_;
+    }
+    for (int h = 0; h < Component::kHooks; ++h) {
+        leaveHook(c, h);
+    }
+}
+
+void World::leaveHook(Component& c, int hook) {
+    int& slot = c.hookIndex_[static_cast<size_t>(hook)];
+    if (slot >= 0) {
+        hooked_[static_cast<size_t>(hook)][static_cast<size_t>(slot)] = nullptr;
+        slot = -1;
         ++activeHoles_;
     }
 }
@@ -189,25 +208,31 @@ void World::runStarts() {
 }
 
 void World::runFixedUpdate() {
-    runActive("runFixedUpdate", &Component::fixedUpdate, Component::kIdleFixedUpdate);
+    runActive("runFixedUpdate", &Component::fixedUpdate, Component::kFixedUpdateHook);
 }
 
 void World::runUpdate() {
-    runActive("runUpdate", &Component::update, Component::kIdleUpdate);
+    runActive("runUpdate", &Component::update, Component::kUpdateHook);
 }
 
 void World::runLateUpdate() {
-    runActive("runLateUpdate", &Component::lateUpdate, Component::kIdleLateUpdate);
+    runActive("runLateUpdate", &Component::lateUpdate, Component::kLateUpdateHook);
 }
 
-void World::runActive(const char* pass, void (Component::*hook)(), uint8_t idle) {
+void World::runActive(const char* pass, void (Component::*hook)(), int which) {
     if (!outsideWalks(pass)) {
         return;
     }
     const WalkScope walk(*this);
-    for (size_t i = 0; i < active_.size(); ++i) {
-        if (Component* c = active_[i]; c != nullptr && c->started_ && (c->idle_ & idle) == 0) {
+    // The callers of this hook, in the order they were enabled; one that turns out to
+    // leave the hook as it is leaves the list.
+    std::vector<Component*>& callers = hooked_[static_cast<size_t>(which)];
+    for (size_t i = 0; i < callers.size(); ++i) {
+        if (Component* c = callers[i]; c != nullptr && c->started_) {
             (c->*hook)();
+            if (callers[i] == c && (c->idle_ & Component::idleBit(which)) != 0) {
+                leaveHook(*c, which);
+            }
         }
     }
 }
@@ -345,6 +370,17 @@ void World::compactActive() {
         }
     }
     active_.resize(keep);
+    for (size_t h = 0; h < hooked_.size(); ++h) {
+        std::vector<Component*>& callers = hooked_[h];
+        keep = 0;
+        for (Component* c : callers) {
+            if (c != nullptr) {
+                c->hookIndex_[h] = static_cast<int>(keep);
+                callers[keep++] = c;
+            }
+        }
+        callers.resize(keep);
+    }
     activeHoles_ = 0;
 }
 

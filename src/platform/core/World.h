@@ -4,6 +4,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/SlotPool.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -121,7 +122,8 @@ private:
     void forgetStart(Component& c);
     void removeRoot(GameObject* obj);
     /// Calls hook on every enabled, started component, in the order they were enabled.
-    void runActive(const char* pass, void (Component::*hook)(), uint8_t idle);
+    void runActive(const char* pass, void (Component::*hook)(), int which);
+    void leaveHook(Component& c, int hook);
     /// False (after a failed check) when called from inside a walk over the lists.
     bool outsideWalks(const char* what) const;
     static GameObject* findIn(GameObject* o, std::string_view name);
@@ -131,6 +133,8 @@ private:
     SlotPool<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> active_;
+    // The enabled components that may do something in each per-frame hook.
+    std::array<std::vector<Component*>, Component::kHooks> hooked_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
     std::vector<Handle> destroyQueue_;
