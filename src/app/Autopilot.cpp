@@ -341,24 +341,25 @@ int unseenSteps(const std::vector<Pose>& poses, const Autopilot::Lane& lane,
     return steps;
 }
 
-// The lanes a crossing near the screen brings across the road.
-// `ways`: the ways traffic has been seen to drive on a one-lane cross road, 1 for along
-// its x axis, 2 against it; updated from what is in sight.
-void addLanes(const CrossingControl& crossing, const std::vector<Autopilot::Body>& traffic,
-              Vec3 eye, float halfW, float halfH, int& ways, std::vector<Autopilot::Lane>& lanes) {
+// The lanes a crossing near the screen, with its middle at `c`, brings across the road;
+// what is in sight adds to what is known of it.
+void addLanes(const CrossingControl& crossing, Vec3 c, const std::vector<Autopilot::Body>& traffic,
+              Autopilot::Crossing& known, std::vector<Autopilot::Lane>& lanes) {
     const GameObject& o = crossing.gameObject();
-    const Vec3 c = o.transform().position();
-    if (std::fabs(c.x - eye.x) > halfW + 6.0f || std::fabs(c.y - eye.y) > halfH + 6.0f) {
-        return;
+    if (known.kind == Autopilot::Crossing::Kind::Unknown) {
+        known.kind = o.findChild("Bridge") != nullptr  ? Autopilot::Crossing::Kind::Bridge
+                     : o.findChild("Rails") != nullptr ? Autopilot::Crossing::Kind::Rails
+                                                       : Autopilot::Crossing::Kind::Road;
     }
     // Cars on a fly-over pass above the road.
-    if (o.findChild("Bridge") != nullptr) {
+    if (known.kind == Autopilot::Crossing::Kind::Bridge) {
         return;
     }
+    int& ways = known.ways;
     const Vec2 middle{c.x, c.y};
     const Vec2 across = o.transform().right();
     const Vec2 side{-across.y, across.x};
-    if (o.findChild("Rails") != nullptr) {
+    if (known.kind == Autopilot::Crossing::Kind::Rails) {
         const TrainSpwaner* trains = crossing.TS.get();
         bool open = true;
         if (trains != nullptr) {
@@ -473,8 +474,11 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
         Motion motion;
         size_t poses; // poses kept before it
     };
-    std::vector<Lifted> lifted{{driver.start(plan.speed), 0}};
+    std::vector<Lifted> lifted;
+    lifted.reserve(static_cast<size_t>(kHorizon / plan.step) + 4);
+    lifted.push_back({driver.start(plan.speed), 0});
     std::vector<Pose> liftedPoses;
+    liftedPoses.reserve(static_cast<size_t>(kHorizon / kStep) + 4);
     const auto posesOf = [&](Tried& p) -> const std::vector<Pose>& {
         if (p.laid) {
             return p.poses;
@@ -482,6 +486,7 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
         p.laid = true;
         const float until = p.hold + p.lift + kGoFor;
         if (p.hold > 0.0f) {
+            p.poses.reserve(static_cast<size_t>(until / kStep) + 2);
             Motion m = driver.start(plan.speed);
             driver.run(m, p.hold, p.lift, until, p.poses);
             return p.poses;
@@ -619,7 +624,7 @@ void Autopilot::frameEnd() {
     if (camera == nullptr) {
         camera = Camera2D::main(world);
         camera_ = camera;
-        ways_.clear();
+        crossings_.clear();
     }
     if (car == nullptr || camera == nullptr || car->GameOver || car->LevelComplete) {
         input_.setScriptHold(false);
@@ -740,7 +745,11 @@ void Autopilot::frameEnd() {
         for (int k = 0; k < GenerateRoad::kSegmentCount; ++k) {
             for (const Ref<CrossingControl>& c : *builder->segmentCrossings(k)) {
                 if (const CrossingControl* crossing = c.get()) {
-                    addLanes(*crossing, traffic, eye, halfW, halfH, ways_[crossing], lanes);
+                    const Vec3 c = crossing->transform().position();
+                    if (std::fabs(c.x - eye.x) <= halfW + 6.0f &&
+                        std::fabs(c.y - eye.y) <= halfH + 6.0f) {
+                        addLanes(*crossing, c, traffic, crossings_[crossing], lanes);
+                    }
                 }
             }
         }

@@ -60,6 +60,14 @@ public:
         float speed = 0.0f;
         float step = 0.02f;
     };
+    /// What the autopilot has read of a crossing in this scene: what it carries across the
+    /// road (read once), and on a one-lane cross road the ways its traffic has been seen to
+    /// drive (1: along the crossing's x axis, 2: against it).
+    struct Crossing {
+        enum class Kind { Unknown, Road, Rails, Bridge };
+        Kind kind = Kind::Unknown;
+        int ways = 0;
+    };
     /// How long to lift the finger before holding again so that the car passes clear of
     /// the traffic in view, and of what may yet come into view on the lanes it crosses,
     /// seconds: 0 means hold now; negative when no plan is clear.
@@ -80,8 +88,7 @@ private:
     Engine& engine_;
     InputSystem& input_;
     std::vector<Seen> seen_;
-    // The ways traffic has been seen to drive across each one-lane cross road.
-    std::map<const CrossingControl*, int> ways_;
+    std::map<const CrossingControl*, Crossing> crossings_;
     Ref<Camera2D> camera_;
     // The physics time of the last plan.
     double plannedAt_ = -1.0;
