@@ -45,11 +45,13 @@ Transform::Affine Transform::multiply(const Affine& p, const Affine& l) {
 }
 
 Transform::Affine Transform::worldMatrix() const {
-    Affine m = localMatrix();
-    for (const GameObject* p = owner_.parent(); p != nullptr; p = p->parent()) {
-        m = multiply(p->transform().localMatrix(), m);
+    if (worldEpoch_ != epoch_) {
+        const GameObject* p = owner_.parent();
+        world_ =
+            p != nullptr ? multiply(p->transform().worldMatrix(), localMatrix()) : localMatrix();
+        worldEpoch_ = epoch_;
     }
-    return m;
+    return world_;
 }
 
 Vec3 Transform::apply(const Affine& m, Vec3 v) {
@@ -76,6 +78,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 p) {
     const GameObject* parent = owner_.parent();
     localPosition_ = parent ? parent->transform().inverseTransformPoint(p) : p;
+    ++epoch_;
 }
 
 float Transform::rotation() const {
@@ -89,6 +92,7 @@ float Transform::rotation() const {
 void Transform::setRotation(float degrees) {
     const GameObject* p = owner_.parent();
     localRotation_ = p ? degrees - p->transform().rotation() : degrees;
+    ++epoch_;
 }
 
 Vec3 Transform::lossyScale() const {

@@ -3,6 +3,8 @@
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 
+#include <cstdint>
+
 namespace cs {
 
 class GameObject;
@@ -14,11 +16,20 @@ public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++epoch_;
+    }
     float localRotation() const { return localRotation_; }
-    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    void setLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        ++epoch_;
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++epoch_;
+    }
 
     Vec3 position() const;
     void setPosition(Vec3 p);
@@ -37,9 +48,16 @@ public:
     Vec2 transformDirection(Vec2 local) const;
 
     void translate(Vec3 delta) { setPosition(position() + delta); }
-    void rotate(float degrees) { localRotation_ += degrees; }
+    void rotate(float degrees) {
+        localRotation_ += degrees;
+        ++epoch_;
+    }
 
     GameObject& gameObject() const { return owner_; }
+
+    /// To be called when an object changes parent: world placements worked out before no
+    /// longer hold.
+    static void hierarchyChanged() { ++epoch_; }
 
 private:
     struct Affine {
@@ -59,6 +77,11 @@ private:
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     // The turn's cosine and sine, worked out again only when the turn changes: most
     // objects never turn, and world places walk every parent.
+    // Any change of any placement starts a new epoch; a world matrix worked out in this
+    // one still holds.
+    static inline uint64_t epoch_ = 1;
+    mutable uint64_t worldEpoch_ = 0;
+    mutable Affine world_;
     mutable float turnOf_ = 0.0f;
     mutable float cos_ = 1.0f;
     mutable float sin_ = 0.0f;
