@@ -96,7 +96,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     auto& oldList = parent_ ? parent_->children_ : world_.roots_;
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     parent_ = parent;
-    Transform::hierarchyChanged();
+    transform().parentChanged();
     (parent_ ? parent_->children_ : world_.roots_).push_back(this);
 
     if (worldPositionStays) {

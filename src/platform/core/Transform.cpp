@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cs {
@@ -70,6 +71,14 @@ Vec3 Transform::applyInverse(const Affine& m, Vec3 v) {
     return {(m.d * x - m.c * y) * inv, (-m.b * x + m.a * y) * inv, z};
 }
 
+uint64_t Transform::chainChangedAt() const {
+    uint64_t at = changedAt_;
+    for (const GameObject* p = owner_.parent(); p != nullptr; p = p->parent()) {
+        at = std::max(at, p->transform().changedAt_);
+    }
+    return at;
+}
+
 Vec3 Transform::position() const {
     const GameObject* p = owner_.parent();
     return p ? p->transform().transformPoint(localPosition_) : localPosition_;
@@ -78,7 +87,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 p) {
     const GameObject* parent = owner_.parent();
     localPosition_ = parent ? parent->transform().inverseTransformPoint(p) : p;
-    ++epoch_;
+    changed();
 }
 
 float Transform::rotation() const {
@@ -92,7 +101,7 @@ float Transform::rotation() const {
 void Transform::setRotation(float degrees) {
     const GameObject* p = owner_.parent();
     localRotation_ = p ? degrees - p->transform().rotation() : degrees;
-    ++epoch_;
+    changed();
 }
 
 Vec3 Transform::lossyScale() const {

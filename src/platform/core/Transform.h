@@ -18,17 +18,17 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) {
         localPosition_ = p;
-        ++epoch_;
+        changed();
     }
     float localRotation() const { return localRotation_; }
     void setLocalRotation(float degrees) {
         localRotation_ = degrees;
-        ++epoch_;
+        changed();
     }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
         localScale_ = s;
-        ++epoch_;
+        changed();
     }
 
     Vec3 position() const;
@@ -50,14 +50,17 @@ public:
     void translate(Vec3 delta) { setPosition(position() + delta); }
     void rotate(float degrees) {
         localRotation_ += degrees;
-        ++epoch_;
+        changed();
     }
 
     GameObject& gameObject() const { return owner_; }
 
-    /// To be called when an object changes parent: world placements worked out before no
-    /// longer hold.
-    static void hierarchyChanged() { ++epoch_; }
+    /// To be called when the object changes parent.
+    void parentChanged() { changed(); }
+    /// A count that grows with every change of any placement or parent.
+    static uint64_t epoch() { return epoch_; }
+    /// When this placement or one of its parents last changed, on that count.
+    uint64_t chainChangedAt() const;
 
 private:
     struct Affine {
@@ -77,9 +80,12 @@ private:
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     // The turn's cosine and sine, worked out again only when the turn changes: most
     // objects never turn, and world places walk every parent.
+    void changed() { changedAt_ = ++epoch_; }
+
     // Any change of any placement starts a new epoch; a world matrix worked out in this
     // one still holds.
     static inline uint64_t epoch_ = 1;
+    uint64_t changedAt_ = 0;
     mutable uint64_t worldEpoch_ = 0;
     mutable Affine world_;
     mutable float turnOf_ = 0.0f;

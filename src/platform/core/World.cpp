@@ -26,7 +26,7 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
     GameObject* obj = objects_[h.index].get();
     if (parent != nullptr) {
         obj->parent_ = parent;
-        Transform::hierarchyChanged();
+        obj->transform().parentChanged();
         parent->children_.push_back(obj);
         obj->activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
@@ -427,7 +427,7 @@ void World::teardown(GameObject& obj) {
         auto& sib = obj.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &obj), sib.end());
         obj.parent_ = nullptr;
-        Transform::hierarchyChanged();
+        obj.transform().parentChanged();
     } else {
         removeRoot(&obj);
     }
@@ -447,7 +447,7 @@ void World::removeRoot(GameObject* obj) {
 void World::release(GameObject& obj) {
     for (GameObject* c : obj.children_) {
         c->parent_ = nullptr;
-        Transform::hierarchyChanged();
+        c->transform().parentChanged();
         release(*c);
     }
     obj.children_.clear();

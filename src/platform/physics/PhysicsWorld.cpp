@@ -322,6 +322,7 @@ PhysicsBody* PhysicsWorld::createBody(GameObject& owner, Rigidbody2D* rb) {
     pb->scale = t.lossyScale();
     pb->bodyPos = pb->body->GetPosition();
     pb->bodyAngle = pb->body->GetAngle();
+    pb->syncedAt = Transform::epoch();
     pb->index = static_cast<int>(bodies_.size());
     bodies_.push_back(std::move(pb));
     return bodies_.back().get();
@@ -420,22 +421,26 @@ void PhysicsWorld::syncPoses() {
             continue;
         }
         const Transform& t = pb.owner->transform();
-        const Vec2 p = t.position().xy();
-        const float rot = t.rotation();
-        if (!samePlace(p, pb.transformPos) || rot != pb.transformRot) {
-            b->SetTransform(toB2(p), rot * kRadPerDeg);
-            pb.transformPos = p;
-            pb.transformRot = rot;
-            pb.bodyPos = b->GetPosition();
-            pb.bodyAngle = b->GetAngle();
-        }
-        const Vec3 s = t.lossyScale();
-        if (!(s == pb.scale)) {
-            pb.scale = s;
-            for (Collider* c : pb.colliders) {
-                markDirty(*c); // rebuilt under the same id: a lasting overlap is not new
+        // Most bodies (lines, crossings, scenery) never move.
+        if (t.chainChangedAt() > pb.syncedAt) {
+            const Vec2 p = t.position().xy();
+            const float rot = t.rotation();
+            if (!samePlace(p, pb.transformPos) || rot != pb.transformRot) {
+                b->SetTransform(toB2(p), rot * kRadPerDeg);
+                pb.transformPos = p;
+                pb.transformRot = rot;
+                pb.bodyPos = b->GetPosition();
+                pb.bodyAngle = b->GetAngle();
             }
-            rescaled = true;
+            const Vec3 s = t.lossyScale();
+            if (!(s == pb.scale)) {
+                pb.scale = s;
+                for (Collider* c : pb.colliders) {
+                    markDirty(*c); // rebuilt under the same id: a lasting overlap is not new
+                }
+                rescaled = true;
+            }
+            pb.syncedAt = Transform::epoch();
         }
         for (Collider* c : pb.colliders) {
             const int layer = PhysicsLayers::clamp(c->gameObject().layer());

@@ -168,6 +168,35 @@ TEST_F(PhysicsTest, RaysFollowLayerChangesAndNewColliderAtOnce) {
     EXPECT_FALSE(physics.raycast({0, 0}, {0, 1}, 5, enemy).has_value());
 }
 
+// A still collider goes where its parents take it, at the next step: moved, turned, or
+// given to another parent.
+TEST_F(PhysicsTest, StillCollidersFollowTheirParentsAtTheNextStep) {
+    GameObject* road = world().createObject("Road");
+    GameObject* crossing = world().createObject("Crossing", road);
+    GameObject* line = world().createObject("Line", crossing);
+    line->transform().setLocalPosition({0.0f, 2.0f, 0.0f});
+    line->addComponent<BoxCollider2D>();
+    steps(2);
+    ASSERT_TRUE(physics.raycast({0, 0}, {0, 1}, 5).has_value());
+
+    road->transform().setPosition({6.0f, 0.0f, 0.0f});
+    steps(1);
+    EXPECT_FALSE(physics.raycast({0, 0}, {0, 1}, 5).has_value());
+    EXPECT_TRUE(physics.raycast({6, 0}, {0, 1}, 5).has_value());
+
+    crossing->transform().setLocalRotation(90.0f); // the line now lies at x = 6 - 2
+    steps(1);
+    EXPECT_FALSE(physics.raycast({6, 0}, {0, 1}, 5).has_value());
+    EXPECT_TRUE(physics.raycast({4, -3}, {0, 1}, 5).has_value());
+
+    GameObject* other = world().createObject("Other Road");
+    other->transform().setPosition({-6.0f, 0.0f, 0.0f});
+    line->setParent(other, false);
+    steps(1);
+    EXPECT_FALSE(physics.raycast({4, -3}, {0, 1}, 5).has_value());
+    EXPECT_TRUE(physics.raycast({-6, 0}, {0, 1}, 5).has_value());
+}
+
 TEST_F(PhysicsTest, RaysSeeBodiesWhereTheLastStepLeftThem) {
     GameObject* car = box("Traffic", {0.0f, 2.0f}, BodyType::Kinematic);
     steps(1);

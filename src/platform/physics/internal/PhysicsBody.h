@@ -31,6 +31,7 @@ struct PhysicsBody {
     Vec3 scale{1.0f, 1.0f, 1.0f};
     b2Vec2 bodyPos{0.0f, 0.0f}; // body pose when last synced
     float bodyAngle = 0.0f;
+    uint64_t syncedAt = 0; // the placements' count when last synced
 
     // A move request overrides the velocity for one step; this is what comes back after.
     b2Vec2 savedVelocity{0.0f, 0.0f};
