@@ -325,7 +325,16 @@ void GameCanvasControl::OnGarageButtonpressed() {
         }
     }
     if (MyGameManager* menus = MyGameManager::Inst) {
+        // The home panel is drawn over everything: it goes while the garage is open.
+        if (GameObject* home = menus->HomePanel.get(); home != nullptr && home->activeSelf()) {
+            home->setActive(false);
+            HudTrace::ui(engine(), home->name(), "hidden");
+        }
         menus->setScreen("CarPurchasePanelOpen");
+        // An open quick menu shuts behind it (a shut one is left, its arrow as it is).
+        if (menus->isSettingIsOpen) {
+            menus->SettingsBtnClick();
+        }
     }
     playSound("Button", 0.5f);
 }

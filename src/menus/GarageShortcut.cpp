@@ -1,5 +1,6 @@
 #include "menus/GarageShortcut.h"
 
+#include "hud/GameCanvasControl.h"
 #include "menus/GarageControl.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -10,7 +11,13 @@ void GarageShortcut::update() {
     const Input* input = engine().services().input;
     GarageControl* g = garage.get();
     if (input != nullptr && g != nullptr && input->shortcutPressed(kName)) {
-        g->open();
+        // As the garage button does, so the home panel makes way.
+        if (GameCanvasControl* hud = GameCanvasControl::Instance;
+            hud != nullptr && !g->gameObject().activeSelf()) {
+            hud->OnGarageButtonpressed();
+        } else {
+            g->open();
+        }
     }
 }
 

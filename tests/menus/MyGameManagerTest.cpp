@@ -3,6 +3,7 @@
 #include "game/GameManager.h"
 #include "game/ProgressKeys.h"
 #include "hud/GameOverPanelControl.h"
+#include "menus/GarageControl.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -90,6 +91,23 @@ TEST_F(MyGameManagerTest, BackKeyIsAnsweredFromTheScreenState) {
         c.check();
         engine.time().setTimeScale(1.0);
     }
+}
+
+// The home panel is drawn over the garage, so it makes way while the garage is open; the
+// quick menu shuts behind it.
+TEST_F(MyGameManagerTest, TheGarageTakesTheHomePanelsPlaceUntilItsBackButton) {
+    startGame();
+    menus().SettingsBtnClick();
+    ASSERT_TRUE(menus().isSettingIsOpen);
+    hud().OnGarageButtonpressed();
+    runReal(0.6);
+    EXPECT_TRUE(hud().Garage->activeSelf());
+    EXPECT_FALSE(menus().HomePanel->activeSelf());
+    EXPECT_FALSE(menus().isSettingIsOpen);
+    hud().Garage->getComponent<GarageControl>()->OnBackButtonPressed();
+    runReal(0.6);
+    EXPECT_FALSE(hud().Garage->activeSelf());
+    EXPECT_TRUE(menus().HomePanel->activeSelf());
 }
 
 TEST_F(MyGameManagerTest, BackKeyOpensClosesAndReopensTheExitConfirmation) {
