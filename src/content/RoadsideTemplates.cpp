@@ -14,7 +14,9 @@
 #include "road/DropLineControl.h"
 #include "road/FollowPath.h"
 #include "road/IndexControl.h"
+#include "road/NodePath.h"
 #include "road/PickUpLineControl.h"
+#include "road/RoadPainter.h"
 #include "road/RoadSurface.h"
 #include "road/RoadVocabulary.h"
 #include "road/RoadsideClearance.h"
@@ -30,7 +32,8 @@ namespace cs {
 
 namespace {
 
-enum class Traffic { FromRight, FromLeft, TwoWay, Consecutive, Rail, Bridge, Truck };
+// TurnAway: from the left, bending a quarter turn down the far side once across the road.
+enum class Traffic { FromRight, FromLeft, TwoWay, Consecutive, Rail, Bridge, Truck, TurnAway };
 
 namespace K = RoadKind;
 
@@ -75,7 +78,7 @@ constexpr std::array<CrossingRow, CrossingTemplate::kCount> kCrossingRows = {{
     {K::StraightUp, Traffic::Bridge},               // 30
     {K::StraightRight, Traffic::Truck},             // 31
     {K::StraightLeft, Traffic::FromLeft},           // 32
-    {K::StraightUp, Traffic::FromRight},            // 33
+    {K::StraightUp, Traffic::TurnAway},             // 33
     {K::StraightDown, Traffic::Rail},               // 34
     {K::StraightRight, Traffic::TwoWay},            // 35
     {K::StraightRight, Traffic::Consecutive},       // 36
@@ -238,19 +241,110 @@ float roomOnHosts(const Hosts& hosts, Vec2 p) {
     return room;
 }
 
+Vec2 rotated(Vec2 v, float degrees) {
+    const float r = degrees * 3.14159265f / 180.0f;
+    return {v.x * std::cos(r) - v.y * std::sin(r), v.x * std::sin(r) + v.y * std::cos(r)};
+}
+
+// A lane that runs straight in from the left along the crossing's x axis, over the road,
+// and only once the whole car is across bends a quarter turn down the far side, back the
+// way the player came. The turn takes the car out past the edge of the view, where its
+// destroyer stands on the way out; the side road is painted along the same line. Laid where
+// the road comes in from the left, so nothing else runs below the far side.
+constexpr float kTurnFrom = 2.7f; // the car's tail is off the road's kerb here
+constexpr float kTurnRadius = 3.6f;
+constexpr float kTurnLeg = 3.0f; // on beyond the turn, out of view
+// A Bezier handle this share of the radius makes a quarter circle.
+constexpr float kQuarterHandle = 0.5523f;
+
+// The side road's centre line from the junction's middle round the turn.
+std::vector<Vec2> turnAwayLine() {
+    std::vector<Vec2> line = {{0.0f, 0.0f}, {kTurnFrom, 0.0f}};
+    constexpr int steps = 12;
+    for (int i = 1; i <= steps; ++i) {
+        const float a = 1.5707963f * static_cast<float>(i) / steps;
+        line.push_back({kTurnFrom + kTurnRadius * std::sin(a), kTurnRadius * (std::cos(a) - 1.0f)});
+    }
+    line.push_back({kTurnFrom + kTurnRadius, -kTurnRadius - kTurnLeg});
+    return line;
+}
+
+// A path node at `at` (crossing axes) with handles `in` and `out` beside it.
+void pathNode(World& w, GameObject* root, FollowPath& path, Vec2 at, Vec2 in, Vec2 out) {
+    GameObject* node =
+        part(w, &path.gameObject(), "Node " + std::to_string(path.points.size()), {at.x, at.y});
+    // Handles are kept in world axes, relative to the path object.
+    const float turn = root->transform().rotation();
+    auto* handles = node->addComponent<NodePath>();
+    const Vec2 i = rotated(at + in, turn);
+    const Vec2 o = rotated(at + out, turn);
+    handles->handler1 = {i.x, i.y, 0.0f};
+    handles->handler2 = {o.x, o.y, 0.0f};
+    path.points.emplace_back(node);
+}
+
+void turnAwayLane(World& w, GameObject* root, RoadsideClearance& clearance) {
+    GameObject* o = part(w, root, "Car Spawner", {-kOffScreen, 0.0f}, nullptr, -90.0f);
+    auto* cars = o->addComponent<CarSpawner>();
+    cars->EnemmyCars = trafficSet(w).cars;
+    cars->followPath = true;
+    auto* path = part(w, root, "Car Path", {})->addComponent<FollowPath>();
+    path->setLoop(false);
+    // Few samples: each costs the car a step's pause at its point.
+    path->segmentsForCurve = 6;
+    const float straight = (kTurnFrom + kOffScreen) / 3.0f;
+    const float handle = kTurnRadius * kQuarterHandle;
+    const Vec2 out{kTurnFrom + kTurnRadius, -kTurnRadius};
+    const Vec2 end{out.x, out.y - kTurnLeg};
+    const float third = kTurnLeg / 3.0f;
+    pathNode(w, root, *path, {-kOffScreen, 0.0f}, {-straight, 0.0f}, {straight, 0.0f});
+    pathNode(w, root, *path, {kTurnFrom, 0.0f}, {-straight, 0.0f}, {handle, 0.0f});
+    pathNode(w, root, *path, out, {0.0f, handle}, {0.0f, -third});
+    pathNode(w, root, *path, end, {0.0f, third}, {0.0f, -third});
+    cars->m_pathController = path;
+    if (auto* control = root->getComponent<CrossingControl>()) {
+        control->CarSpawners.clear();
+        control->CarSpawners.emplace_back(cars);
+    }
+    // Taken off the road halfway along the way out, before the path ends.
+    strip(w, root, "Car Destroyer", {out.x, out.y - kTurnLeg * 0.5f}, "EnemyCarDestroyer",
+          {1.0f, 0.5f});
+
+    GameObject* bend = part(w, root, "Side Road Bend", {}, "RoadForColor");
+    auto* paint = bend->addComponent<RoadPainter>();
+    paint->sortingOrder = RoadPictures::kSideRoad;
+    paint->ownWidth = RoadShapes::kRoadWidth;
+    paint->ownLine = turnAwayLine();
+    // The bend clears the scenery off its asphalt, a square about each of its points.
+    for (const Vec2& p : paint->ownLine) {
+        clearance.areas.push_back({p, {kKerbEdge + 0.1f, kKerbEdge + 0.1f}});
+    }
+}
+
 // The cross road: a whole tile of side road over the junction and half tiles either way
 // (all tinted with the road), and a plain patch where it meets the main road so neither
 // road's kerb or dashes run through the junction. The half tiles give way where another
 // crossing's side road runs (RoadsideClearance).
 void layCrossRoad(World& w, GameObject* root, GameObject* crossRoad, bool junction,
-                  RoadsideClearance& clearance) {
+                  RoadsideClearance& clearance, bool bendsAway = false) {
     const float across = kKerbEdge * 2.0f;
     // Tiles overlap a hair so no seam shows between them.
     constexpr float seam = 0.04f;
-    RoadPictures::dress(crossRoad, "road/cross-road", {kTile + seam, across},
-                        RoadPictures::kSideRoad);
+    if (bendsAway) {
+        // Only the left half is straight; the right is the bend, drawn on its own.
+        RoadPictures::add(w, crossRoad, "Cross Road Tile", "road/cross-road-half",
+                          {-kTile * 0.25f, 0.0f}, {kTile * 0.5f + seam, across},
+                          RoadPictures::kSideRoad)
+            ->setTag("RoadForColor");
+    } else {
+        RoadPictures::dress(crossRoad, "road/cross-road", {kTile + seam, across},
+                            RoadPictures::kSideRoad);
+    }
     for (const float x : {0.75f, 1.25f}) {
         for (const float side : {-1.0f, 1.0f}) {
+            if (bendsAway && side > 0.0f) {
+                continue;
+            }
             GameObject* t = RoadPictures::add(
                 w, crossRoad, "Cross Road Tile", "road/cross-road-half", {side * x * kTile, 0.0f},
                 {kTile * 0.5f + seam, across}, RoadPictures::kSideRoad);
@@ -263,11 +357,6 @@ void layCrossRoad(World& w, GameObject* root, GameObject* crossRoad, bool juncti
                                               {across, across}, RoadPictures::kJunction);
         patch->setTag("RoadForColor");
     }
-}
-
-Vec2 rotated(Vec2 v, float degrees) {
-    const float r = degrees * 3.14159265f / 180.0f;
-    return {v.x * std::cos(r) - v.y * std::sin(r), v.x * std::sin(r) + v.y * std::cos(r)};
 }
 
 // The sign pivots on the crossing's middle. The road builder turns crossings 0 to 3 by a
@@ -358,7 +447,8 @@ void dress(World& w, GameObject* root, Traffic traffic, const Hosts& hosts, floa
     GameObject* crossRoad = part(w, root, "Cross Road", {}, "RoadForColor");
     if (traffic != Traffic::Rail) {
         // A fly-over's deck hides the meeting, so it needs no patch.
-        layCrossRoad(w, root, crossRoad, traffic != Traffic::Bridge, *clearance);
+        layCrossRoad(w, root, crossRoad, traffic != Traffic::Bridge, *clearance,
+                     traffic == Traffic::TurnAway);
         clearance->areas.push_back({{}, {kTile * 0.5f, kKerbEdge + 0.1f}});
     }
     control->Sign = part(w, root, "Sign", {});
@@ -389,6 +479,9 @@ void dress(World& w, GameObject* root, Traffic traffic, const Hosts& hosts, floa
     }
     case Traffic::Truck:
         carLane(w, root, "Truck Spawner", kOffScreen, kLane, {true, false});
+        break;
+    case Traffic::TurnAway:
+        turnAwayLane(w, root, *clearance);
         break;
     case Traffic::Rail: {
         GameObject* rails = part(w, root, "Rails", {});

@@ -100,24 +100,35 @@ void RoadPainter::dashes(const std::vector<Vec2>& line, float halfWidth, float d
 }
 
 void RoadPainter::draw(WorldPainter& p) {
-    const RoadSurface* s = surface();
     const SpriteFrame* white = p.atlas().find("ui/white");
-    if (s == nullptr || white == nullptr || s->centreLine.size() < 2) {
+    if (white == nullptr) {
         return;
     }
-    line_.clear();
-    for (const Vec3& v : s->centreLine) {
-        line_.push_back(v.xy());
+    const RoadSurface* s = ownLine.empty() ? surface() : nullptr;
+    const GameObject* frame = &gameObject();
+    float width = ownWidth;
+    if (s != nullptr) {
+        line_.clear();
+        for (const Vec3& v : s->centreLine) {
+            line_.push_back(v.xy());
+        }
+        width = s->width;
+        // The band is in the piece's axes; this object sits at the piece's origin.
+        frame = gameObject().parent();
+    } else {
+        line_ = ownLine;
+    }
+    if (line_.size() < 2) {
+        return;
     }
     const Vec2 uv = (white->uv0 + white->uv1) * 0.5f;
-    // The band is in the piece's axes; this object sits at the piece's origin.
-    const Affine2 m = p.toOutput(*gameObject().parent());
+    const Affine2 m = p.toOutput(*frame);
     std::vector<ImageVertex>& v = p.scratch();
     v.clear();
-    band(line_, s->width * 0.5f + kerbWidth, uv, v);
+    band(line_, width * 0.5f + kerbWidth, uv, v);
     p.drawVertices(*white, m, v, kerbColor);
     v.clear();
-    band(line_, s->width * 0.5f, uv, v);
+    band(line_, width * 0.5f, uv, v);
     p.drawVertices(*white, m, v, color);
     v.clear();
     dashes(line_, dashWidth * 0.5f, dashLength, dashGap, uv, v);

@@ -12,9 +12,13 @@ class RoadSurface;
 
 /// Draws a road piece's asphalt along its centre line: light kerbs, the dark road and a
 /// dashed white centre line. Sits on the piece's "Asphalt" child; `color` is the asphalt's
-/// colour (the scene's road colour tints it).
+/// colour (the scene's road colour tints it). A side road that bends away draws the line it
+/// is given instead, in its own object's axes.
 class RoadPainter : public Drawable {
 public:
+    /// When set, drawn instead of the piece's centre line.
+    std::vector<Vec2> ownLine;
+    float ownWidth = 3.0f;
     Color color = Color::rgb(0x3b3f47);
     Color kerbColor = Color::rgb(0xd9dcd3);
     Color lineColor = Color::rgb(0xf4f4ee);

@@ -2,6 +2,7 @@
 #include "content/RoadPictures.h"
 #include "platform/render/SpriteRenderer.h"
 #include "road/GenerateRoad.h"
+#include "road/RoadPainter.h"
 #include "road/RoadSurface.h"
 #include "road/RoadsideClearance.h"
 
@@ -27,16 +28,39 @@ struct Segment {
     Box2 box;
 };
 
-// Every piece's asphalt (with its kerbs), as world segments.
+// The side roads painted along a line of their own (ones that bend away), in the world.
+std::vector<std::vector<Vec3>> paintedSideRoads(World& w) {
+    std::vector<RoadPainter*> painters;
+    for (GameObject* root : w.roots()) {
+        root->getComponentsInChildren<RoadPainter>(painters);
+    }
+    std::vector<std::vector<Vec3>> out;
+    for (const RoadPainter* p : painters) {
+        if (p->ownLine.empty() || !p->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        std::vector<Vec3> line;
+        for (const Vec2 v : p->ownLine) {
+            line.push_back(p->gameObject().transform().transformPoint({v.x, v.y, 0.0f}));
+        }
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+// Every piece's asphalt and every painted side road's (with their kerbs), as world segments.
 std::vector<Segment> asphaltOf(World& w) {
     std::vector<RoadSurface*> surfaces;
     for (GameObject* root : w.roots()) {
         root->getComponentsInChildren<RoadSurface>(surfaces);
     }
-    std::vector<Segment> out;
+    std::vector<std::vector<Vec3>> lines = paintedSideRoads(w);
     for (const RoadSurface* s : surfaces) {
-        const std::vector<Vec3> line = s->worldCentreLine();
-        const float reach = s->width * 0.5f + kKerb;
+        lines.push_back(s->worldCentreLine());
+    }
+    std::vector<Segment> out;
+    for (const std::vector<Vec3>& line : lines) {
+        const float reach = RoadShapes::kRoadWidth * 0.5f + kKerb;
         for (size_t i = 0; i + 1 < line.size(); ++i) {
             const Vec2 a = line[i].xy(), b = line[i + 1].xy();
             out.push_back({a,
@@ -166,8 +190,8 @@ TEST_P(RoadsideScenery, StaysOffEveryRoadOfTheLevel) {
     }
 }
 
-// A side road's outer tiles end short of any other piece's road: two roads never run over
-// each other without a junction.
+// A side road's outer tiles, and a bending side road beyond its junction, end short of any
+// other piece's road: two roads never run over each other without a junction.
 TEST_P(RoadsideScenery, SideRoadsStopShortOfOtherRoads) {
     test::LaidLevel level(GetParam());
     level.engine().tick();
@@ -212,6 +236,34 @@ TEST_P(RoadsideScenery, SideRoadsStopShortOfOtherRoads) {
                         problems.push_back(describe(*tile));
                         break;
                     }
+                }
+            }
+        }
+    }
+    for (const std::vector<Vec3>& bend : paintedSideRoads(w)) {
+        const Vec2 junction = bend.front().xy();
+        for (const RoadSurface* s : surfaces) {
+            std::vector<Segment> road;
+            const std::vector<Vec3> line = s->worldCentreLine();
+            for (size_t i = 0; i + 1 < line.size(); ++i) {
+                const Vec2 a = line[i].xy(), b = line[i + 1].xy();
+                // Reaching both kerbs: the two asphalts may not even touch.
+                constexpr float reach = 1.5f + kKerb + 1.5f;
+                road.push_back({a,
+                                b,
+                                {std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
+                                 std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach}});
+            }
+            if (onAsphalt(road, junction)) {
+                continue;
+            }
+            for (const Vec3& p : bend) {
+                if (std::any_of(road.begin(), road.end(), [&](const Segment& g) {
+                        return distanceTo(g, p.xy()) < 1.5f + kKerb + 1.5f + kKerb;
+                    })) {
+                    problems.push_back("bending side road at (" + std::to_string(p.x) + ", " +
+                                       std::to_string(p.y) + ")");
+                    break;
                 }
             }
         }

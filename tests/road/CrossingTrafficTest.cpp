@@ -1,8 +1,10 @@
 #include "../driving/TrafficFixture.h"
 
 #include "driving/EnemyCarControl.h"
+#include "driving/EnemyCarFollowScript.h"
 #include "road/TrainSpwaner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,8 +15,9 @@ namespace {
 
 using CrossingTraffic = TrafficTest;
 
-// Crossing 37 is a railway crossing.
+// Crossing 37 is a railway crossing; 33's cars bend away beyond the road.
 constexpr int kRailway = 37;
+constexpr int kBendingAway = 33;
 
 TEST_F(CrossingTraffic, TheThirdAndFourthTrainsReuseTheFirstAndSecond) {
     build();
@@ -88,51 +91,88 @@ TEST_F(CrossingTraffic, ARailwayCrossingNeverStartsItsCarSpawners) {
 // Every template sends traffic that appears beyond the edge of the view and leaves
 // beyond the other: the view reaches about 14 units from the car along the road and 4.5
 // to the side, so a car or train is at least that far from the crossing's middle, all of
-// its length, when it appears and when it is put back in the pool.
+// its length, when it appears and when it is put back in the pool. A car that bends away
+// beyond the road (a path spawner's) is gone once all of it is beside the view of the road
+// it crossed; it is destroyed there, before its path ends.
 TEST_F(CrossingTraffic, EveryCrossingSendsTrafficFromOutOfViewToOutOfView) {
     constexpr float kViewReach = 14.0f;
+    constexpr float kViewSide = 4.5f;
     for (int index = 0; index < 43; ++index) {
         SCOPED_TRACE("crossing " + std::to_string(index));
         build();
         car->Stop();
         car->transform().setPosition({0.0f, -40.0f, 0.0f});
         CrossingControl* control = crossing(index);
+        bool bends = false;
+        for (const CarSpawner* s : spawners(*control)) {
+            bends = bends || s->followPath;
+        }
         control->StartSpawningCar();
         GameObject* box = container.get();
-        std::vector<ObjectRef> active;
+        // Each car in sight of the test, with where it was at the last step.
+        struct Seen {
+            ObjectRef car;
+            float reach;  // its nearest end from the middle, along the crossing's x axis
+            float beside; // how far all of it is to one side of the crossed road
+        };
+        std::vector<Seen> active;
         int appeared = 0;
         int left = 0;
         // Travel is along the crossing's x axis, the body's length along its own up.
-        const auto nearestEnd = [&](const GameObject* c) {
-            const Vec3 local =
-                control->transform().inverseTransformPoint(c->transform().position());
+        const auto measure = [&](const GameObject* c) {
             const auto* collider = c->getComponent<BoxCollider2D>();
-            const Vec2 way = c->transform().up();
-            const Vec2 across = control->transform().right();
-            const float dir = way.x * across.x + way.y * across.y > 0.0f ? 1.0f : -1.0f;
-            const float h = collider->size().y * 0.5f;
-            const float front = local.x + dir * (collider->offset().y + h);
-            const float back = local.x + dir * (collider->offset().y - h);
-            return std::min(std::fabs(front), std::fabs(back));
+            const Vec2 half = collider->size() * 0.5f;
+            float nearest = 1e9f;
+            float lo = 1e9f;
+            float hi = -1e9f;
+            for (const Vec2 corner : {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y},
+                                      Vec2{-half.x, half.y}, Vec2{half.x, half.y}}) {
+                const Vec3 at = c->transform().transformPoint(
+                    {corner.x + collider->offset().x, corner.y + collider->offset().y, 0.0f});
+                const float x = control->transform().inverseTransformPoint(at).x;
+                nearest = std::min(nearest, std::fabs(x));
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+            const float beside = lo > 0.0f ? lo : (hi < 0.0f ? -hi : 0.0f);
+            return Seen{ObjectRef(const_cast<GameObject*>(c)), nearest, beside};
+        };
+        const auto outOfView = [&](const Seen& s) {
+            return s.reach >= kViewReach || (bends && s.beside >= kViewSide);
         };
         for (int step = 0; step < 1500; ++step) {
             steps(1);
-            for (GameObject* c : box->children()) {
-                const bool was =
-                    std::find(active.begin(), active.end(), ObjectRef(c)) != active.end();
-                if (c->activeSelf() && !was) {
-                    ++appeared;
-                    EXPECT_GE(nearestEnd(c), kViewReach) << c->name() << " appears in view";
-                    active.emplace_back(c);
-                } else if (!c->activeSelf() && was) {
+            for (auto it = active.begin(); it != active.end();) {
+                const GameObject* c = it->car.get();
+                if (c == nullptr || !c->activeSelf()) {
                     ++left;
-                    EXPECT_GE(nearestEnd(c), kViewReach) << c->name() << " vanishes in view";
-                    active.erase(std::find(active.begin(), active.end(), ObjectRef(c)));
+                    EXPECT_TRUE(outOfView(*it)) << "traffic vanishes in view, " << it->reach
+                                                << " along and " << it->beside << " beside";
+                    it = active.erase(it);
+                } else {
+                    *it = measure(c);
+                    ++it;
+                }
+            }
+            for (GameObject* c : box->children()) {
+                const bool was = std::find_if(active.begin(), active.end(), [c](const Seen& s) {
+                                     return s.car == ObjectRef(c);
+                                 }) != active.end();
+                if (c->activeSelf() && !was && !c->destroyed()) {
+                    ++appeared;
+                    const Seen s = measure(c);
+                    EXPECT_GE(s.reach, kViewReach) << c->name() << " appears in view";
+                    active.push_back(s);
                 }
             }
         }
         EXPECT_GE(appeared, 2);
         EXPECT_GE(left, 1) << "traffic leaves the road";
+        for (const Seen& s : active) {
+            const auto* follow = s.car->getComponent<EnemyCarFollowScript>();
+            EXPECT_FALSE(s.car->getComponent<EnemyCarControl>()->followPath && !follow->running)
+                << "a car stands at the end of its path";
+        }
         if (control->TS) {
             EXPECT_EQ(traced("\"what\":\"spawn\""), 0);
         }
@@ -143,7 +183,7 @@ TEST_F(CrossingTraffic, EveryCrossingSendsTrafficFromOutOfViewToOutOfView) {
 }
 
 TEST_F(CrossingTraffic, ClearingACrossingRemovesItsCarsAndStopsIt) {
-    for (const int index : {4, kRailway}) {
+    for (const int index : {4, kRailway, kBendingAway}) {
         SCOPED_TRACE("crossing " + std::to_string(index));
         build();
         car->Stop();

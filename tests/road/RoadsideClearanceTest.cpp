@@ -146,5 +146,38 @@ TEST_F(RoadsideClearanceTest, SideRoadsGiveWayToEachOther) {
     }
 }
 
+// Crossing 33's side road runs straight to the left and bends down on the right: the
+// scenery goes from its asphalt round the bend and stays where the straight half it no
+// longer has would have run.
+TEST_F(RoadsideClearanceTest, ABendingSideRoadClearsItsWayRoundTheBend) {
+    const RoadTemplates::Set set = RoadTemplates::registerAll(engine.templates());
+    GameObject* crossings = engine.world().createObject("Crossings");
+    engine.templates().spawn(set.crossings[33], {10.0f, 20.0f, 0.0f}, 0.0f, crossings);
+    struct Case {
+        const char* what;
+        Vec2 at; // from the crossing's middle
+        bool removed;
+    };
+    const Case cases[] = {
+        {"on the straight half", {-6.0f, 0.5f}, true},
+        {"in the bend", {5.25f, -1.05f}, true},
+        {"on the way out", {6.3f, -5.5f}, true},
+        {"outside the bend", {9.6f, -3.0f}, false},
+        {"where a straight half would run", {6.0f, 2.0f}, false},
+    };
+    std::vector<ObjectRef> objects;
+    for (const Case& c : cases) {
+        GameObject* o = engine.world().createObject(c.what);
+        o->setTag(RoadsideClearance::kSceneryTag);
+        o->transform().setPosition({10.0f + c.at.x, 20.0f + c.at.y, 0.0f});
+        o->addComponent<SpriteRenderer>()->size = {0.6f, 0.6f};
+        objects.emplace_back(o);
+    }
+    engine.tick();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(!objects[i], cases[i].removed) << cases[i].what;
+    }
+}
+
 } // namespace
 } // namespace cs
