@@ -132,9 +132,11 @@ void GameSession::registerSounds() {
         }
         return;
     }
-    // The first frames need no sound: the bank is made while they are built and drawn.
-    audio.addClipsLater(names, SoundBank::sampleRate(),
-                        [](const std::atomic<bool>& stop) { return SoundBank::renderAll(&stop); });
+    // The first frame needs no sound and has the machine to itself: the bank is made from
+    // the second frame on, while the next ones are built and drawn.
+    audio.addClipsLater(
+        names, SoundBank::sampleRate(),
+        [](const std::atomic<bool>& stop) { return SoundBank::renderAll(&stop); }, 1);
 }
 
 void GameSession::start() {

@@ -113,6 +113,18 @@ void FontCache::dropPage(int page) {
     pages_[static_cast<size_t>(page)].packer = SkylinePacker(pageSize_, pageSize_);
 }
 
+uint32_t FontCache::pageFormat() const {
+    // Strings are white, so their bytes read the same in the sprite pages' format: with one
+    // format for every page the GL driver builds one way of drawing them, not two. The
+    // software renderer (the gallery sheet) blends best from its sheet's own format.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+        SDL_strcmp(info.name, "software") == 0) {
+        return SDL_PIXELFORMAT_ARGB8888;
+    }
+    return SDL_PIXELFORMAT_ABGR8888;
+}
+
 bool FontCache::place(int w, int h, int& page, PackedRect& at) {
     for (size_t i = 0; i < pages_.size(); ++i) {
         if (auto r = pages_[i].packer.insert(w, h)) {
@@ -122,8 +134,8 @@ bool FontCache::place(int w, int h, int& page, PackedRect& at) {
         }
     }
     if (static_cast<int>(pages_.size()) < kMaxPages) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, pageSize_, pageSize_);
+        SDL_Texture* t = SDL_CreateTexture(renderer_, pageFormat(), SDL_TEXTUREACCESS_STATIC,
+                                           pageSize_, pageSize_);
         if (t == nullptr) {
             return false;
         }

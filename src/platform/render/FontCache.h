@@ -77,6 +77,8 @@ private:
     TTF_Font* font(int pixels);
     /// Room for a w x h string in some page (recycling the stalest when all are full).
     bool place(int w, int h, int& page, PackedRect& at);
+    /// The pixel format of the string pages for this renderer.
+    uint32_t pageFormat() const;
     void dropPage(int page);
 
     SDL_Renderer* renderer_ = nullptr;

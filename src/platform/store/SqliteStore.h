@@ -48,6 +48,8 @@ public:
 
 private:
     std::optional<StoredValue> stored(std::string_view key) const;
+    /// Whether the key already holds exactly this integer or this text.
+    bool holds(std::string_view key, const int32_t* integer, std::string_view text) const;
     void fail(const char* what, std::string_view key);
     void reportError(const std::string& message);
 
