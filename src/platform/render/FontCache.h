@@ -87,6 +87,8 @@ private:
     std::unordered_map<std::string, Entry> strings_;
     std::vector<Page> pages_;
     std::function<void()> beforeRecycle_;
+    std::unordered_map<std::string, float> widths_; ///< size and string -> measured width
+    std::string widthKey_;
     int pageSize_ = 1024;
     std::string key_;
     uint64_t frame_ = 1;
