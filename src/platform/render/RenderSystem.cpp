@@ -155,6 +155,18 @@ void RenderSystem::draw() {
         }
         return a.serial < b.serial;
     });
+    // Strings first: a string put into a font page after draws from that page are queued
+    // makes the GL driver finish them before it takes the new one.
+    for (const Entry& e : entries_) {
+        if (e.drawable != nullptr) {
+            e.drawable->prepare(painter_);
+        } else {
+            canvasPainter_.prepare(layout_, batches[e.canvas]);
+        }
+    }
+    for (size_t i = overlays; i < batches.size(); ++i) {
+        canvasPainter_.prepare(layout_, batches[i]);
+    }
     for (const Entry& e : entries_) {
         if (e.drawable != nullptr) {
             e.drawable->draw(painter_);
