@@ -53,6 +53,14 @@ std::string GameSession::assetDir() {
 }
 
 bool GameSession::open(std::string& error) {
+    if (!openAllButSound(error)) {
+        return false;
+    }
+    finishOpening();
+    return true;
+}
+
+bool GameSession::openAllButSound(std::string& error) {
     // The game never starts half-configured: every data file is checked first.
     const std::string assets = assetDir();
     if (!SceneData::load(assets + "/data", assets + "/sprites", sceneData_, error)) {
@@ -107,18 +115,22 @@ bool GameSession::open(std::string& error) {
     });
     clock_ = config.windowed ? std::unique_ptr<Clock>(std::make_unique<SystemClock>())
                              : std::unique_ptr<Clock>(std::make_unique<FixedClock>());
-    if (!services_->open(error)) {
+    if (!services_->openAllButSound(error)) {
         return false;
     }
     engine_->services().store = &store_;
     engine_->services().clock = clock_.get();
+    return true;
+}
+
+void GameSession::finishOpening() {
+    services_->openSound();
     registerSounds();
     GameScenes::registerAll(*engine_, &sceneData_);
     outcome_ = std::make_unique<RunOutcome>(*engine_, store_);
     if (options_.autopilot) {
         autopilot_ = std::make_unique<Autopilot>(*engine_, services_->input());
     }
-    return true;
 }
 
 void GameSession::registerSounds() {
@@ -132,9 +144,11 @@ void GameSession::registerSounds() {
         }
         return;
     }
-    // The first frames need no sound: the bank is made while they are built and drawn.
-    audio.addClipsLater(names, SoundBank::sampleRate(),
-                        [](const std::atomic<bool>& stop) { return SoundBank::renderAll(&stop); });
+    // The first frame needs no sound and has the machine to itself: the bank is made from
+    // the second frame on, while the next ones are built and drawn.
+    audio.addClipsLater(
+        names, SoundBank::sampleRate(),
+        [](const std::atomic<bool>& stop) { return SoundBank::renderAll(&stop); }, 1);
 }
 
 void GameSession::start() {

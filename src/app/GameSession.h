@@ -28,6 +28,12 @@ public:
     /// Checks the data, opens the store, the services and the trace; false with a message
     /// naming what failed.
     bool open(std::string& error);
+    /// `open` in two steps. The first (the data, the trace, the store and the services but
+    /// the sound) touches no SDL, so it may run on another thread while the window opens;
+    /// the second (the sound, the scenes and what follows the run) on the window's thread,
+    /// before anything else adds a frame system.
+    bool openAllButSound(std::string& error);
+    void finishOpening();
     /// Loads the start scene (frame 0).
     void start();
 

@@ -55,7 +55,8 @@ WindowedGame::~WindowedGame() {
     window_.close();
 }
 
-bool WindowedGame::open(std::string& error) {
+bool WindowedGame::open(std::string& error,
+                        const std::function<bool(std::string&)>& beforeDrawing) {
     const std::string sprites = config_.spriteDir.empty() ? defaultSpriteDir() : config_.spriteDir;
     // The default folder takes the source tree's slices; another folder its own slices.json.
     std::string slices = config_.slicesPath;
@@ -112,6 +113,9 @@ bool WindowedGame::open(std::string& error) {
     if (!fonts_.open(renderer_.sdl(),
                      config_.fontPath.empty() ? FontCache::kDefaultFont : config_.fontPath,
                      error)) {
+        return false;
+    }
+    if (beforeDrawing && !beforeDrawing(error)) {
         return false;
     }
     render_ = std::make_unique<RenderSystem>(engine_, renderer_, atlas_, fonts_);

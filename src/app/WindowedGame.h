@@ -45,8 +45,10 @@ public:
     WindowedGame& operator=(const WindowedGame&) = delete;
     ~WindowedGame();
 
-    /// Opens the window and loads sprites and font; false with a message.
-    bool open(std::string& error);
+    /// Opens the window and loads sprites and font; false with a message. `beforeDrawing`,
+    /// when given, runs once the window, sprites and font are ready and before drawing is
+    /// set up (a frame system of its own); false from it (with its message) fails the open.
+    bool open(std::string& error, const std::function<bool(std::string&)>& beforeDrawing = {});
 
     /// Gets every polled SDL event after the window has looked at it.
     void setEventHandler(std::function<void(const SDL_Event&)> handler) {

@@ -7,22 +7,52 @@
 
 #include <cstdio>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace cs {
 
 int WindowedRunner::run() {
     StopSignal::install();
     auto session = std::make_unique<GameSession>(options_);
-    std::string error;
-    if (!session->open(error)) {
-        std::fprintf(stderr, "curbside: %s\n", error.c_str());
-        return 1;
-    }
     auto game = std::make_unique<WindowedGame>(session->engine());
-    game->connectInput(session->services().input());
-    game->reportScreenTo(session->services().screen());
-    if (!game->open(error)) {
-        std::fprintf(stderr, "curbside: %s\n", error.c_str());
+    // Opening the window mostly waits for the driver: meanwhile the data, the store and the
+    // services are made ready on another thread. The sound and the rest join in on this
+    // one, in the order a plain open takes.
+    bool sessionOpen = false;
+    std::string sessionError;
+    auto openSession = [&] { sessionOpen = session->openAllButSound(sessionError); };
+    std::thread opener;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    try {
+        opener = std::thread(openSession);
+    } catch (const std::system_error&) {
+        // No thread to be had: opened here, before the window.
+    }
+#endif
+    if (!opener.joinable()) {
+        openSession();
+    }
+    auto finishSession = [&](std::string& error) {
+        if (opener.joinable()) {
+            opener.join();
+        }
+        if (!sessionOpen) {
+            error = sessionError;
+            return false;
+        }
+        session->finishOpening();
+        game->connectInput(session->services().input());
+        game->reportScreenTo(session->services().screen());
+        return true;
+    };
+    std::string error;
+    const bool opened = game->open(error, finishSession);
+    if (opener.joinable()) {
+        opener.join(); // the window failed first
+    }
+    if (!opened || !sessionOpen) {
+        std::fprintf(stderr, "curbside: %s\n", (sessionOpen ? error : sessionError).c_str());
         return 1;
     }
     if (!options_.screenshot.empty()) {

@@ -42,6 +42,9 @@ struct AudioSystem::Later {
     /// (its samples are then let go).
     std::vector<std::vector<uint8_t>> prepared;
     std::vector<double> seconds;
+    /// Makes the batch; empty once started.
+    std::function<void()> run;
+    int framesToWait = 0;
     std::thread maker;
 };
 
@@ -56,7 +59,8 @@ AudioSystem::~AudioSystem() {
     }
 }
 
-void AudioSystem::addClipsLater(std::vector<std::string> names, int sampleRate, ClipMaker make) {
+void AudioSystem::addClipsLater(std::vector<std::string> names, int sampleRate, ClipMaker make,
+                                int afterFrames) {
     collectClips(true);
     auto later = std::make_unique<Later>();
     later->names = std::move(names);
@@ -67,8 +71,9 @@ void AudioSystem::addClipsLater(std::vector<std::string> names, int sampleRate, 
             unmade_.insert(name);
         }
     }
+    later->framesToWait = std::max(0, afterFrames);
     Later* l = later.get();
-    auto run = [l, make = std::move(make), prepare = clipPreparer()] {
+    l->run = [l, make = std::move(make), prepare = clipPreparer()] {
         std::vector<std::vector<int16_t>> pcm = make(l->stop);
         std::vector<std::vector<uint8_t>> prepared;
         std::vector<double> seconds;
@@ -93,6 +98,18 @@ void AudioSystem::addClipsLater(std::vector<std::string> names, int sampleRate, 
         l->done.notify_all();
     };
     later_ = std::move(later);
+    if (l->framesToWait == 0) {
+        startMaking();
+    }
+}
+
+void AudioSystem::startMaking() {
+    Later* l = later_.get();
+    if (l == nullptr || !l->run) {
+        return;
+    }
+    std::function<void()> run = std::move(l->run);
+    l->run = nullptr;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     run();
 #else
@@ -107,11 +124,25 @@ void AudioSystem::addClipsLater(std::vector<std::string> names, int sampleRate, 
 #endif
 }
 
+void AudioSystem::frameBegin() {
+    if (later_ != nullptr && later_->run) {
+        if (later_->framesToWait > 0) {
+            --later_->framesToWait;
+        } else {
+            startMaking();
+        }
+    }
+    collectClips();
+}
+
 void AudioSystem::collectClips(bool wait) {
     if (later_ == nullptr) {
         return;
     }
     Later& l = *later_;
+    if (wait) {
+        startMaking();
+    }
     {
         std::unique_lock<std::mutex> hold(l.lock);
         if (wait) {

@@ -62,13 +62,16 @@ public:
     /// it first. Until a clip's samples are in, plays of it are traced as usual and wait: a
     /// one-shot starts when they come, at the volume asked, and so does the music if it is
     /// still the music. A clip that could not be made is then forgotten.
-    void addClipsLater(std::vector<std::string> names, int sampleRate, ClipMaker make);
+    /// With `afterFrames`, making them starts only once that many frames have begun (or when
+    /// something waits for them), so those frames have the machine to themselves.
+    void addClipsLater(std::vector<std::string> names, int sampleRate, ClipMaker make,
+                       int afterFrames = 0);
     /// Registers the samples made since; with `wait`, waits for them first. Every frame
     /// begins with it.
     void collectClips(bool wait = false);
     /// Whether a batch is still being made or waits to be collected.
     bool clipsPending() const { return later_ != nullptr; }
-    void frameBegin() override { collectClips(); }
+    void frameBegin() override;
 
     /// Plays a clip once at `volume`, over whatever is already playing.
     bool play(const std::string& name, float volume);
@@ -123,6 +126,7 @@ private:
         float volume;
     };
     bool waiting(const std::string& name) const { return unmade_.count(name) != 0; }
+    void startMaking();
 
     Trace* trace_ = nullptr;
     std::unordered_map<std::string, double> clips_; // name -> seconds

@@ -175,9 +175,37 @@ void CanvasPainter::drawImage(const Image& image, const UiDrawItem& item, const 
     emit(renderer_, *f, toOutput, scratch_, image.drawColor());
 }
 
+void CanvasPainter::prepare(const UiLayout& layout, const UiCanvasBatch& batch) {
+    for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
+        const UiDrawItem& item = layout.items()[i];
+        if (item.graphic->drawColor().a <= 0.0f) {
+            continue;
+        }
+        if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+            int px = 0;
+            float s = 1.0f;
+            if (const TextLayout* laid = layOut(*text, item, px, s)) {
+                text_.prepare(*laid, px);
+            }
+        }
+    }
+}
+
 void CanvasPainter::drawText(const Text& text, const UiDrawItem& item, const Affine2& toOutput) {
-    if (text.text.empty() || text.fontSize <= 0.0f) {
+    int px = 0;
+    float s = 1.0f;
+    const TextLayout* layout = layOut(text, item, px, s);
+    if (layout == nullptr) {
         return;
+    }
+    const Affine2 local{1.0f / s, 0.0f, 0.0f, -1.0f / s, item.rect.x, item.rect.y + item.rect.h};
+    text_.draw(renderer_, *layout, px, toOutput * local, text.drawColor());
+}
+
+const TextLayout* CanvasPainter::layOut(const Text& text, const UiDrawItem& item, int& pixels,
+                                        float& scale) {
+    if (text.text.empty() || text.fontSize <= 0.0f) {
+        return nullptr;
     }
     const int px = FontCache::clampPixels(text.fontSize * renderer_.letterbox().canvasScale());
     const float s = static_cast<float>(px) / text.fontSize; // layout pixels per canvas pixel
@@ -188,9 +216,9 @@ void CanvasPainter::drawText(const Text& text, const UiDrawItem& item, const Aff
     box.wrap = text.wrap;
     box.richText = text.richText;
     box.lineSpacing = text.lineSpacing;
-    const TextLayout& layout = text_.layout(&text, text.text, px, box);
-    const Affine2 local{1.0f / s, 0.0f, 0.0f, -1.0f / s, item.rect.x, item.rect.y + item.rect.h};
-    text_.draw(renderer_, layout, px, toOutput * local, text.drawColor());
+    pixels = px;
+    scale = s;
+    return &text_.layout(&text, text.text, px, box);
 }
 
 } // namespace cs

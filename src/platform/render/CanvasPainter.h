@@ -15,6 +15,7 @@ class Renderer;
 class SpriteAtlas;
 class Text;
 class TextDrawer;
+class TextLayout;
 class UiLayout;
 struct SpriteFrame;
 struct UiCanvasBatch;
@@ -28,6 +29,8 @@ public:
 
     /// Draws one canvas's items; drawing is clipped to `view` (and to RectClips inside it).
     void draw(const UiLayout& layout, const UiCanvasBatch& batch, const SDL_Rect& view);
+    /// Makes ready the strings `draw` will draw of the canvas, before anything is drawn.
+    void prepare(const UiLayout& layout, const UiCanvasBatch& batch);
 
     /// Emits image triangles (positions mapped by `toOutput`, sprite fractions to the frame).
     static void emit(Renderer& renderer, const SpriteFrame& frame, const Affine2& toOutput,
@@ -36,6 +39,8 @@ public:
 private:
     void drawImage(const Image& image, const UiDrawItem& item, const Affine2& toOutput);
     void drawText(const Text& text, const UiDrawItem& item, const Affine2& toOutput);
+    /// The label's layout at its pixel size, or null when it has nothing to draw.
+    const TextLayout* layOut(const Text& text, const UiDrawItem& item, int& pixels, float& scale);
     void clipTo(const UiDrawItem& item, const SDL_Rect& view);
 
     Renderer& renderer_;

@@ -14,6 +14,9 @@ public:
 
     /// Called once a frame, in drawing order, while the component runs.
     virtual void draw(WorldPainter& painter) = 0;
+    /// Called once a frame, in drawing order, before anything of the frame is drawn: makes
+    /// ready what drawing will need (strings), so drawing does not wait for their uploads.
+    virtual void prepare(WorldPainter& /*painter*/) {}
 };
 
 } // namespace cs

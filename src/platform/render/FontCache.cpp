@@ -18,6 +18,7 @@ constexpr size_t kMaxFonts = 24;
 constexpr int kMaxPages = 4;
 // A transparent white ring round each string keeps filtering from reading its neighbours.
 constexpr int kRing = 1;
+constexpr size_t kMaxWidths = 4096;
 } // namespace
 
 FontCache::~FontCache() {
@@ -55,6 +56,7 @@ void FontCache::close() {
         TTF_CloseFont(f);
     }
     fonts_.clear();
+    widths_.clear();
     renderer_ = nullptr;
 }
 
@@ -86,13 +88,28 @@ TTF_Font* FontCache::font(int pixels) {
 }
 
 float FontCache::width(std::string_view text, int pixels) {
+    if (text.empty()) {
+        return 0.0f;
+    }
+    pixels = std::clamp(pixels, kMinPixels, kMaxPixels);
+    // Laying out a label measures it word by word and then whole again: each string is
+    // shaped once at a size.
+    widthKey_.assign(std::to_string(pixels));
+    widthKey_.push_back('\x1f');
+    widthKey_.append(text);
+    if (auto known = widths_.find(widthKey_); known != widths_.end()) {
+        return known->second;
+    }
     TTF_Font* f = font(pixels);
-    if (f == nullptr || text.empty()) {
+    if (f == nullptr) {
         return 0.0f;
     }
     int w = 0, h = 0;
-    const std::string s(text);
-    TTF_SizeUTF8(f, s.c_str(), &w, &h);
+    TTF_SizeUTF8(f, widthKey_.c_str() + (widthKey_.size() - text.size()), &w, &h);
+    if (widths_.size() >= kMaxWidths) {
+        widths_.clear(); // counting labels measure a new string every frame
+    }
+    widths_.emplace(widthKey_, static_cast<float>(w));
     return static_cast<float>(w);
 }
 
@@ -113,6 +130,18 @@ void FontCache::dropPage(int page) {
     pages_[static_cast<size_t>(page)].packer = SkylinePacker(pageSize_, pageSize_);
 }
 
+uint32_t FontCache::pageFormat() const {
+    // Strings are white, so their bytes read the same in the sprite pages' format: with one
+    // format for every page the GL driver builds one way of drawing them, not two. The
+    // software renderer (the gallery sheet) blends best from its sheet's own format.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+        SDL_strcmp(info.name, "software") == 0) {
+        return SDL_PIXELFORMAT_ARGB8888;
+    }
+    return SDL_PIXELFORMAT_ABGR8888;
+}
+
 bool FontCache::place(int w, int h, int& page, PackedRect& at) {
     for (size_t i = 0; i < pages_.size(); ++i) {
         if (auto r = pages_[i].packer.insert(w, h)) {
@@ -122,8 +151,8 @@ bool FontCache::place(int w, int h, int& page, PackedRect& at) {
         }
     }
     if (static_cast<int>(pages_.size()) < kMaxPages) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, pageSize_, pageSize_);
+        SDL_Texture* t = SDL_CreateTexture(renderer_, pageFormat(), SDL_TEXTUREACCESS_STATIC,
+                                           pageSize_, pageSize_);
         if (t == nullptr) {
             return false;
         }

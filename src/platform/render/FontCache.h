@@ -77,6 +77,8 @@ private:
     TTF_Font* font(int pixels);
     /// Room for a w x h string in some page (recycling the stalest when all are full).
     bool place(int w, int h, int& page, PackedRect& at);
+    /// The pixel format of the string pages for this renderer.
+    uint32_t pageFormat() const;
     void dropPage(int page);
 
     SDL_Renderer* renderer_ = nullptr;
@@ -85,6 +87,8 @@ private:
     std::unordered_map<std::string, Entry> strings_;
     std::vector<Page> pages_;
     std::function<void()> beforeRecycle_;
+    std::unordered_map<std::string, float> widths_; ///< size and string -> measured width
+    std::string widthKey_;
     int pageSize_ = 1024;
     std::string key_;
     uint64_t frame_ = 1;

@@ -98,8 +98,16 @@ void RenderSystem::draw() {
     // The interface is laid out on the canvas of the screen drawn (taller on a long one).
     Canvas::setHeight(lb.canvasHeight());
     renderer_.setClip(nullptr);
-    renderer_.clear(barColor);
-    renderer_.fillRect(view, camera_ != nullptr ? camera_->backgroundColor : emptyColor);
+    const Color background = camera_ != nullptr ? camera_->backgroundColor : emptyColor;
+    if (background.a >= 1.0f && view.x == 0 && view.y == 0 && view.w == renderer_.outputWidth() &&
+        view.h == renderer_.outputHeight()) {
+        // No bars show: an opaque background is the clear itself, and the GL driver need
+        // not build a way to draw plain fills for the frame.
+        renderer_.clear(background);
+    } else {
+        renderer_.clear(barColor);
+        renderer_.fillRect(view, background);
+    }
     renderer_.setClip(&view);
 
     computeCorrections(static_cast<float>(engine_.time().fixedAlpha()));
@@ -147,6 +155,18 @@ void RenderSystem::draw() {
         }
         return a.serial < b.serial;
     });
+    // Strings first: a string put into a font page after draws from that page are queued
+    // makes the GL driver finish them before it takes the new one.
+    for (const Entry& e : entries_) {
+        if (e.drawable != nullptr) {
+            e.drawable->prepare(painter_);
+        } else {
+            canvasPainter_.prepare(layout_, batches[e.canvas]);
+        }
+    }
+    for (size_t i = overlays; i < batches.size(); ++i) {
+        canvasPainter_.prepare(layout_, batches[i]);
+    }
     for (const Entry& e : entries_) {
         if (e.drawable != nullptr) {
             e.drawable->draw(painter_);

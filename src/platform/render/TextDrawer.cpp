@@ -81,6 +81,14 @@ void TextDrawer::draw(Renderer& renderer, const TextLayout& layout, int pixels,
     }
 }
 
+void TextDrawer::prepare(const TextLayout& layout, int pixels) {
+    for (const TextRun& r : layout.runs()) {
+        if (!r.picture) {
+            fonts_.text(r.text, pixels);
+        }
+    }
+}
+
 void TextDrawer::endFrame() {
     ++frame_;
     if (frame_ % 60 != 0) {

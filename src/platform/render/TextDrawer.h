@@ -35,6 +35,9 @@ public:
     /// Pictures keep their colours and take only the alpha.
     void draw(Renderer& renderer, const TextLayout& layout, int pixels, const Affine2& toOutput,
               Color color);
+    /// Makes the layout's strings at `pixels` ready in the font's pages, as `draw` would,
+    /// drawing nothing.
+    void prepare(const TextLayout& layout, int pixels);
     /// Forgets layouts of owners not drawn for a while; once a frame.
     void endFrame();
 

@@ -7,8 +7,24 @@
 namespace cs {
 
 void TextMesh::draw(WorldPainter& p) {
+    int px = 0;
+    Affine2 toOutput;
+    if (const TextLayout* layout = place(p, px, toOutput)) {
+        p.text().draw(p.renderer(), *layout, px, toOutput, color);
+    }
+}
+
+void TextMesh::prepare(WorldPainter& p) {
+    int px = 0;
+    Affine2 toOutput;
+    if (const TextLayout* layout = place(p, px, toOutput)) {
+        p.text().prepare(*layout, px);
+    }
+}
+
+const TextLayout* TextMesh::place(WorldPainter& p, int& pixels, Affine2& out) {
     if (text.empty() || color.a <= 0.0f || fontSize <= 0.0f) {
-        return;
+        return nullptr;
     }
     // Drawn at the screen's resolution for its size; scaling the object only stretches it.
     const int px = FontCache::clampPixels(fontSize * p.pixelsPerUnit());
@@ -32,9 +48,11 @@ void TextMesh::draw(WorldPainter& p) {
     // Off the screen its strings are not made.
     const float pad = static_cast<float>(px); // overhangs and inline pictures
     if (p.outside(toOutput, {-pad, -pad}, {w + pad, h + pad})) {
-        return;
+        return nullptr;
     }
-    p.text().draw(p.renderer(), layout, px, toOutput, color);
+    pixels = px;
+    out = toOutput;
+    return &layout;
 }
 
 } // namespace cs

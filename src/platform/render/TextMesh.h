@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/geometry/Affine2.h"
 #include "platform/math/Color.h"
 #include "platform/render/Drawable.h"
 #include "platform/ui/Alignment.h"
@@ -7,6 +8,8 @@
 #include <string>
 
 namespace cs {
+
+class TextLayout;
 
 /// Text in the world (floating cash, a passenger's praise), anchored at its object by
 /// `alignment` (centred by default). `fontSize` is the em size in world units; with
@@ -26,6 +29,11 @@ public:
     void setAlpha(float a) { color.a = a; }
 
     void draw(WorldPainter& painter) override;
+    void prepare(WorldPainter& painter) override;
+
+private:
+    /// The layout and where it goes, or null when nothing of it shows.
+    const TextLayout* place(WorldPainter& painter, int& pixels, Affine2& toOutput);
 };
 
 } // namespace cs

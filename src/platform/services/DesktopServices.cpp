@@ -56,6 +56,14 @@ void DesktopServices::processEnding() {
 }
 
 bool DesktopServices::open(std::string& error) {
+    if (!openAllButSound(error)) {
+        return false;
+    }
+    openSound();
+    return true;
+}
+
+bool DesktopServices::openAllButSound(std::string& error) {
     if (!config_.inputScript.empty()) {
         if (!script_.load(config_.inputScript, error)) {
             return false;
@@ -67,14 +75,7 @@ bool DesktopServices::open(std::string& error) {
                            error)) {
         return false;
     }
-    if (config_.windowed) {
-        sdl_ = std::make_unique<SdlAudio>();
-        if (!sdl_->open(audioProblem_)) {
-            sdl_.reset(); // play on in silence
-        }
-    }
     Trace* trace = &engine_.trace();
-    audio().setTrace(trace);
     haptics_.setTrace(trace);
 
     Services& s = engine_.services();
@@ -93,12 +94,25 @@ bool DesktopServices::open(std::string& error) {
         engine_.addSystem(&ads_);
         engine_.addSystem(&localMediation_);
         engine_.addSystem(&gameService_);
-        // Clips made while the game starts come in at the start of a frame.
-        audioSystem_ = &audio();
-        engine_.addSystem(audioSystem_);
         registered_ = true;
     }
     return true;
+}
+
+void DesktopServices::openSound() {
+    if (config_.windowed && !sdl_) {
+        sdl_ = std::make_unique<SdlAudio>();
+        if (!sdl_->open(audioProblem_)) {
+            sdl_.reset(); // play on in silence
+        }
+    }
+    audio().setTrace(&engine_.trace());
+    engine_.services().audio = &audio();
+    if (audioSystem_ == nullptr) {
+        // Clips made while the game starts come in at the start of a frame.
+        audioSystem_ = &audio();
+        engine_.addSystem(audioSystem_);
+    }
 }
 
 } // namespace cs

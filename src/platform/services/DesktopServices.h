@@ -53,6 +53,11 @@ public:
     /// fills the engine's services. False with a message naming what failed; a missing
     /// sound device is not a failure: the game goes on silent.
     bool open(std::string& error);
+    /// `open` in two steps: everything but the sound, which touches no SDL and may run on
+    /// another thread while the window opens; then the sound, on the thread that opened
+    /// the window. The sound's frame system is registered last, as with `open`.
+    bool openAllButSound(std::string& error);
+    void openSound();
 
     InputSystem& input() { return input_; }
     /// The script of a headless run, or null.

@@ -174,9 +174,25 @@ bool SqliteStore::hasKey(std::string_view key) const {
     return stored(key).has_value();
 }
 
+bool SqliteStore::holds(std::string_view key, const int32_t* integer, std::string_view text) const {
+    const std::optional<StoredValue> v = stored(key);
+    if (!v) {
+        return false;
+    }
+    return integer != nullptr ? v->type == StoredValue::Type::Integer && v->integer == *integer
+                              : v->type == StoredValue::Type::Text && v->bytes == text;
+}
+
 void SqliteStore::setInt(std::string_view key, int32_t value) {
     if (put_ == nullptr) {
         fail("save", key);
+        return;
+    }
+    // A value written again as it stands (the owned first car at every start) costs a
+    // synced write for nothing; it is still reported as a write.
+    if (holds(key, &value, {})) {
+        lastError_.clear();
+        notify(key, StoreValue{value});
         return;
     }
     {
@@ -201,6 +217,11 @@ void SqliteStore::setInt(std::string_view key, int32_t value) {
 void SqliteStore::setString(std::string_view key, std::string_view value) {
     if (put_ == nullptr) {
         fail("save", key);
+        return;
+    }
+    if (holds(key, nullptr, value)) {
+        lastError_.clear();
+        notify(key, StoreValue{std::string(value)});
         return;
     }
     {

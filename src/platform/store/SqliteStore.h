@@ -55,6 +55,8 @@ private:
     void remember(std::string_view key, std::optional<StoredValue> value);
     // After a write that failed, what the file holds is read again.
     void forget(std::string_view key);
+    /// Whether the key already holds exactly this integer or this text.
+    bool holds(std::string_view key, const int32_t* integer, std::string_view text) const;
     void fail(const char* what, std::string_view key);
     void reportError(const std::string& message);
 

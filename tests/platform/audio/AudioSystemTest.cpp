@@ -424,6 +424,40 @@ TEST_F(AudioTest, MusicStoppedBeforeItsSamplesComeStaysQuiet) {
     EXPECT_TRUE(later.music().empty());
 }
 
+TEST_F(AudioTest, ClipsHeldForAFrameAreMadeFromTheNextOneOrWhenWaitedFor) {
+    std::atomic<int> made{0};
+    auto maker = [&made](const std::atomic<bool>&) {
+        ++made;
+        return std::vector<std::vector<int16_t>>{tone(4410)};
+    };
+    RecordingAudio later;
+    engine.addSystem(&later);
+    later.addClipsLater({"Button"}, 44100, maker, 1);
+    EXPECT_TRUE(later.play("Button", 0.5f)) << "registered at once";
+    engine.tick(0.02);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(made, 0) << "the first frame has the machine to itself";
+    EXPECT_TRUE(later.clipsPending());
+    engine.tick(0.02);
+    later.collectClips(true);
+    EXPECT_EQ(made, 1);
+    ASSERT_EQ(later.started.size(), 1u) << "the one-shot asked for in the first frame";
+    EXPECT_EQ(later.started[0].name, "Button");
+
+    // Something that needs a held clip does not wait for the frames to pass.
+    RecordingAudio asked;
+    asked.addClipsLater({"Music"}, 44100, maker, 5);
+    EXPECT_DOUBLE_EQ(asked.clipSeconds("Music"), 0.1);
+    EXPECT_EQ(made, 2);
+    // A held batch never started is simply dropped with the sound.
+    {
+        RecordingAudio dropped;
+        dropped.addClipsLater({"Button"}, 44100, maker, 1);
+    }
+    EXPECT_EQ(made, 2);
+    engine.removeSystem(&later);
+}
+
 TEST_F(AudioTest, ClipsStillBeingMadeAreGivenUpWhenTheSoundGoes) {
     std::atomic<bool> sawStop{false};
     {

@@ -62,6 +62,24 @@ TEST_F(FontCacheTest, RecyclingFullPagesMidFrameDrawsTheSamePicture) {
     EXPECT_EQ(differ, 0u);
 }
 
+TEST_F(FontCacheTest, WidthsStayThoseOfTheStringDrawnAcrossSizesAndManyStrings) {
+    FontCache& fonts = view.fonts;
+    const float wide = fonts.width("WWW", 40);
+    EXPECT_EQ(fonts.width("WWW", 40), wide) << "measured again";
+    EXPECT_GT(fonts.width("WWW", 80), wide * 1.5f) << "another size is another width";
+    EXPECT_LT(fonts.width("iii", 40), wide);
+    EXPECT_EQ(fonts.width("", 40), 0.0f);
+    EXPECT_EQ(fonts.width("WWW", 1), fonts.width("WWW", FontCache::kMinPixels)) << "clamped";
+    // A counting label measures a new string each frame: old ones go, answers stay right.
+    for (int i = 0; i < 5000; ++i) {
+        fonts.width(std::to_string(i), 40);
+    }
+    EXPECT_EQ(fonts.width("WWW", 40), wide);
+    const FontCache::Texture* drawn = fonts.text("WWW", 40);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_NEAR(static_cast<float>(drawn->w), wide, 2.0f) << "the measure is what is drawn";
+}
+
 TEST_F(FontCacheTest, StringsLargerThanAPageGetTheirOwnTexture) {
     FontCache fonts;
     std::string error;

@@ -107,6 +107,44 @@ TEST_F(StoreTest, ValuesPersistAcrossReopen) {
     EXPECT_FALSE(s.hasKey("Gone"));
 }
 
+// The file change counter in the database header: one more for every write that reached it.
+uint32_t changeCounter(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char b[28] = {};
+    in.read(reinterpret_cast<char*>(b), sizeof b);
+    return static_cast<uint32_t>(b[24]) << 24 | static_cast<uint32_t>(b[25]) << 16 |
+           static_cast<uint32_t>(b[26]) << 8 | b[27];
+}
+
+TEST_F(StoreTest, AValueWrittenAgainAsItStandsIsReportedButNotWrittenAgain) {
+    SqliteStore s;
+    openStore(s);
+    std::vector<std::string> seen;
+    s.setObserver([&seen](std::string_view key, const std::optional<StoreValue>&) {
+        seen.emplace_back(key);
+    });
+    s.setInt("NormalCar0", 1);
+    s.setString("CarType", "NormalCar");
+    s.setString("Level", "3");
+    const uint32_t written = changeCounter(path);
+    s.setInt("NormalCar0", 1);
+    s.setString("CarType", "NormalCar");
+    EXPECT_EQ(changeCounter(path), written) << "nothing changed, nothing written";
+    EXPECT_EQ(seen.size(), 5u) << "every write is still reported";
+
+    // The same number as text, or another value, is a change.
+    s.setInt("Level", 3);
+    EXPECT_EQ(changeCounter(path), written + 1);
+    s.setInt("NormalCar0", 0);
+    s.setString("CarType", "VIPCar");
+    EXPECT_EQ(changeCounter(path), written + 3);
+    SqliteStore again;
+    openStore(again);
+    EXPECT_EQ(again.getInt("Level"), 3);
+    EXPECT_EQ(again.getInt("NormalCar0"), 0);
+    EXPECT_EQ(again.getString("CarType"), "VIPCar");
+}
+
 TEST_F(StoreTest, WriteSurvivesSigkillRightAfterTheCallReturns) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
