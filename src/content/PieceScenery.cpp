@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -113,30 +115,58 @@ void plantStraight(World& w, GameObject* scenery, float length, Dice& d) {
     }
 }
 
-// Inside a bend: the best spots of a grid over the centre line's own bounds.
-void plantTurn(World& w, GameObject* scenery, const std::vector<Vec3>& line, Dice& d) {
-    Vec2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-    Vec2 hi = lo * -1.0f;
-    for (const Vec3& p : line) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
+// The spots of a grid over a bend's own bounds with room for a tree, roomiest first. They
+// depend on the kind alone, and every copy of a bend would measure them again.
+struct TurnSpots {
     struct Spot {
         Vec2 at;
         float room;
     };
+    Vec2 lo, hi;
     std::vector<Spot> spots;
+};
+
+TurnSpots measureTurn(const std::vector<Vec3>& line) {
+    TurnSpots t;
+    t.lo = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    t.hi = t.lo * -1.0f;
+    for (const Vec3& p : line) {
+        t.lo = {std::min(t.lo.x, p.x), std::min(t.lo.y, p.y)};
+        t.hi = {std::max(t.hi.x, p.x), std::max(t.hi.y, p.y)};
+    }
     constexpr float step = 0.5f;
-    for (float x = lo.x; x <= hi.x; x += step) {
-        for (float y = lo.y; y <= hi.y; y += step) {
+    for (float x = t.lo.x; x <= t.hi.x; x += step) {
+        for (float y = t.lo.y; y <= t.hi.y; y += step) {
             const float room = RoadPictures::roomBeside(line, {x, y}) - PieceScenery::kKerbGap;
             if (room > kTreeSize * 0.5f) {
-                spots.push_back({{x, y}, room});
+                t.spots.push_back({{x, y}, room});
             }
         }
     }
-    std::stable_sort(spots.begin(), spots.end(),
-                     [](const Spot& a, const Spot& b) { return a.room > b.room; });
+    std::stable_sort(
+        t.spots.begin(), t.spots.end(),
+        [](const TurnSpots::Spot& a, const TurnSpots::Spot& b) { return a.room > b.room; });
+    return t;
+}
+
+const TurnSpots& turnSpots(int kind) {
+    static std::mutex guard;
+    static std::map<int, TurnSpots> measured;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto it = measured.find(kind);
+    if (it == measured.end()) {
+        it = measured.emplace(kind, measureTurn(RoadShapes::shape(kind).centreLine(16))).first;
+    }
+    return it->second;
+}
+
+// Inside a bend: the best of its spots, a house now and then, trees otherwise.
+void plantTurn(World& w, GameObject* scenery, int kind, Dice& d) {
+    const TurnSpots& turn = turnSpots(kind);
+    const Vec2 lo = turn.lo;
+    const Vec2 hi = turn.hi;
+    using Spot = TurnSpots::Spot;
+    const std::vector<Spot>& spots = turn.spots;
     struct Placed {
         Vec2 at;
         float radius;
@@ -176,7 +206,7 @@ GameObject* PieceScenery::plant(World& w, GameObject* piece, int kind, uint32_t 
     if (shape.enter == shape.leave) {
         plantStraight(w, scenery, Vec3::distance(shape.entry(), shape.exit()), d);
     } else {
-        plantTurn(w, scenery, shape.centreLine(16), d);
+        plantTurn(w, scenery, kind, d);
     }
     return scenery;
 }

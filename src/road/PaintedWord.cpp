@@ -1,5 +1,6 @@
 #include "road/PaintedWord.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/World.h"
 #include "road/RoadSurface.h"
 
@@ -10,6 +11,29 @@ namespace cs {
 
 namespace {
 constexpr float kRadToDeg = 57.29577951f;
+
+// Every word of a level turns in the same first frame, over the same road: its centre
+// lines are gathered once for all of them.
+const std::vector<std::vector<Vec3>>& roadLines(const World& world, uint64_t frame) {
+    static uint64_t seenWorld = 0;
+    static uint64_t seenFrame = 0;
+    static size_t seenObjects = 0;
+    static std::vector<std::vector<Vec3>> lines;
+    if (seenWorld != world.serial() || seenFrame != frame || seenObjects != world.objectCount()) {
+        seenWorld = world.serial();
+        seenFrame = frame;
+        seenObjects = world.objectCount();
+        lines.clear();
+        std::vector<RoadSurface*> surfaces;
+        for (GameObject* root : world.roots()) {
+            root->getComponentsInChildren<RoadSurface>(surfaces);
+        }
+        for (const RoadSurface* surface : surfaces) {
+            lines.push_back(surface->worldCentreLine());
+        }
+    }
+    return lines;
+}
 } // namespace
 
 void PaintedWord::lateUpdate() {
@@ -20,17 +44,14 @@ void PaintedWord::lateUpdate() {
         return;
     }
     const Vec2 at = line->transform().position().xy();
-    std::vector<RoadSurface*> surfaces;
-    for (GameObject* root : world().roots()) {
-        root->getComponentsInChildren<RoadSurface>(surfaces);
-    }
-    if (surfaces.empty()) {
+    const std::vector<std::vector<Vec3>>& lines = roadLines(world(), engine().time().frameCount());
+    if (lines.empty()) {
         return;
     }
     // The road's direction at the line: centre lines run the way the car drives.
     RoadSurface::Nearest best{std::numeric_limits<float>::max(), {0.0f, 1.0f}};
-    for (const RoadSurface* s : surfaces) {
-        const RoadSurface::Nearest n = RoadSurface::nearestOn(s->worldCentreLine(), at);
+    for (const std::vector<Vec3>& line : lines) {
+        const RoadSurface::Nearest n = RoadSurface::nearestOn(line, at);
         if (n.distance < best.distance) {
             best = n;
         }

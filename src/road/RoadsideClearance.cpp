@@ -173,6 +173,7 @@ struct RoadsideSurvey {
     };
     std::vector<Scenery> scenery; // every scenery object, in the order of the walk
     std::vector<size_t> chain;
+    std::vector<GameObject*> tinted; // every "RoadForColor" object, shown or not
 };
 
 namespace {
@@ -191,6 +192,9 @@ void walk(GameObject& o, RoadsideSurvey& s, std::vector<size_t>& above) {
         }
         above.push_back(s.pieces.size());
         s.pieces.push_back({o.transform().position().xy(), extent + kSceneryReach});
+    }
+    if (o.tag() == "RoadForColor") {
+        s.tinted.push_back(&o);
     }
     if (o.tag() == RoadsideClearance::kSceneryTag) {
         s.scenery.push_back({&o, s.chain.size(), above.size()});
@@ -256,17 +260,20 @@ void RoadsideClearance::trimTiles() {
     if (outerTiles.empty()) {
         return;
     }
+    const RoadsideSurvey& survey = surveyFor(*this);
     std::vector<OtherTile> others;
-    for (const GameObject* o : world().findAllWithTag("RoadForColor")) {
+    for (const GameObject* o : survey.tinted) {
+        if (!o->activeInHierarchy()) {
+            continue;
+        }
         const SpriteRenderer* r = o->getComponent<SpriteRenderer>();
-        if (r != nullptr && o->activeInHierarchy() &&
-            r->sprite.name().rfind("road/cross-road", 0) == 0 &&
+        if (r != nullptr && r->sprite.name().rfind("road/cross-road", 0) == 0 &&
             templateRoot(o) != templateRoot(&gameObject())) {
             others.push_back({r, o->transform().position().xy(), r->size.length() * 0.5f});
         }
     }
     // A side road ends short of another piece's road rather than run over it.
-    const std::vector<const Road*> roads = otherRoads(surveyFor(*this), transform().position());
+    const std::vector<const Road*> roads = otherRoads(survey, transform().position());
     // Tiles come nearest first on each side; once one is hidden, so is the rest of its side.
     std::array<bool, 2> hidden = {false, false};
     for (const ObjectRef& ref : outerTiles) {

@@ -8,6 +8,8 @@
 namespace cs {
 
 World::World(Engine* engine) : engine_(engine) {
+    static uint64_t worlds = 0;
+    serial_ = ++worlds;
     objects_.reserve(1024);
     active_.reserve(1024);
 }

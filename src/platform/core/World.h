@@ -56,6 +56,8 @@ public:
     }
 
     const std::vector<GameObject*>& roots() const { return roots_; }
+    /// Unique to this world among all made in the run (an address may be reused).
+    uint64_t serial() const { return serial_; }
     size_t objectCount() const { return objects_.liveCount(); }
 
     /// While building (a template spawn or a scene), awake and enable wait until the
@@ -141,6 +143,7 @@ private:
     std::vector<std::pair<Handle, Component*>> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayed_;
     size_t activeHoles_ = 0;
+    uint64_t serial_ = 0;
     double clock_ = 0.0;
     struct BuildFrame {
         size_t mark;
