@@ -60,6 +60,8 @@ constexpr float kCarHalfWidth = 0.6f;
 constexpr float kTrainHalfWidth = 0.65f;
 // Open barriers mean no train is this near the crossing; trains come far apart.
 constexpr float kBarrierReach = 16.0f;
+// Farther than this beyond the screen's edge, no body (a train included) reaches into it.
+constexpr float kFarOff = 20.0f;
 
 // The speed at which the car may come up to the edge of what the screen shows, and the
 // distance it needs to slow from v to it. Slow enough that a crossing coming into view can
@@ -111,7 +113,7 @@ struct Pose {
 // The car's own driving, one physics step at a time.
 struct Motion {
     float t = 0.0f;
-    int steps = 0;
+    int phase = 0; // steps since the last pose kept
     float v = 0.0f;
     Vec2 at;
     size_t next = 1; // the point the car heads for
@@ -140,7 +142,7 @@ public:
 
     // One step, lifting or holding; the pose is kept every kStep.
     void step(Motion& m, bool lifting, std::vector<Pose>& poses) const {
-        if (m.steps % every_ == 0) {
+        if (m.phase == 0) {
             poses.push_back({m.t, m.at, m.heading});
         }
         // Speed first, then the move. A step that would take the car to or past the point
@@ -165,7 +167,7 @@ public:
             m.left -= travel;
         }
         m.t += step_;
-        ++m.steps;
+        m.phase = m.phase + 1 == every_ ? 0 : m.phase + 1;
     }
 
     // Runs a plan that holds until `hold`, lifts until `hold + lift` and holds again, from
@@ -689,7 +691,12 @@ void Autopilot::frameEnd() {
     GameObject* cars = builder != nullptr ? builder->EnemyCarsContainer.get() : nullptr;
     static const std::vector<GameObject*> kNone;
     for (GameObject* o : cars != nullptr ? cars->children() : kNone) {
-        if (!o->activeInHierarchy() || !o->compareTag("EnemyCar")) {
+        if (!o->activeInHierarchy()) {
+            continue;
+        }
+        const Vec3 p = o->transform().position();
+        // Far off the screen, whatever its length: not looked at more closely.
+        if (!inView({p.x, p.y}, kFarOff) || !o->compareTag("EnemyCar")) {
             continue;
         }
         const auto* box = o->getComponent<BoxCollider2D>();
@@ -697,7 +704,6 @@ void Autopilot::frameEnd() {
         if (box == nullptr || (sprite != nullptr && sprite->sortingOrder >= kAboveTheRoad)) {
             continue;
         }
-        const Vec3 p = o->transform().position();
         Body b;
         b.at = {p.x, p.y};
         b.nose = o->transform().up();
