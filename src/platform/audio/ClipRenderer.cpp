@@ -1,11 +1,11 @@
 #include "platform/audio/ClipRenderer.h"
 
+#include "platform/core/Helpers.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
-#include <system_error>
-#include <thread>
 
 namespace cs {
 
@@ -34,35 +34,6 @@ constexpr std::size_t kSumStretch = 64 * 1024;
 
 // Past about eight threads the start-up gains nothing more on desktop machines.
 constexpr std::size_t kMaxHelpers = 7;
-
-// Runs job(0) .. job(count - 1) over the cores, each exactly once.
-void shareOut(std::size_t count, const std::function<void(std::size_t)>& job) {
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < count; i = next++) {
-            job(i);
-        }
-    };
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    const unsigned cores = 1; // a page without shared memory runs it all on this thread
-#else
-    const unsigned cores = std::thread::hardware_concurrency();
-#endif
-    const std::size_t extra = std::min<std::size_t>(
-        cores > 1 ? cores - 1 : 0, count > 1 ? std::min<std::size_t>(count - 1, kMaxHelpers) : 0);
-    std::vector<std::thread> helpers;
-    try {
-        for (std::size_t i = 0; i < extra; ++i) {
-            helpers.emplace_back(work);
-        }
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones we have do the rest.
-    }
-    work();
-    for (std::thread& t : helpers) {
-        t.join();
-    }
-}
 
 // The last moment of a one-shot is faded over this long so it can never end on a step.
 constexpr float kEndFade = 0.004f;
@@ -350,7 +321,7 @@ void ClipRenderer::renderAll(std::span<const Clip* const> clips,
         }
         take(c, std::move(samples));
     };
-    shareOut(order.size(), [&](std::size_t q) {
+    shareOut(order.size(), kMaxHelpers, [&](std::size_t q) {
         if (stop != nullptr && stop->load()) {
             return;
         }
@@ -387,7 +358,7 @@ std::vector<float> ClipRenderer::finish(const Clip& clip, std::span<const Chunk>
         }
     };
     if (stretches > 1) {
-        shareOut(stretches, sum);
+        shareOut(stretches, kMaxHelpers, sum);
     } else if (stretches == 1) {
         sum(0);
     }

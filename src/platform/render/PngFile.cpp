@@ -1,5 +1,7 @@
 #include "platform/render/PngFile.h"
 
+#include "platform/core/Helpers.h"
+
 #include <SDL.h>
 #ifndef __EMSCRIPTEN__
 #include <zlib.h>
@@ -11,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -74,21 +75,7 @@ bool pack(const std::vector<unsigned char>& raw, size_t rowBytes,
         sums[b] = adler32(adler32(0L, nullptr, 0), data, static_cast<uInt>(size));
         ok[b] = packBand(data, size, b + 1 == bands, out[b]) ? 1 : 0;
     };
-    std::vector<std::thread> helpers;
-    try {
-        for (size_t b = 1; b < bands; ++b) {
-            helpers.emplace_back(run, b);
-        }
-    } catch (const std::system_error&) {
-        // No more threads: this one packs the rest.
-    }
-    run(0);
-    for (size_t b = helpers.size() + 1; b < bands; ++b) {
-        run(b);
-    }
-    for (std::thread& t : helpers) {
-        t.join();
-    }
+    shareOut(bands, kMaxBands, run);
     uLong sum = adler32(0L, nullptr, 0);
     packed = {0x78, 0x01}; // deflate, 32 KiB window, the fastest level
     for (size_t b = 0; b < bands; ++b) {

@@ -1,5 +1,6 @@
 #include "platform/render/SpriteAtlas.h"
 
+#include "platform/core/Helpers.h"
 #include "platform/render/SkylinePacker.h"
 
 #include <SDL.h>
@@ -136,28 +137,13 @@ Decoded decode(const std::string& path) {
     return out;
 }
 
-/// Up to `wanted` threads helping this one with `work` (fewer where the cores or the threads
-/// run out, none in a browser build without shared memory), each letting go of what SDL
-/// keeps for it (a failed read's error text) when done. The caller joins them.
-template <typename Work> std::vector<std::thread> startHelpers(size_t wanted, Work& work) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    const unsigned cores = 1;
-#else
-    const unsigned cores = std::thread::hardware_concurrency();
-#endif
-    const size_t n = std::min<size_t>(cores > 1 ? cores - 1 : 0, std::min(kHelpers, wanted));
-    std::vector<std::thread> helpers;
-    try {
-        for (size_t i = 0; i < n; ++i) {
-            helpers.emplace_back([&work] {
-                work();
-                SDL_TLSCleanup();
-            });
-        }
-    } catch (const std::system_error&) {
-        // Fewer threads to be had: this one does the rest.
-    }
-    return helpers;
+/// Up to `wanted` threads helping this one with `work`, each letting go of what SDL keeps for
+/// it (a failed read's error text) when done. The caller joins them.
+template <typename Work> std::vector<std::thread> readingHelpers(size_t wanted, Work& work) {
+    return startHelpers(wanted, kHelpers, [&work] {
+        work();
+        SDL_TLSCleanup();
+    });
 }
 
 uint32_t big32(const unsigned char* at) {
@@ -440,7 +426,7 @@ bool SpriteAtlas::makeResident(size_t page) const {
             changed.notify_all();
         }
     };
-    std::vector<std::thread> helpers = startHelpers(order.size() - 1, work);
+    std::vector<std::thread> helpers = readingHelpers(order.size() - 1, work);
     bool ok = true;
     std::unique_lock<std::mutex> hold(lock);
     while (uploaded < order.size()) {
@@ -617,7 +603,7 @@ void SpriteAtlas::readAhead(const std::vector<std::string>& folders) {
             }
         }
     };
-    std::vector<std::thread> helpers = startHelpers(pictures.size(), work);
+    std::vector<std::thread> helpers = readingHelpers(pictures.size(), work);
     work();
     for (std::thread& h : helpers) {
         h.join();
