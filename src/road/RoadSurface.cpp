@@ -1,6 +1,7 @@
 #include "road/RoadSurface.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +67,27 @@ std::vector<Box2> RoadSurface::worldBoxes() const {
         out.push_back(box);
     }
     return out;
+}
+
+const std::vector<RoadSurface::Laid>& RoadSurface::laidIn(const World& world, uint64_t frame) {
+    static uint64_t seenWorld = 0;
+    static uint64_t seenFrame = 0;
+    static size_t seenObjects = 0;
+    static std::vector<Laid> laid;
+    if (seenWorld != world.serial() || seenFrame != frame || seenObjects != world.objectCount()) {
+        seenWorld = world.serial();
+        seenFrame = frame;
+        seenObjects = world.objectCount();
+        laid.clear();
+        std::vector<RoadSurface*> surfaces;
+        for (GameObject* root : world.roots()) {
+            root->getComponentsInChildren<RoadSurface>(surfaces);
+        }
+        for (const RoadSurface* surface : surfaces) {
+            laid.push_back({surface->worldCentreLine(), surface->width});
+        }
+    }
+    return laid;
 }
 
 } // namespace cs

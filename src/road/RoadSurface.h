@@ -3,9 +3,12 @@
 #include "platform/core/Component.h"
 #include "platform/math/Vec3.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace cs {
+
+class World;
 
 /// An axis-aligned box in world units.
 struct Box2 {
@@ -37,6 +40,16 @@ public:
         Vec2 direction;
     };
     static Nearest nearestOn(const std::vector<Vec3>& line, Vec2 p);
+
+    /// A piece of the laid road: its centre line in world positions and its width.
+    struct Laid {
+        std::vector<Vec3> line;
+        float width;
+    };
+    /// Every road piece of the world in this frame, gathered once for whatever looks over
+    /// the laid road in it (the first frame of a level has many such looks); gathered again
+    /// in another frame or world, or once objects were added or removed.
+    static const std::vector<Laid>& laidIn(const World& world, uint64_t frame);
 };
 
 } // namespace cs

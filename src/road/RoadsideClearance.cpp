@@ -158,7 +158,7 @@ bool onRoad(const std::vector<Vec2>& points, const Road& road) {
 // (at the end of the frame) meanwhile, and both are checked when used.
 struct RoadsideSurvey {
     const RoadsideClearance* owner = nullptr; // gone with it, so never outlives the world
-    const World* world = nullptr;
+    uint64_t world = 0; // its serial: a new world may take an old one's address
     uint64_t frame = 0;
     size_t objects = 0;
     std::vector<Road> roads; // every shown road piece's asphalt
@@ -210,23 +210,21 @@ const RoadsideSurvey& surveyFor(const RoadsideClearance& c) {
     RoadsideSurvey& s = survey();
     const World& world = c.world();
     const uint64_t frame = c.engine().time().frameCount();
-    if (s.owner != nullptr && s.world == &world && s.frame == frame &&
+    if (s.owner != nullptr && s.world == world.serial() && s.frame == frame &&
         s.objects == world.objectCount()) {
         return s;
     }
     s = RoadsideSurvey{};
     s.owner = &c;
-    s.world = &world;
+    s.world = world.serial();
     s.frame = frame;
     s.objects = world.objectCount();
-    std::vector<RoadSurface*> surfaces;
     std::vector<size_t> above;
     for (GameObject* root : world.roots()) {
-        root->getComponentsInChildren<RoadSurface>(surfaces);
         walk(*root, s, above);
     }
-    for (const RoadSurface* r : surfaces) {
-        Road road{r->worldCentreLine(), r->width * 0.5f + kKerb, {}, {}};
+    for (const RoadSurface::Laid& r : RoadSurface::laidIn(world, frame)) {
+        Road road{r.line, r.width * 0.5f + kKerb, {}, {}};
         road.min = road.max = road.line.empty() ? Vec2{} : road.line.front().xy();
         for (const Vec3& p : road.line) {
             road.min = {std::min(road.min.x, p.x - road.reach),
