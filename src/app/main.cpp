@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -28,9 +31,23 @@ void holdClosedStandardStreams() {
     }
 }
 
+// Most of what start-up costs is the system handing out fresh zeroed pages: the pictures
+// read while the window opens, their textures, the read-back of a screenshot. Memory once
+// touched is kept for the next big buffer instead: one shared heap (the reading threads'
+// buffers are freed where the textures are made), big blocks from it rather than each from
+// the system, and nothing handed back when freed.
+void keepTouchedMemory() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); // the most it takes
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    keepTouchedMemory();
     holdClosedStandardStreams();
     using cs::Options;
     const Options options = Options::parse(argc, argv);

@@ -95,27 +95,61 @@ void CanvasPainter::clipTo(const UiDrawItem& item, const SDL_Rect& view) {
     }
 }
 
-void CanvasPainter::draw(const UiLayout& layout, const UiCanvasBatch& batch, const SDL_Rect& view) {
+Affine2 CanvasPainter::toPixels() const {
     const Letterbox::View& v = renderer_.letterbox().view();
-    // Canvas pixels (y up) to drawable pixels (y down) inside the view.
-    const Affine2 toPixels{static_cast<float>(v.w) / Canvas::kWidth,
-                           0.0f,
-                           0.0f,
-                           -static_cast<float>(v.h) / Canvas::height(),
-                           static_cast<float>(v.x),
-                           static_cast<float>(v.y + v.h)};
+    return {static_cast<float>(v.w) / Canvas::kWidth,
+            0.0f,
+            0.0f,
+            -static_cast<float>(v.h) / Canvas::height(),
+            static_cast<float>(v.x),
+            static_cast<float>(v.y + v.h)};
+}
+
+size_t CanvasPainter::lastCover(const UiLayout& layout, const UiCanvasBatch& batch,
+                                const SDL_Rect& view) const {
+    const Affine2 toCanvasPixels = toPixels();
+    for (size_t k = batch.count; k-- > 0;) {
+        const UiDrawItem& item = layout.items()[batch.first + k];
+        const auto* image = dynamic_cast<const Image*>(item.graphic);
+        if (image == nullptr || item.clipped || image->type != Image::Type::Simple ||
+            image->preserveAspect || image->drawColor().a < 1.0f ||
+            !(image->sprite.empty() ? atlas_.white().opaque : atlas_.opaque(image->sprite))) {
+            continue;
+        }
+        const Affine2 m = toCanvasPixels * item.matrix;
+        if (m.b != 0.0f || m.c != 0.0f) {
+            continue;
+        }
+        const Vec2 p = m.apply(item.rect.min()), q = m.apply(item.rect.max());
+        // Every pixel centre of the view lies inside it.
+        constexpr float kEdge = 0.25f;
+        if (std::min(p.x, q.x) <= static_cast<float>(view.x) + kEdge &&
+            std::max(p.x, q.x) >= static_cast<float>(view.x + view.w) - kEdge &&
+            std::min(p.y, q.y) <= static_cast<float>(view.y) + kEdge &&
+            std::max(p.y, q.y) >= static_cast<float>(view.y + view.h) - kEdge) {
+            return k;
+        }
+    }
+    return kAll;
+}
+
+void CanvasPainter::draw(const UiLayout& layout, const UiCanvasBatch& batch, const SDL_Rect& view,
+                         size_t begin, size_t end) {
+    const Affine2 toCanvasPixels = toPixels();
     clip_ = view;
     renderer_.setClip(&clip_);
-    for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
+    end = std::min(end, batch.count);
+    for (size_t i = batch.first + begin; i < batch.first + end; ++i) {
         const UiDrawItem& item = layout.items()[i];
         if (item.graphic->drawColor().a <= 0.0f) {
             continue;
         }
         clipTo(item, view);
-        const Affine2 toOutput = toPixels * item.matrix;
+        const Affine2 toOutput = toCanvasPixels * item.matrix;
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
             drawImage(*image, item, toOutput);
-        } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+        } else if (const auto* text = dynamic_cast<const Text*>(item.graphic);
+                   text != nullptr && !covered_) {
             drawText(*text, item, toOutput);
         }
     }
@@ -175,8 +209,8 @@ void CanvasPainter::drawImage(const Image& image, const UiDrawItem& item, const 
     emit(renderer_, *f, toOutput, scratch_, image.drawColor());
 }
 
-void CanvasPainter::prepare(const UiLayout& layout, const UiCanvasBatch& batch) {
-    for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
+void CanvasPainter::prepare(const UiLayout& layout, const UiCanvasBatch& batch, size_t begin) {
+    for (size_t i = batch.first + begin; i < batch.first + batch.count; ++i) {
         const UiDrawItem& item = layout.items()[i];
         if (item.graphic->drawColor().a <= 0.0f) {
             continue;

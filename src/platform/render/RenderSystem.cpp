@@ -90,6 +90,13 @@ void RenderSystem::computeCorrections(float alpha) {
     }
 }
 
+void RenderSystem::setCovered(bool covered) {
+    renderer_.setDiscarding(covered);
+    atlas_.setCovered(covered);
+    painter_.setCovered(covered);
+    canvasPainter_.setCovered(covered);
+}
+
 void RenderSystem::draw() {
     collect();
     const Letterbox& lb = renderer_.letterbox();
@@ -155,29 +162,56 @@ void RenderSystem::draw() {
         }
         return a.serial < b.serial;
     });
+    // What goes out, in order: the entries, then the overlays in the layout's order.
+    const size_t total = entries_.size() + (batches.size() - overlays);
+    auto canvasAt = [&](size_t at) -> const UiCanvasBatch* {
+        if (at >= entries_.size()) {
+            return &batches[overlays + (at - entries_.size())];
+        }
+        const Entry& e = entries_[at];
+        return e.drawable != nullptr ? nullptr : &batches[e.canvas];
+    };
+    // An opaque picture over the whole view (a full-screen panel) hides all drawn before it:
+    // that is still drawn, to keep its pictures as in use, but nothing of it is sent.
+    size_t coverAt = 0, coverItem = 0;
+    for (size_t at = total; at-- > 0;) {
+        if (const UiCanvasBatch* b = canvasAt(at)) {
+            const size_t item = canvasPainter_.lastCover(layout_, *b, view);
+            if (item != CanvasPainter::kAll) {
+                coverAt = at;
+                coverItem = item;
+                break;
+            }
+        }
+    }
     // Strings first: a string put into a font page after draws from that page are queued
     // makes the GL driver finish them before it takes the new one.
-    for (const Entry& e : entries_) {
-        if (e.drawable != nullptr) {
-            e.drawable->prepare(painter_);
+    for (size_t at = coverAt; at < total; ++at) {
+        if (const UiCanvasBatch* b = canvasAt(at)) {
+            canvasPainter_.prepare(layout_, *b, at == coverAt ? coverItem : 0);
         } else {
-            canvasPainter_.prepare(layout_, batches[e.canvas]);
+            entries_[at].drawable->prepare(painter_);
         }
     }
-    for (size_t i = overlays; i < batches.size(); ++i) {
-        canvasPainter_.prepare(layout_, batches[i]);
-    }
-    for (const Entry& e : entries_) {
-        if (e.drawable != nullptr) {
-            e.drawable->draw(painter_);
+    setCovered(coverAt > 0 || coverItem > 0);
+    for (size_t at = 0; at < total; ++at) {
+        const UiCanvasBatch* b = canvasAt(at);
+        if (at == coverAt && b != nullptr && coverItem > 0) {
+            canvasPainter_.draw(layout_, *b, view, 0, coverItem);
+            setCovered(false);
+            canvasPainter_.draw(layout_, *b, view, coverItem);
+            continue;
+        }
+        if (at == coverAt) {
+            setCovered(false);
+        }
+        if (b != nullptr) {
+            canvasPainter_.draw(layout_, *b, view);
         } else {
-            canvasPainter_.draw(layout_, batches[e.canvas], view);
+            entries_[at].drawable->draw(painter_);
         }
     }
-    // Overlays follow the canvases drawn with the world in the layout's order.
-    for (size_t i = overlays; i < batches.size(); ++i) {
-        canvasPainter_.draw(layout_, batches[i], view);
-    }
+    setCovered(false);
     renderer_.flush();
     renderer_.setClip(nullptr);
     text_.endFrame();

@@ -61,6 +61,8 @@ private:
     };
     void collect();
     void computeCorrections(float alpha);
+    /// Draws what follows into nothing (see Renderer::setDiscarding) or for real again.
+    void setCovered(bool covered);
 
     Engine& engine_;
     Renderer& renderer_;

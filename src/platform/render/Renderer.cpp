@@ -115,6 +115,10 @@ void Renderer::use(SDL_Texture* texture) {
 
 SDL_Vertex* Renderer::beginTriangles(SDL_Texture* texture, int vertices, const int* indices,
                                      int indexCount) {
+    if (discarding_) {
+        dropped_.resize(static_cast<size_t>(vertices));
+        return dropped_.data();
+    }
     use(texture);
     const int base = static_cast<int>(vertices_.size());
     vertices_.resize(vertices_.size() + static_cast<size_t>(vertices));
@@ -146,6 +150,13 @@ void Renderer::flush() {
     stats_.triangles += static_cast<int>(indices_.size() / 3);
     vertices_.clear();
     indices_.clear();
+}
+
+void Renderer::setDiscarding(bool on) {
+    if (on != discarding_) {
+        flush();
+        discarding_ = on;
+    }
 }
 
 void Renderer::present() {

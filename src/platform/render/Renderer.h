@@ -53,6 +53,10 @@ public:
     SDL_Vertex* beginTriangles(SDL_Texture* texture, int vertices, const int* indices,
                                int indexCount);
     void flush();
+    /// While discarding, triangles are taken and dropped: for what an opaque picture drawn
+    /// later in the frame would hide anyway.
+    void setDiscarding(bool on);
+    bool discarding() const { return discarding_; }
     void present();
     /// For frames drawn as fast as they can be, with nothing that waits for the screen (the
     /// offscreen driver on the fixed clock): every `frames` presents the GL driver is waited
@@ -77,6 +81,8 @@ private:
     SDL_Texture* texture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<SDL_Vertex> dropped_; ///< where discarded triangles are written
+    bool discarding_ = false;
     Stats stats_;
     int drainEvery_ = 0;
     int presents_ = 0;

@@ -53,17 +53,19 @@ bool visible(uint32_t p) {
 }
 
 /// The picture in `s` (ABGR8888: alpha in the top byte, red in the bottom one) framed by a
-/// ring that repeats its outer pixels, `(w + 2 kRing)` pixels a row.
+/// ring that repeats its outer pixels, `(w + 2 kRing)` pixels a row. `opaque` says whether
+/// every pixel of it is.
 ///
 /// On the way, fully transparent pixels take the average colour of their visible
 /// neighbours: filtering blends colour with alpha separately, and black there would draw
 /// dark fringes round every shape. Only the colour of visible pixels is read, and those
 /// never change, so reading the untouched source gives the same as bleeding in place.
-std::unique_ptr<uint32_t[]> frame(const SDL_Surface* s) {
+std::unique_ptr<uint32_t[]> frame(const SDL_Surface* s, bool& opaque) {
     const int w = s->w, h = s->h, fw = w + 2 * kRing;
     std::unique_ptr<uint32_t[]> out(new uint32_t[static_cast<size_t>(fw) * (h + 2 * kRing)]);
     // near[x]: is any pixel of column x visible in the rows just above, at and below?
     std::vector<uint8_t> near(static_cast<size_t>(w) + 2, 0);
+    uint32_t all = 0xffffffffu;
     for (int y = 0; y < h; ++y) {
         const uint32_t* up = row(s, std::max(0, y - 1));
         const uint32_t* mid = row(s, y);
@@ -73,6 +75,9 @@ std::unique_ptr<uint32_t[]> frame(const SDL_Surface* s) {
         }
         uint32_t* o = out.get() + static_cast<size_t>(y + kRing) * fw + kRing;
         std::memcpy(o, mid, static_cast<size_t>(w) * 4);
+        for (int x = 0; x < w; ++x) {
+            all &= mid[x];
+        }
         for (int x = 0; x < w; ++x) {
             // Most transparent pixels lie far from any shape: one look at near[] skips them.
             const size_t c = static_cast<size_t>(x) + 1;
@@ -106,6 +111,7 @@ std::unique_ptr<uint32_t[]> frame(const SDL_Surface* s) {
         std::memcpy(out.get() + static_cast<size_t>(h + kRing + k) * fw,
                     out.get() + static_cast<size_t>(h + kRing - 1) * fw, rowBytes);
     }
+    opaque = (all >> 24) == 0xffu;
     return out;
 }
 
@@ -113,6 +119,7 @@ std::unique_ptr<uint32_t[]> frame(const SDL_Surface* s) {
 struct Decoded {
     std::unique_ptr<uint32_t[]> framed;
     int w = 0, h = 0;
+    bool opaque = false;
     std::string problem;
 };
 
@@ -131,7 +138,7 @@ Decoded decode(const std::string& path) {
             return out;
         }
     }
-    out.framed = frame(picture.get());
+    out.framed = frame(picture.get(), out.opaque);
     out.w = picture->w;
     out.h = picture->h;
     return out;
@@ -305,10 +312,21 @@ const SpriteFrame* SpriteAtlas::resolve(const Sprite& sprite) const {
     SpriteFrame& f = frames_[static_cast<size_t>(sprite.frame_)];
     Page& p = pages_[static_cast<size_t>(f.page)];
     if (p.texture == nullptr) {
-        makeResident(static_cast<size_t>(f.page));
+        if (covered_) {
+            if (p.askedCovered == 0 && !p.failed) {
+                p.askedCovered = frame_;
+            }
+        } else {
+            makeResident(static_cast<size_t>(f.page));
+        }
     }
     p.lastDrawn = frame_;
     return &f;
+}
+
+bool SpriteAtlas::opaque(const Sprite& sprite) const {
+    const SpriteFrame* f = describe(sprite);
+    return f != nullptr && f->opaque && !pages_[static_cast<size_t>(f->page)].failed;
 }
 
 SDL_Texture* SpriteAtlas::page(int i) const {
@@ -335,6 +353,22 @@ size_t SpriteAtlas::residentBytes() const {
 }
 
 void SpriteAtlas::endFrame() const {
+    // The page asked for first while covered, asked before this frame: this frame already
+    // went without it.
+    size_t soonest = pages_.size();
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        Page& p = pages_[i];
+        if (p.texture != nullptr || p.failed) {
+            p.askedCovered = 0;
+        } else if (p.askedCovered != 0 && p.askedCovered < frame_ &&
+                   (soonest == pages_.size() || p.askedCovered < pages_[soonest].askedCovered)) {
+            soonest = i;
+        }
+    }
+    if (soonest < pages_.size()) {
+        pages_[soonest].askedCovered = 0;
+        makeResident(soonest);
+    }
     ++frame_;
     for (size_t i = 0; i < pages_.size(); ++i) {
         const Page& p = pages_[i];
@@ -462,6 +496,9 @@ bool SpriteAtlas::makeResident(size_t page) const {
                 std::fprintf(stderr, "curbside: cannot upload sprite %s: %s\n", pic.path.c_str(),
                              SDL_GetError());
                 ok = false;
+            } else {
+                SpriteFrame& f = frames_[done.member];
+                f.opaque = d.opaque && f.whole();
             }
         }
         done = Done{}; // gone before the next one is taken
@@ -595,6 +632,8 @@ void SpriteAtlas::readAhead(const std::vector<std::string>& folders) {
                 p.aheadReady = false; // read again when drawn, which says what is wrong
                 continue;
             }
+            SpriteFrame& f = frames_[pictures[q]]; // each helper writes only its own frames
+            f.opaque = d.opaque && f.whole();
             const size_t fw = static_cast<size_t>(d.w + 2 * kRing);
             for (int y = 0; y < d.h + 2 * kRing; ++y) {
                 std::memcpy(p.ahead.data() + static_cast<size_t>(pic.y - kRing + y) * p.width +
@@ -795,6 +834,7 @@ void SpriteAtlas::makeFrames(const std::vector<Loaded>& sprites) {
     const Vec2 mid{0.5f, 0.5f};
     (void)wp;
     white_.uv0 = white_.uv1 = mid; // a plain fill samples only the middle
+    white_.opaque = true;
 }
 
 bool SpriteAtlas::readSlices(const std::string& path, std::string& error) {

@@ -35,6 +35,9 @@ struct SpriteFrame {
     /// 9-slice insets in pixels: left, top, right, bottom.
     float slice[4] = {0, 0, 0, 0};
     bool sliced = false;
+    /// Every pixel of the whole picture is opaque: known once its pixels were read (until
+    /// then false), so drawing it over the whole view hides what lies under it.
+    bool opaque = false;
     /// The point of the picture at the object's position, as fractions (0..1, y up).
     Vec2 pivot{0.5f, 0.5f};
 
@@ -105,9 +108,18 @@ public:
     const SpriteFrame* describe(const Sprite& sprite) const;
     /// A small opaque white patch (its coordinates sit inside it) for plain colour fills.
     const SpriteFrame& white() const { return white_; }
+    /// Does the sprite draw as its frame, every pixel opaque? (False while unknown.)
+    bool opaque(const Sprite& sprite) const;
+
+    /// While covered (by an opaque picture drawn over it later in the frame), what is drawn
+    /// does not show: `resolve` keeps its page as drawn but does not read it, and a page
+    /// asked for only that way is made resident in a later frame, one a frame (`endFrame`),
+    /// so a frame never waits for pictures it does not show.
+    void setCovered(bool covered) const { covered_ = covered; }
 
     /// Counts a drawn frame; pages not drawn from for `kIdleFrames` frames are released
-    /// (after the frame went out: nothing queued refers to them any more).
+    /// (after the frame went out: nothing queued refers to them any more), and one page
+    /// asked for while covered in an earlier frame is made resident.
     void endFrame() const;
     static constexpr int kIdleFrames = 240;
 
@@ -139,6 +151,7 @@ private:
         bool failed = false;         ///< its texture could not be made: not tried again
         std::vector<uint32_t> ahead; ///< its pictures, read ahead, waiting for the texture
         bool aheadReady = false;     ///< every one of them read
+        uint64_t askedCovered = 0;   ///< the first frame it was asked for only while covered
     };
     bool readSlices(const std::string& path, std::string& error);
     /// Places every sprite on a page of its folder.
@@ -160,6 +173,7 @@ private:
     std::vector<Picture> pictures_; ///< where each frame's pixels come from, by frame
     mutable SpriteFrame white_;
     mutable uint64_t frame_ = 1;
+    mutable bool covered_ = false;
     mutable std::set<std::string> missing_;
 };
 

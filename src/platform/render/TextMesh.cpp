@@ -7,6 +7,9 @@
 namespace cs {
 
 void TextMesh::draw(WorldPainter& p) {
+    if (p.covered()) {
+        return; // its string is not made for a frame it does not show in
+    }
     int px = 0;
     Affine2 toOutput;
     if (const TextLayout* layout = place(p, px, toOutput)) {

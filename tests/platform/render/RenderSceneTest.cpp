@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 
 #include <fstream>
+#include <functional>
 
 namespace cs::test {
 namespace {
@@ -34,6 +35,11 @@ protected:
             const bool edge = x < 16 || y < 16 || x >= 48 || y >= 48;
             return edge ? 0xff202080u : 0xffe0e0e0u;
         });
+        // Opaque but for a clear hole in the middle.
+        writePng(dir->file("cover/holed.png"), 64, 64, [](int x, int y) {
+            return x >= 24 && x < 40 && y >= 24 && y < 40 ? 0x00000000u : kGreen;
+        });
+        writeSolidPng(dir->file("cover/green.png"), 64, 64, kGreen);
         std::ofstream(dir->file("slices.json")) << R"({"ui/panel": {"slice": [16, 16, 16, 16]}})";
     }
     static void TearDownTestSuite() {
@@ -240,6 +246,62 @@ TEST_F(RenderInterfaceTest, InterfaceDrawsOverTheWorldUnlessDrawnWithIt) {
     canvas->sortingOrder = 100;         // equal: the canvas after the sprites
     render();
     EXPECT_EQ(at(270, 480), 0x00ff00u);
+}
+
+TEST_F(RenderInterfaceTest, AnOpaquePanelOverTheWholeViewHidesWhatIsUnderIt) {
+    // A red sprite over the whole view, on a page of its own folder.
+    sprite("solid/red", {0, 0})->gameObject().transform().setLocalScale({20, 20, 1});
+    Image* panel = image({0.5f, 0.5f}, {0, 0}, {0, 0}, Color::rgb(0x336699));
+    auto* panelRect = panel->gameObject().getComponent<RectTransform>();
+    panelRect->stretch();
+    image({0.5f, 0.5f}, {100, 100}, {0, 200}, Color::rgb(0xffff00));
+    auto redShows = [&] {
+        for (size_t i = 0; i < view.pixels.size(); ++i) {
+            const uint32_t p = view.pixels[i];
+            if (((p >> 16) & 0xff) > ((p >> 8) & 0xff) + 0x40) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const int before = view.atlas.residentPages();
+    render();
+    EXPECT_EQ(at(270, 480), 0x336699u);
+    EXPECT_EQ(atCanvas({540, 1160}), 0xffff00u) << "what comes after the panel still shows";
+    EXPECT_EQ(view.atlas.residentPages(), before) << "the hidden sprite's page is not read for it";
+    render();
+    EXPECT_EQ(view.atlas.residentPages(), before + 1) << "but comes in the next frame";
+    EXPECT_FALSE(redShows());
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"a plain fill", [] {}, true},
+        {"translucent", [&] { panel->color.a = 0.5f; }, false},
+        {"short of the edges",
+         [&] {
+             panelRect->sizeDelta = {-8, -8};
+         },
+         false},
+        {"turned", [&] { panel->gameObject().transform().setLocalRotation(1.0f); }, false},
+        {"a picture with a hole", [&] { panel->sprite = "cover/holed"; }, false},
+        {"an opaque picture", [&] { panel->sprite = "cover/green"; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel->color = Color::white();
+        panel->sprite = {};
+        panelRect->sizeDelta = {0, 0};
+        panel->gameObject().transform().setLocalRotation(0.0f);
+        c.change();
+        // The first frame reads a picture's pixels; the second knows whether it hides.
+        render();
+        render();
+        EXPECT_EQ(redShows(), !c.hides);
+    }
 }
 
 TEST_F(RenderInterfaceTest, LaterSiblingsDrawOverEarlierOnes) {
