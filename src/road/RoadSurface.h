@@ -22,7 +22,7 @@ struct Box2 {
 
 /// The asphalt of a road piece: its kind, its width and its centre line in the piece's
 /// own axes. It outlives the node path, which the car discards once it has passed.
-class RoadSurface : public Component {
+class RoadSurface final : public Component {
 public:
     int kind = 0;
     float width = 3.0f;

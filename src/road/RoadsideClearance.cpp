@@ -173,7 +173,16 @@ struct RoadsideSurvey {
     };
     std::vector<Scenery> scenery; // every scenery object, in the order of the walk
     std::vector<size_t> chain;
+    // The scenery by the outermost piece above it (under no piece: `loose`), in walk order.
+    std::vector<std::vector<size_t>> byTopPiece;
+    std::vector<size_t> loose;
     std::vector<GameObject*> tinted; // every "RoadForColor" object, shown or not
+    struct CrossTile {
+        const GameObject* object;
+        const SpriteRenderer* picture;
+        const GameObject* root; // the template it came with
+    };
+    std::vector<CrossTile> crossTiles; // the side road tiles among them, shown or not
 };
 
 namespace {
@@ -223,6 +232,17 @@ const RoadsideSurvey& surveyFor(const RoadsideClearance& c) {
     for (GameObject* root : world.roots()) {
         walk(*root, s, above);
     }
+    s.byTopPiece.resize(s.pieces.size());
+    for (size_t i = 0; i < s.scenery.size(); ++i) {
+        const RoadsideSurvey::Scenery& item = s.scenery[i];
+        (item.pieceCount == 0 ? s.loose : s.byTopPiece[s.chain[item.firstPiece]]).push_back(i);
+    }
+    for (const GameObject* o : s.tinted) {
+        const SpriteRenderer* r = o->getComponent<SpriteRenderer>();
+        if (r != nullptr && r->sprite.name().rfind("road/cross-road", 0) == 0) {
+            s.crossTiles.push_back({o, r, templateRoot(o)});
+        }
+    }
     for (const RoadSurface::Laid& r : RoadSurface::laidIn(world, frame)) {
         Road road{r.line, r.width * 0.5f + kKerb, {}, {}};
         road.min = road.max = road.line.empty() ? Vec2{} : road.line.front().xy();
@@ -260,14 +280,11 @@ void RoadsideClearance::trimTiles() {
     }
     const RoadsideSurvey& survey = surveyFor(*this);
     std::vector<OtherTile> others;
-    for (const GameObject* o : survey.tinted) {
-        if (!o->activeInHierarchy()) {
-            continue;
-        }
-        const SpriteRenderer* r = o->getComponent<SpriteRenderer>();
-        if (r != nullptr && r->sprite.name().rfind("road/cross-road", 0) == 0 &&
-            templateRoot(o) != templateRoot(&gameObject())) {
-            others.push_back({r, o->transform().position().xy(), r->size.length() * 0.5f});
+    const GameObject* ownRoot = templateRoot(&gameObject());
+    for (const RoadsideSurvey::CrossTile& t : survey.crossTiles) {
+        if (t.object->activeInHierarchy() && t.root != ownRoot) {
+            others.push_back({t.picture, t.object->transform().position().xy(),
+                              t.picture->size.length() * 0.5f});
         }
     }
     // A side road ends short of another piece's road rather than run over it.
@@ -286,11 +303,19 @@ void RoadsideClearance::trimTiles() {
             const float radius = picture->size.length() * 0.5f;
             const std::vector<Vec2> inner = gridOver(*tile, 0.15f, 0.45f, 0.4f);
             const std::vector<Vec2> whole = gridOver(*tile, 0.25f, 0.5f, 0.5f);
+            // A road whose bounds hold none of the points is not measured.
+            Vec2 lo = whole.empty() ? Vec2{} : whole.front(), hi = lo;
+            for (const Vec2& p : whole) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
             side = std::any_of(
                        others.begin(), others.end(),
                        [&](const OtherTile& o) { return overlaps(inner, centre, radius, o); }) ||
-                   std::any_of(roads.begin(), roads.end(),
-                               [&](const Road* r) { return onRoad(whole, *r); });
+                   std::any_of(roads.begin(), roads.end(), [&](const Road* r) {
+                       return hi.x > r->min.x && lo.x < r->max.x && hi.y > r->min.y &&
+                              lo.y < r->max.y && onRoad(whole, *r);
+                   });
         }
         if (side) {
             tile->setActive(false);
@@ -362,24 +387,50 @@ RoadsideClearance::~RoadsideClearance() {
 // trees and houses, and every line and crossing clears only its own corner.
 void RoadsideClearance::collect(const RoadsideSurvey& s, const std::vector<Circle>& reach,
                                 std::vector<GameObject*>& doomed) const {
-    std::vector<uint8_t> near(s.pieces.size());
-    for (size_t i = 0; i < s.pieces.size(); ++i) {
-        const RoadsideSurvey::Piece& piece = s.pieces[i];
-        near[i] = std::any_of(reach.begin(), reach.end(), [&](const Circle& c) {
-            return Vec2::distance(c.centre, piece.at) < c.radius + piece.reach;
-        });
+    // Whether a piece is near one of the circles, worked out when first asked; a piece
+    // farther off than every circle along x or y is not measured.
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const Circle& c : reach) {
+        lo = {std::min(lo.x, c.centre.x - c.radius), std::min(lo.y, c.centre.y - c.radius)};
+        hi = {std::max(hi.x, c.centre.x + c.radius), std::max(hi.y, c.centre.y + c.radius)};
     }
-    for (const RoadsideSurvey::Scenery& item : s.scenery) {
-        // Shown scenery only, on pieces near enough.
-        GameObject& o = *item.object;
-        if (!o.activeInHierarchy() || o.destroyed()) {
+    std::vector<int8_t> near(s.pieces.size(), -1);
+    auto isNear = [&](size_t i) {
+        if (near[i] < 0) {
+            const RoadsideSurvey::Piece& piece = s.pieces[i];
+            const Vec2 at = piece.at;
+            const bool off = at.x < lo.x - piece.reach || at.x > hi.x + piece.reach ||
+                             at.y < lo.y - piece.reach || at.y > hi.y + piece.reach;
+            near[i] = !off && std::any_of(reach.begin(), reach.end(), [&](const Circle& c) {
+                return Vec2::distance(c.centre, at) < c.radius + piece.reach;
+            });
+        }
+        return near[i] != 0;
+    };
+    // Only scenery whose pieces are all near: found from the near outermost ones, then
+    // taken in the order of the walk.
+    std::vector<size_t> picked(s.loose);
+    for (size_t i = 0; i < s.pieces.size(); ++i) {
+        if (s.byTopPiece[i].empty() || !isNear(i)) {
             continue;
         }
-        bool close = true;
-        for (size_t k = 0; k < item.pieceCount && close; ++k) {
-            close = near[s.chain[item.firstPiece + k]] != 0;
+        for (size_t at : s.byTopPiece[i]) {
+            const RoadsideSurvey::Scenery& item = s.scenery[at];
+            bool close = true;
+            for (size_t k = 1; k < item.pieceCount && close; ++k) {
+                close = isNear(s.chain[item.firstPiece + k]);
+            }
+            if (close) {
+                picked.push_back(at);
+            }
         }
-        if (close && covers(o.transform().position(), footprintOf(o))) {
+    }
+    std::sort(picked.begin(), picked.end());
+    for (size_t at : picked) {
+        // Shown scenery only.
+        GameObject& o = *s.scenery[at].object;
+        if (o.activeInHierarchy() && !o.destroyed() &&
+            covers(o.transform().position(), footprintOf(o))) {
             doomed.push_back(&o);
         }
     }

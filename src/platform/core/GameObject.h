@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,17 @@ namespace cs {
 
 class World;
 class Engine;
+
+/// The component as a T, or null. A final T is told by its exact type, which costs a
+/// fraction of a cast that searches the class tree: walks over thousands of objects ask
+/// for pieces and pictures that way.
+template <class T> T* componentAs(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 /// A node of the scene: name, tag, layer, activation, a place in the hierarchy, a
 /// transform and its components. Created and destroyed only through the World.
@@ -73,7 +85,7 @@ public:
     template <class T> T* getComponent() const {
         for (const auto& c : components_) {
             if (!c->destroyed_) {
-                if (auto* t = dynamic_cast<T*>(c.get())) {
+                if (auto* t = componentAs<T>(c.get())) {
                     return t;
                 }
             }
@@ -85,7 +97,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components_) {
             if (!c->destroyed_) {
-                if (auto* t = dynamic_cast<T*>(c.get())) {
+                if (auto* t = componentAs<T>(c.get())) {
                     out.push_back(t);
                 }
             }
@@ -114,8 +126,12 @@ public:
         if (!includeInactive && !activeInHierarchy_) {
             return;
         }
-        for (T* t : getComponents<T>()) {
-            out.push_back(t);
+        for (const auto& c : components_) {
+            if (!c->destroyed_) {
+                if (auto* t = componentAs<T>(c.get())) {
+                    out.push_back(t);
+                }
+            }
         }
         for (GameObject* ch : children_) {
             ch->getComponentsInChildren<T>(out, includeInactive);

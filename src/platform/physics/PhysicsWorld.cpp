@@ -349,7 +349,7 @@ void PhysicsWorld::destroyBody(PhysicsBody* pb) {
 Rigidbody2D* PhysicsWorld::carrierOf(const Collider& c) const {
     for (const GameObject* o = &c.gameObject(); o != nullptr; o = o->parent()) {
         for (const auto& comp : o->components()) {
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->physics_ == this) {
+            if (auto* rb = componentAs<Rigidbody2D>(comp.get()); rb && rb->physics_ == this) {
                 return rb;
             }
         }

@@ -20,7 +20,7 @@ enum class BodyType { Static, Kinematic, Dynamic };
 /// a transform moved by game code teleports the body before the next step. While the
 /// component is disabled there is no body: its colliders count as static ones (or ride on
 /// a body further up), and its velocity is kept for when it comes back.
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
 public:
     BodyType bodyType() const { return type_; }
     void setBodyType(BodyType type);

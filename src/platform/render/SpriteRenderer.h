@@ -9,7 +9,7 @@ namespace cs {
 
 /// A sprite in the world at its object's placement, 128 pixels to the unit, centred on the
 /// sprite's pivot.
-class SpriteRenderer : public Drawable {
+class SpriteRenderer final : public Drawable {
 public:
     enum class DrawMode {
         Simple,
