@@ -26,6 +26,12 @@ const int* sequence(int n) {
     return seq.data();
 }
 
+// A label on a panel scaled to nothing (popping in, or put away that way) would cover less
+// than a pixel however long it is: it is neither laid out nor drawn.
+bool flat(const Affine2& m) {
+    return std::fabs(m.determinant()) < 1e-6f;
+}
+
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -149,7 +155,7 @@ void CanvasPainter::draw(const UiLayout& layout, const UiCanvasBatch& batch, con
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
             drawImage(*image, item, toOutput);
         } else if (const auto* text = dynamic_cast<const Text*>(item.graphic);
-                   text != nullptr && !covered_) {
+                   text != nullptr && !covered_ && !flat(toOutput)) {
             drawText(*text, item, toOutput);
         }
     }
@@ -210,12 +216,14 @@ void CanvasPainter::drawImage(const Image& image, const UiDrawItem& item, const 
 }
 
 void CanvasPainter::prepare(const UiLayout& layout, const UiCanvasBatch& batch, size_t begin) {
+    const Affine2 toCanvasPixels = toPixels();
     for (size_t i = batch.first + begin; i < batch.first + batch.count; ++i) {
         const UiDrawItem& item = layout.items()[i];
         if (item.graphic->drawColor().a <= 0.0f) {
             continue;
         }
-        if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+        if (const auto* text = dynamic_cast<const Text*>(item.graphic);
+            text != nullptr && !flat(toCanvasPixels * item.matrix)) {
             int px = 0;
             float s = 1.0f;
             if (const TextLayout* laid = layOut(*text, item, px, s)) {

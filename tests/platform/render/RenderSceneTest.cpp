@@ -251,6 +251,9 @@ TEST_F(RenderInterfaceTest, InterfaceDrawsOverTheWorldUnlessDrawnWithIt) {
 TEST_F(RenderInterfaceTest, AnOpaquePanelOverTheWholeViewHidesWhatIsUnderIt) {
     // A red sprite over the whole view, on a page of its own folder.
     sprite("solid/red", {0, 0})->gameObject().transform().setLocalScale({20, 20, 1});
+    GameObject* hidden = world().createObject("Hidden label", canvasObj);
+    hidden->addComponent<RectTransform>()->sizeDelta = {800, 200};
+    hidden->addComponent<Text>()->text = "UNDER THE PANEL";
     Image* panel = image({0.5f, 0.5f}, {0, 0}, {0, 0}, Color::rgb(0x336699));
     auto* panelRect = panel->gameObject().getComponent<RectTransform>();
     panelRect->stretch();
@@ -265,7 +268,9 @@ TEST_F(RenderInterfaceTest, AnOpaquePanelOverTheWholeViewHidesWhatIsUnderIt) {
         return false;
     };
     const int before = view.atlas.residentPages();
+    const size_t strings = view.fonts.cachedStrings();
     render();
+    EXPECT_EQ(view.fonts.cachedStrings(), strings) << "a hidden label's string is not made";
     EXPECT_EQ(at(270, 480), 0x336699u);
     EXPECT_EQ(atCanvas({540, 1160}), 0xffff00u) << "what comes after the panel still shows";
     EXPECT_EQ(view.atlas.residentPages(), before) << "the hidden sprite's page is not read for it";
@@ -422,6 +427,24 @@ TEST_F(RenderInterfaceTest, LabelsDrawInsideTheirRectAsAligned) {
     }
     EXPECT_GT(yellow, 200);
     EXPECT_GT(cyan, 50);
+}
+
+TEST_F(RenderInterfaceTest, ALabelOnAPanelScaledToNothingIsMadeOnlyOnceItGrows) {
+    GameObject* panel = world().createObject("Panel", canvasObj);
+    panel->addComponent<RectTransform>()->sizeDelta = {800, 200};
+    panel->transform().setLocalScale({0, 1, 1});
+    GameObject* o = world().createObject("Label", panel);
+    o->addComponent<RectTransform>()->sizeDelta = {800, 200};
+    auto* label = o->addComponent<Text>();
+    label->text = "POPPING IN";
+    label->fontSize = 80;
+    const size_t strings = view.fonts.cachedStrings();
+    render();
+    EXPECT_EQ(view.fonts.cachedStrings(), strings);
+    panel->transform().setLocalScale({1, 1, 1});
+    render();
+    EXPECT_EQ(view.fonts.cachedStrings(), strings + 1);
+    EXPECT_GT(inkIn(view, view.renderer.letterbox(), {140, 860, 800, 200}).count, 300);
 }
 
 TEST_F(RenderInterfaceTest, WorldTextAppearsAtItsObject) {
