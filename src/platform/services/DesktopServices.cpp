@@ -2,6 +2,9 @@
 
 #include "platform/core/Engine.h"
 
+#include <cstdio>
+#include <system_error>
+
 namespace cs {
 
 namespace {
@@ -37,6 +40,9 @@ DesktopServices::DesktopServices(Engine& engine, const DesktopServicesConfig& co
 }
 
 DesktopServices::~DesktopServices() {
+    if (mixerLoader_.joinable()) {
+        mixerLoader_.join();
+    }
     if (registered_) {
         for (EngineSystem* s : std::initializer_list<EngineSystem*>{
                  &input_, &ads_, &localMediation_, &gameService_, audioSystem_}) {
@@ -63,7 +69,27 @@ bool DesktopServices::open(std::string& error) {
     return true;
 }
 
+void DesktopServices::loadMixer() {
+    if (config_.mixerFile.empty()) {
+        mixer_ = &MixerLibrary::shared();
+    } else {
+        ownMixer_ = std::make_unique<MixerLibrary>(config_.mixerFile);
+        mixer_ = ownMixer_.get();
+    }
+}
+
 bool DesktopServices::openAllButSound(std::string& error) {
+#if !defined(__EMSCRIPTEN__)
+    // Loading the mixer and what it links takes milliseconds, mostly spent outside our
+    // code: done beside the window and the rest, the sound finds it ready.
+    if (config_.windowed && mixer_ == nullptr && !mixerLoader_.joinable()) {
+        try {
+            mixerLoader_ = std::thread([this] { loadMixer(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the sound loads it when it opens.
+        }
+    }
+#endif
     if (!config_.inputScript.empty()) {
         if (!script_.load(config_.inputScript, error)) {
             return false;
@@ -101,9 +127,16 @@ bool DesktopServices::openAllButSound(std::string& error) {
 
 void DesktopServices::openSound() {
     if (config_.windowed && !sdl_) {
-        sdl_ = std::make_unique<SdlAudio>();
+        if (mixerLoader_.joinable()) {
+            mixerLoader_.join();
+        }
+        if (mixer_ == nullptr) {
+            loadMixer();
+        }
+        sdl_ = std::make_unique<SdlAudio>(*mixer_);
         if (!sdl_->open(audioProblem_)) {
             sdl_.reset(); // play on in silence
+            std::fprintf(stderr, "curbside: %s\n", audioProblem_.c_str());
         }
     }
     audio().setTrace(&engine_.trace());
