@@ -25,8 +25,9 @@ MixerLibrary::MixerLibrary(const std::string&) {
 #else
 
 MixerLibrary::MixerLibrary(const std::string& file) {
-    // Bound now, on the loading thread, rather than on the sound device's first calls.
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, like a linked library: binding everything it and what it links use up
+    // front costs milliseconds, for the few functions the game calls.
+    void* handle = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = dlerror();
         problem_ = "cannot load " + file + (why != nullptr ? std::string(" (") + why + ")" : "");
