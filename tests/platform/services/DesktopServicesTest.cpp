@@ -101,8 +101,8 @@ TEST_F(DesktopServicesTest, AWindowedRunWithoutTheMixerLibraryPlaysOnSilent) {
     EXPECT_TRUE(services.audio().play("Button", 1.0f));
 }
 
-// With the library, the windowed sound opens on the mixer the first step started loading.
-TEST_F(DesktopServicesTest, AWindowedRunOpensTheMixerItLoadedBeside) {
+// With the library, the windowed sound opens on the mixer its first step started loading.
+TEST_F(DesktopServicesTest, AWindowedRunPlaysThroughTheMixerLoadedMeanwhile) {
     const char* driver = SDL_getenv("SDL_AUDIODRIVER");
     if (driver == nullptr || std::string(driver) != "dummy") {
         GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy";
