@@ -1,5 +1,8 @@
 #include "platform/audio/MixerLibrary.h"
 
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 
 #if !defined(__EMSCRIPTEN__)
@@ -12,6 +15,20 @@ const MixerLibrary& MixerLibrary::shared() {
     // Never destroyed: a left-open sound device may call into the library until the end.
     static const MixerLibrary* library = new MixerLibrary(kFile);
     return *library;
+}
+
+void MixerLibrary::preload() {
+#if !defined(__EMSCRIPTEN__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        try {
+            // Left to itself: all it makes is `shared()`, which outlives everything anyway.
+            std::thread([] { shared(); }).detach();
+        } catch (const std::system_error&) {
+            // No thread to be had: the sound loads it when it opens.
+        }
+    });
+#endif
 }
 
 #if defined(__EMSCRIPTEN__)

@@ -27,8 +27,8 @@ namespace cs {
 /// The sound mixer's functions, called through this table. On the desktop the library is
 /// not linked: its own dependencies (decoders and synthesisers the game never uses) would
 /// cost every start, headless runs and tests included, before `main`. It is opened by name
-/// when first wanted, and a windowed run asks for it early on a thread of its own. The
-/// browser build links the mixer and fills the table from it.
+/// when first wanted, and a windowed run starts loading it on a thread of its own while the
+/// renderer opens. The browser build links the mixer and fills the table from it.
 class MixerLibrary {
 public:
     /// The library a desktop run opens.
@@ -42,6 +42,10 @@ public:
     /// asking meanwhile wait for it) and kept until the process ends, as the sound device's
     /// thread may still be mixing then.
     static const MixerLibrary& shared();
+    /// Starts loading `shared()` on a thread of its own and returns at once; `shared()` then
+    /// waits for it if it is not done. Only the first call counts; the browser build has
+    /// nothing to load.
+    static void preload();
 
     /// Opens `file` and finds every function in it; the browser build ignores the name.
     /// A library that misses a function is let go again.

@@ -3,7 +3,6 @@
 #include "platform/core/Engine.h"
 
 #include <cstdio>
-#include <system_error>
 
 namespace cs {
 
@@ -40,9 +39,6 @@ DesktopServices::DesktopServices(Engine& engine, const DesktopServicesConfig& co
 }
 
 DesktopServices::~DesktopServices() {
-    if (mixerLoader_.joinable()) {
-        mixerLoader_.join();
-    }
     if (registered_) {
         for (EngineSystem* s : std::initializer_list<EngineSystem*>{
                  &input_, &ads_, &localMediation_, &gameService_, audioSystem_}) {
@@ -79,17 +75,6 @@ void DesktopServices::loadMixer() {
 }
 
 bool DesktopServices::openAllButSound(std::string& error) {
-#if !defined(__EMSCRIPTEN__)
-    // Loading the mixer and what it links takes milliseconds, mostly spent outside our
-    // code: done beside the window and the rest, the sound finds it ready.
-    if (config_.windowed && mixer_ == nullptr && !mixerLoader_.joinable()) {
-        try {
-            mixerLoader_ = std::thread([this] { loadMixer(); });
-        } catch (const std::system_error&) {
-            // No thread to be had: the sound loads it when it opens.
-        }
-    }
-#endif
     if (!config_.inputScript.empty()) {
         if (!script_.load(config_.inputScript, error)) {
             return false;
@@ -127,9 +112,6 @@ bool DesktopServices::openAllButSound(std::string& error) {
 
 void DesktopServices::openSound() {
     if (config_.windowed && !sdl_) {
-        if (mixerLoader_.joinable()) {
-            mixerLoader_.join();
-        }
         if (mixer_ == nullptr) {
             loadMixer();
         }

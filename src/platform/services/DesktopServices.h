@@ -19,7 +19,6 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace cs {
 
@@ -60,8 +59,7 @@ public:
     /// `open` in two steps: everything but the sound, which touches no SDL and may run on
     /// another thread while the window opens; then the sound, on the thread that opened
     /// the window. The sound's frame system is registered last, as with `open`. A windowed
-    /// run's first step starts loading the mixer library on a thread of its own; the
-    /// second waits for it if it is not done yet.
+    /// sound waits for the mixer library if `MixerLibrary::preload` has not finished yet.
     bool openAllButSound(std::string& error);
     void openSound();
 
@@ -94,7 +92,6 @@ private:
     ScriptedInput script_;
     bool hasScript_ = false;
     NullAudio null_;
-    std::thread mixerLoader_;
     std::unique_ptr<MixerLibrary> ownMixer_; ///< one named by the config
     const MixerLibrary* mixer_ = nullptr;
     std::unique_ptr<SdlAudio> sdl_;

@@ -26,6 +26,7 @@ std::vector<std::string> missingFunctions(const MixerLibrary& library) {
 }
 
 TEST(MixerLibraryTest, TheInstalledMixerHasEveryFunction) {
+    MixerLibrary::preload(); // whoever asks meanwhile waits for it
     const MixerLibrary& library = MixerLibrary::shared();
     ASSERT_TRUE(library.loaded()) << library.problem();
     EXPECT_EQ(missingFunctions(library), std::vector<std::string>{});

@@ -101,7 +101,8 @@ TEST_F(DesktopServicesTest, AWindowedRunWithoutTheMixerLibraryPlaysOnSilent) {
     EXPECT_TRUE(services.audio().play("Button", 1.0f));
 }
 
-// With the library, the windowed sound opens on the mixer its first step started loading.
+// With the library, the windowed sound opens on the mixer, waiting for it if it is still
+// being loaded.
 TEST_F(DesktopServicesTest, AWindowedRunPlaysThroughTheMixerLoadedMeanwhile) {
     const char* driver = SDL_getenv("SDL_AUDIODRIVER");
     if (driver == nullptr || std::string(driver) != "dummy") {
@@ -111,6 +112,7 @@ TEST_F(DesktopServicesTest, AWindowedRunPlaysThroughTheMixerLoadedMeanwhile) {
     c.windowed = true;
     DesktopServices services(engine, c);
     std::string error;
+    MixerLibrary::preload();
     ASSERT_TRUE(services.openAllButSound(error)) << error;
     services.openSound();
     EXPECT_EQ(services.audioProblem(), "");
