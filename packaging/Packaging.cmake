@@ -30,7 +30,9 @@ add_custom_target(man_page ALL DEPENDS "${CURBSIDE_MAN_PAGE}")
 install(FILES "${CURBSIDE_MAN_PAGE}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # `cpack -G DEB` in the build folder (or `make package` at the top) makes curbside_<version>_<arch>.deb.
-# The shared-library dependencies come from dpkg-shlibdeps; the font is opened by path.
+# The shared-library dependencies come from dpkg-shlibdeps; the font is opened by path and
+# the sound mixer library by name, so those two are named here (the mixer from the first
+# version with every function the sound calls).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME curbside)
 set(CPACK_PACKAGE_VENDOR "Curbside")
@@ -43,5 +45,5 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0 (>= 2.6.0)")
 include(CPack)

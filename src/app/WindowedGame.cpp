@@ -55,8 +55,8 @@ WindowedGame::~WindowedGame() {
     window_.close();
 }
 
-bool WindowedGame::open(std::string& error,
-                        const std::function<bool(std::string&)>& beforeDrawing) {
+bool WindowedGame::open(std::string& error, const std::function<bool(std::string&)>& beforeDrawing,
+                        const std::function<void()>& windowOpened) {
     const std::string sprites = config_.spriteDir.empty() ? defaultSpriteDir() : config_.spriteDir;
     // The default folder takes the source tree's slices; another folder its own slices.json.
     std::string slices = config_.slicesPath;
@@ -87,8 +87,11 @@ bool WindowedGame::open(std::string& error,
     }
 #endif
     const bool ranEarly = early.joinable();
-    const bool opened =
-        window_.open(config_.window, error) && renderer_.open(window_, config_.vsync, error);
+    bool opened = window_.open(config_.window, error);
+    if (opened && windowOpened) {
+        windowOpened();
+    }
+    opened = opened && renderer_.open(window_, config_.vsync, error);
     if (early.joinable()) {
         early.join();
     }

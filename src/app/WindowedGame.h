@@ -45,10 +45,12 @@ public:
     WindowedGame& operator=(const WindowedGame&) = delete;
     ~WindowedGame();
 
-    /// Opens the window and loads sprites and font; false with a message. `beforeDrawing`,
+    /// Opens the window and loads sprites and font; false with a message. `windowOpened`,
+    /// when given, runs once the window is open, before its renderer. `beforeDrawing`,
     /// when given, runs once the window, sprites and font are ready and before drawing is
     /// set up (a frame system of its own); false from it (with its message) fails the open.
-    bool open(std::string& error, const std::function<bool(std::string&)>& beforeDrawing = {});
+    bool open(std::string& error, const std::function<bool(std::string&)>& beforeDrawing = {},
+              const std::function<void()>& windowOpened = {});
 
     /// Gets every polled SDL event after the window has looked at it.
     void setEventHandler(std::function<void(const SDL_Event&)> handler) {

@@ -3,6 +3,7 @@
 #include "app/GameSession.h"
 #include "app/StopSignal.h"
 #include "app/WindowedGame.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/services/DesktopServices.h"
 
 #include <cstdio>
@@ -46,8 +47,12 @@ int WindowedRunner::run() {
         game->reportScreenTo(session->services().screen());
         return true;
     };
+    // The sound mixer's library loads while the renderer opens, ready for the sound. Any
+    // earlier, it would hold up the GL driver's libraries the window loads: one dynamic
+    // loader serves both.
+    const auto loadSoundLibrary = [] { MixerLibrary::preload(); };
     std::string error;
-    const bool opened = game->open(error, finishSession);
+    const bool opened = game->open(error, finishSession, loadSoundLibrary);
     if (opener.joinable()) {
         opener.join(); // the window failed first
     }

@@ -28,12 +28,16 @@ bool SdlAudio::open(std::string& error) {
     if (open_) {
         return true;
     }
+    if (!mix_.loaded()) {
+        error = "no sound: " + mix_.problem();
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no sound: ") + SDL_GetError();
         return false;
     }
     // No changes allowed: SDL converts for the device, so the hooks always see 16-bit stereo.
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+    if (mix_.OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
         error = std::string("no sound: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -42,9 +46,9 @@ bool SdlAudio::open(std::string& error) {
     frequency_ = kRate;
     format_ = AUDIO_S16SYS;
     outChannels_ = 2;
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(1); // the music's; one-shots never take it
-    Mix_GroupChannels(1, kChannels - 1, kEffectGroup);
+    mix_.AllocateChannels(kChannels);
+    mix_.ReserveChannels(1); // the music's; one-shots never take it
+    mix_.GroupChannels(1, kChannels - 1, kEffectGroup);
     scratch_.assign(kBufferFrames, 0.0f);
     gainStep_ = 1.0f / (kFadeSeconds * static_cast<float>(frequency_));
     engineGain_ = 0.0f;
@@ -52,8 +56,8 @@ bool SdlAudio::open(std::string& error) {
     open_ = true;
     engineChanged();
     muteChanged();
-    Mix_HookMusic(&SdlAudio::engineHook, this);
-    Mix_SetPostMix(&SdlAudio::masterHook, this);
+    mix_.HookMusic(&SdlAudio::engineHook, this);
+    mix_.SetPostMix(&SdlAudio::masterHook, this);
     return true;
 }
 
@@ -61,23 +65,23 @@ void SdlAudio::close() {
     if (!open_) {
         return;
     }
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltChannel(-1);
+    mix_.HookMusic(nullptr, nullptr);
+    mix_.SetPostMix(nullptr, nullptr);
+    mix_.HaltChannel(-1);
     for (auto& [name, clip] : clips_) {
-        Mix_FreeChunk(clip->chunk);
+        mix_.FreeChunk(clip->chunk);
     }
     clips_.clear();
     open_ = false;
     if (leaveDevice_) {
         return; // it mixes silence, reaching nothing of ours, until the process ends
     }
-    Mix_CloseAudio();
+    mix_.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int SdlAudio::playingChannels() const {
-    return open_ ? Mix_Playing(-1) : 0;
+    return open_ ? mix_.Playing(-1) : 0;
 }
 
 namespace {
@@ -126,18 +130,18 @@ bool SdlAudio::loadPreparedClip(const std::string& name, std::vector<uint8_t> da
     }
     auto clip = std::make_unique<Clip>();
     clip->data = std::move(data);
-    clip->chunk = Mix_QuickLoad_RAW(clip->data.data(), static_cast<Uint32>(clip->data.size()));
+    clip->chunk = mix_.QuickLoad_RAW(clip->data.data(), static_cast<Uint32>(clip->data.size()));
     if (clip->chunk == nullptr) {
         return false;
     }
     if (auto old = clips_.find(name); old != clips_.end()) {
         // The mixer reads the old samples until its channels stop.
         for (int ch = 0; ch < kChannels; ++ch) {
-            if (Mix_GetChunk(ch) == old->second->chunk) {
-                Mix_HaltChannel(ch);
+            if (mix_.GetChunk(ch) == old->second->chunk) {
+                mix_.HaltChannel(ch);
             }
         }
-        Mix_FreeChunk(old->second->chunk);
+        mix_.FreeChunk(old->second->chunk);
         clips_.erase(old);
     }
     clips_.emplace(name, std::move(clip));
@@ -157,19 +161,19 @@ void SdlAudio::startClip(const std::string& name, float volume) {
     // The volume goes on before the clip starts, so no sample plays at an old one.
     int ch = -1;
     for (int c = 1; c < kChannels && ch < 0; ++c) {
-        if (Mix_Playing(c) == 0) {
+        if (mix_.Playing(c) == 0) {
             ch = c;
         }
     }
     if (ch < 0) {
-        ch = Mix_GroupOldest(kEffectGroup);
+        ch = mix_.GroupOldest(kEffectGroup);
         if (ch < 0) {
             return;
         }
-        Mix_HaltChannel(ch);
+        mix_.HaltChannel(ch);
     }
-    Mix_Volume(ch, mixerVolume(volume));
-    Mix_PlayChannel(ch, chunk, 0);
+    mix_.Volume(ch, mixerVolume(volume));
+    mix_.PlayChannel(ch, chunk, 0);
 }
 
 void SdlAudio::startMusic(const std::string& name, float volume) {
@@ -177,20 +181,20 @@ void SdlAudio::startMusic(const std::string& name, float volume) {
     if (chunk == nullptr) {
         return;
     }
-    Mix_HaltChannel(kMusicChannel);
-    Mix_Volume(kMusicChannel, mixerVolume(volume));
-    Mix_PlayChannel(kMusicChannel, chunk, -1);
+    mix_.HaltChannel(kMusicChannel);
+    mix_.Volume(kMusicChannel, mixerVolume(volume));
+    mix_.PlayChannel(kMusicChannel, chunk, -1);
 }
 
 void SdlAudio::changeMusicVolume(float volume) {
     if (open_) {
-        Mix_Volume(kMusicChannel, mixerVolume(volume));
+        mix_.Volume(kMusicChannel, mixerVolume(volume));
     }
 }
 
 void SdlAudio::haltMusic() {
     if (open_) {
-        Mix_HaltChannel(kMusicChannel);
+        mix_.HaltChannel(kMusicChannel);
     }
 }
 

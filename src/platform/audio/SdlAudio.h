@@ -2,9 +2,9 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/EngineVoice.h"
+#include "platform/audio/MixerLibrary.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <atomic>
 #include <memory>
@@ -24,11 +24,13 @@ public:
     static constexpr int kMusicChannel = 0;
     static constexpr int kEffectGroup = 1;
 
-    SdlAudio() = default;
+    /// Plays through `mixer`, which must outlive it.
+    explicit SdlAudio(const MixerLibrary& mixer = MixerLibrary::shared()) : mix_(mixer) {}
     ~SdlAudio() override;
 
     /// Opens the audio device (44100 Hz, 16-bit stereo, converted by SDL if the device
-    /// differs). False with SDL's reason; clips can be registered only once it is open.
+    /// differs). False with the reason (SDL's, or what the mixer library misses); clips can
+    /// be registered only once it is open.
     bool open(std::string& error);
     void close();
     bool isOpen() const { return open_; }
@@ -66,6 +68,7 @@ private:
     Mix_Chunk* chunkOf(const std::string& name) const;
     static int mixerVolume(float v);
 
+    const MixerLibrary& mix_;
     std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;
     bool open_ = false;
     bool leaveDevice_ = false;

@@ -2,6 +2,8 @@
 
 #include "platform/core/Engine.h"
 
+#include <cstdio>
+
 namespace cs {
 
 namespace {
@@ -63,6 +65,15 @@ bool DesktopServices::open(std::string& error) {
     return true;
 }
 
+void DesktopServices::loadMixer() {
+    if (config_.mixerFile.empty()) {
+        mixer_ = &MixerLibrary::shared();
+    } else {
+        ownMixer_ = std::make_unique<MixerLibrary>(config_.mixerFile);
+        mixer_ = ownMixer_.get();
+    }
+}
+
 bool DesktopServices::openAllButSound(std::string& error) {
     if (!config_.inputScript.empty()) {
         if (!script_.load(config_.inputScript, error)) {
@@ -101,9 +112,13 @@ bool DesktopServices::openAllButSound(std::string& error) {
 
 void DesktopServices::openSound() {
     if (config_.windowed && !sdl_) {
-        sdl_ = std::make_unique<SdlAudio>();
+        if (mixer_ == nullptr) {
+            loadMixer();
+        }
+        sdl_ = std::make_unique<SdlAudio>(*mixer_);
         if (!sdl_->open(audioProblem_)) {
             sdl_.reset(); // play on in silence
+            std::fprintf(stderr, "curbside: %s\n", audioProblem_.c_str());
         }
     }
     audio().setTrace(&engine_.trace());

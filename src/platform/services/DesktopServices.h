@@ -38,6 +38,9 @@ struct DesktopServicesConfig {
     std::string inputScript;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    /// Windowed: the sound mixer library to open; empty for the usual one, shared by the
+    /// process. Another name is for trying a library that is missing or lacks a function.
+    std::string mixerFile;
 };
 
 /// Every desktop service of one run, wired into the engine's services (all but the
@@ -55,7 +58,8 @@ public:
     bool open(std::string& error);
     /// `open` in two steps: everything but the sound, which touches no SDL and may run on
     /// another thread while the window opens; then the sound, on the thread that opened
-    /// the window. The sound's frame system is registered last, as with `open`.
+    /// the window. The sound's frame system is registered last, as with `open`. A windowed
+    /// sound waits for the mixer library if `MixerLibrary::preload` has not finished yet.
     bool openAllButSound(std::string& error);
     void openSound();
 
@@ -71,7 +75,7 @@ public:
     Haptics& haptics() { return haptics_; }
     LocalAdNetwork& ads() { return ads_; }
     LocalGameService& gameService() { return gameService_; }
-    /// Why there is no sound, when the device failed to open.
+    /// Why there is no sound, when the mixer library or the device failed to open.
     const std::string& audioProblem() const { return audioProblem_; }
     /// The process ends after these services go: the sound device is left for the system
     /// to close with it.
@@ -79,6 +83,7 @@ public:
 
 private:
     static LocalAdNetwork::Config adConfig(const DesktopServicesConfig& c);
+    void loadMixer();
 
     Engine& engine_;
     DesktopServicesConfig config_;
@@ -87,6 +92,8 @@ private:
     ScriptedInput script_;
     bool hasScript_ = false;
     NullAudio null_;
+    std::unique_ptr<MixerLibrary> ownMixer_; ///< one named by the config
+    const MixerLibrary* mixer_ = nullptr;
     std::unique_ptr<SdlAudio> sdl_;
     std::string audioProblem_;
     FixedScreen screen_;

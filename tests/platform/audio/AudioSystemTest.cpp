@@ -11,6 +11,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -55,12 +56,30 @@ private:
     std::string before_;
 };
 
+// A mixer function the game itself never calls, from the library the sound opened.
+template <class Function> Function mixerFunction(const char* name) {
+    void* library = ::dlopen(MixerLibrary::kFile, RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(library, nullptr) << "the sound opened the mixer";
+    auto f = reinterpret_cast<Function>(library != nullptr ? ::dlsym(library, name) : nullptr);
+    EXPECT_NE(f, nullptr) << name;
+    if (library != nullptr) {
+        ::dlclose(library); // the sound holds it open
+    }
+    return f;
+}
+
 // Counts what the mixer has mixed, from a post effect that runs in the same device callback
 // as the game's hooks, so a test waits for the mix instead of sleeping.
 class MixWatch {
 public:
-    MixWatch() { Mix_RegisterEffect(MIX_CHANNEL_POST, &MixWatch::count, nullptr, this); }
-    ~MixWatch() { Mix_UnregisterEffect(MIX_CHANNEL_POST, &MixWatch::count); }
+    MixWatch() {
+        mixerFunction<decltype(&Mix_RegisterEffect)>("Mix_RegisterEffect")(
+            MIX_CHANNEL_POST, &MixWatch::count, nullptr, this);
+    }
+    ~MixWatch() {
+        mixerFunction<decltype(&Mix_UnregisterEffect)>("Mix_UnregisterEffect")(MIX_CHANNEL_POST,
+                                                                               &MixWatch::count);
+    }
     MixWatch(const MixWatch&) = delete;
     MixWatch& operator=(const MixWatch&) = delete;
 
@@ -198,7 +217,8 @@ TEST_F(AudioTest, EngineSoundFollowsItsComponent) {
 // count (the oldest is cut, never a failure), music keeps its reserved channel.
 TEST(SdlAudioTest, OneShotsOverlapAndMusicKeepsItsChannel) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy"); // no sound card needed
-    SdlAudio audio;
+    const MixerLibrary& mix = MixerLibrary::shared();
+    SdlAudio audio(mix);
     std::string error;
     if (!audio.open(error)) {
         GTEST_SKIP() << error;
@@ -211,15 +231,15 @@ TEST(SdlAudioTest, OneShotsOverlapAndMusicKeepsItsChannel) {
         ASSERT_TRUE(audio.play(i % 2 ? "Long" : "Odd rate", 0.5f));
     }
     EXPECT_EQ(audio.playingChannels(), SdlAudio::kChannels);
-    EXPECT_EQ(Mix_Playing(SdlAudio::kMusicChannel), 1);
-    EXPECT_EQ(Mix_Volume(SdlAudio::kMusicChannel, -1), 4); // 0.03 of 128
+    EXPECT_EQ(mix.Playing(SdlAudio::kMusicChannel), 1);
+    EXPECT_EQ(mix.Volume(SdlAudio::kMusicChannel, -1), 4); // 0.03 of 128
     audio.setMusicVolume(0.0f);
-    EXPECT_EQ(Mix_Playing(SdlAudio::kMusicChannel), 1);
-    EXPECT_EQ(Mix_Volume(SdlAudio::kMusicChannel, -1), 0);
+    EXPECT_EQ(mix.Playing(SdlAudio::kMusicChannel), 1);
+    EXPECT_EQ(mix.Volume(SdlAudio::kMusicChannel, -1), 0);
 
     // Replacing a clip that is playing stops it first.
     ASSERT_TRUE(audio.addClip("Long", tone(100), 44100));
-    EXPECT_EQ(Mix_Playing(SdlAudio::kMusicChannel), 0);
+    EXPECT_EQ(mix.Playing(SdlAudio::kMusicChannel), 0);
 
     audio.setEngineSpeed(3000.0f, 1.0f);
     audio.setEngineRunning(true);
@@ -237,7 +257,8 @@ TEST(SdlAudioTest, OneShotsOverlapAndMusicKeepsItsChannel) {
 // made is forgotten.
 TEST(SdlAudioTest, ClipsMadeLaterPlayAsIfAddedDirectly) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    SdlAudio audio;
+    const MixerLibrary& mix = MixerLibrary::shared();
+    SdlAudio audio(mix);
     std::string error;
     if (!audio.open(error)) {
         GTEST_SKIP() << error;
@@ -255,11 +276,11 @@ TEST(SdlAudioTest, ClipsMadeLaterPlayAsIfAddedDirectly) {
     EXPECT_DOUBLE_EQ(audio.clipSeconds("Later 22050"), 0.1);
     // The mixer's chunk of a playing clip, by its channel.
     const auto bytesOf = [&](const char* name) {
-        Mix_HaltChannel(-1);
+        mix.HaltChannel(-1);
         EXPECT_TRUE(audio.play(name, 1.0f)) << name;
         for (int ch = 0; ch < SdlAudio::kChannels; ++ch) {
-            if (Mix_Playing(ch) != 0 && Mix_GetChunk(ch) != nullptr) {
-                const Mix_Chunk* c = Mix_GetChunk(ch);
+            if (mix.Playing(ch) != 0 && mix.GetChunk(ch) != nullptr) {
+                const Mix_Chunk* c = mix.GetChunk(ch);
                 return std::vector<Uint8>(c->abuf, c->abuf + c->alen);
             }
         }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -76,6 +77,48 @@ TEST_F(DesktopServicesTest, AHeadlessRunIsWiredSilentAndLaunchesNothing) {
     EXPECT_TRUE(has(R"("ev":"sound","name":"Button","volume":0.5)"));
     EXPECT_TRUE(has(R"("ev":"mediation","consentDialogState":1)"));
     EXPECT_TRUE(has(R"("ev":"touch","down":true)"));
+}
+
+// A player without the mixer library still gets a game: silent, with one line saying why.
+TEST_F(DesktopServicesTest, AWindowedRunWithoutTheMixerLibraryPlaysOnSilent) {
+    DesktopServicesConfig c;
+    c.windowed = true;
+    c.mixerFile = "libcurbside-no-such-mixer.so.0";
+    DesktopServices services(engine, c);
+    std::string error;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(services.openAllButSound(error)) << error;
+    services.openSound();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.rfind("curbside: no sound: cannot load libcurbside-no-such-mixer.so.0 (", 0),
+              0u)
+        << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_EQ(services.audioProblem(), printed.substr(10, printed.size() - 11));
+    EXPECT_FALSE(services.audio().needsSamples()) << "the silent backend";
+    EXPECT_EQ(engine.services().audio, &services.audio());
+    EXPECT_TRUE(services.audio().declareClip("Button"));
+    EXPECT_TRUE(services.audio().play("Button", 1.0f));
+}
+
+// With the library, the windowed sound opens on the mixer, waiting for it if it is still
+// being loaded.
+TEST_F(DesktopServicesTest, AWindowedRunPlaysThroughTheMixerLoadedMeanwhile) {
+    const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+    if (driver == nullptr || std::string(driver) != "dummy") {
+        GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy";
+    }
+    DesktopServicesConfig c;
+    c.windowed = true;
+    DesktopServices services(engine, c);
+    std::string error;
+    MixerLibrary::preload();
+    ASSERT_TRUE(services.openAllButSound(error)) << error;
+    services.openSound();
+    EXPECT_EQ(services.audioProblem(), "");
+    EXPECT_TRUE(services.audio().needsSamples()) << "the mixer's backend";
+    EXPECT_TRUE(services.audio().addClip("Button", std::vector<int16_t>(100, 1), 44100));
+    EXPECT_TRUE(services.audio().play("Button", 1.0f));
 }
 
 TEST_F(DesktopServicesTest, ABadScriptStopsTheRunWithItsLine) {
