@@ -31,8 +31,9 @@ struct WindowedGameConfig {
     /// source tree; with another folder, its own slices.json if it has one.
     std::string slicesPath;
     std::string fontPath;
-    /// Sprite folders whose pages are read while the window opens: the home screen's.
-    std::vector<std::string> readAhead = {"ui", "icons", "scenery", "road"};
+    /// Sprite folders whose pages are read while the window opens: what the home screen
+    /// shows. The road under its panel is read in the frames after the first.
+    std::vector<std::string> readAhead = {"ui", "icons", "scenery"};
 };
 
 /// The game in a window: opens it, builds the renderer, atlas, fonts, drawing system and
