@@ -134,6 +134,9 @@ bool GameObject::owns(const Component* c) const {
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner_ = this;
+    if (components_.empty()) {
+        components_.reserve(4); // most objects carry a few: room for them in one go
+    }
     components_.push_back(std::move(c));
     world_.registerComponent(ref);
 }
