@@ -26,12 +26,6 @@ const int* sequence(int n) {
     return seq.data();
 }
 
-// A label on a panel scaled to nothing (popping in, or put away that way) would cover less
-// than a pixel however long it is: it is neither laid out nor drawn.
-bool flat(const Affine2& m) {
-    return std::fabs(m.determinant()) < 1e-6f;
-}
-
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -155,7 +149,7 @@ void CanvasPainter::draw(const UiLayout& layout, const UiCanvasBatch& batch, con
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
             drawImage(*image, item, toOutput);
         } else if (const auto* text = dynamic_cast<const Text*>(item.graphic);
-                   text != nullptr && !covered_ && !flat(toOutput)) {
+                   text != nullptr && !renderer_.discarding() && toOutput.invertible()) {
             drawText(*text, item, toOutput);
         }
     }
@@ -222,8 +216,10 @@ void CanvasPainter::prepare(const UiLayout& layout, const UiCanvasBatch& batch, 
         if (item.graphic->drawColor().a <= 0.0f) {
             continue;
         }
+        // A label on a panel scaled to nothing (popping in, or put away that way) covers no
+        // pixel however long it is: it is neither laid out nor drawn.
         if (const auto* text = dynamic_cast<const Text*>(item.graphic);
-            text != nullptr && !flat(toCanvasPixels * item.matrix)) {
+            text != nullptr && (toCanvasPixels * item.matrix).invertible()) {
             int px = 0;
             float s = 1.0f;
             if (const TextLayout* laid = layOut(*text, item, px, s)) {

@@ -40,9 +40,6 @@ public:
     /// plain rectangle of an opaque picture, square to the screen, unclipped), or kAll.
     size_t lastCover(const UiLayout& layout, const UiCanvasBatch& batch,
                      const SDL_Rect& view) const;
-    /// While covered, images keep their pictures as drawn without showing, and labels are
-    /// skipped (see WorldPainter::covered).
-    void setCovered(bool covered) { covered_ = covered; }
 
     /// Emits image triangles (positions mapped by `toOutput`, sprite fractions to the frame).
     static void emit(Renderer& renderer, const SpriteFrame& frame, const Affine2& toOutput,
@@ -62,7 +59,6 @@ private:
     TextDrawer& text_;
     std::vector<ImageVertex> scratch_;
     SDL_Rect clip_{};
-    bool covered_ = false;
 };
 
 } // namespace cs

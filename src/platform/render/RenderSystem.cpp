@@ -91,10 +91,9 @@ void RenderSystem::computeCorrections(float alpha) {
 }
 
 void RenderSystem::setCovered(bool covered) {
+    // Drawables and labels read it from the renderer.
     renderer_.setDiscarding(covered);
     atlas_.setCovered(covered);
-    painter_.setCovered(covered);
-    canvasPainter_.setCovered(covered);
 }
 
 void RenderSystem::draw() {
@@ -196,17 +195,17 @@ void RenderSystem::draw() {
     setCovered(coverAt > 0 || coverItem > 0);
     for (size_t at = 0; at < total; ++at) {
         const UiCanvasBatch* b = canvasAt(at);
-        if (at == coverAt && b != nullptr && coverItem > 0) {
-            canvasPainter_.draw(layout_, *b, view, 0, coverItem);
-            setCovered(false);
-            canvasPainter_.draw(layout_, *b, view, coverItem);
-            continue;
-        }
+        size_t from = 0;
         if (at == coverAt) {
+            // The cover's own canvas: what comes before it there is hidden too.
+            if (b != nullptr && coverItem > 0) {
+                canvasPainter_.draw(layout_, *b, view, 0, coverItem);
+            }
             setCovered(false);
+            from = coverItem;
         }
         if (b != nullptr) {
-            canvasPainter_.draw(layout_, *b, view);
+            canvasPainter_.draw(layout_, *b, view, from);
         } else {
             entries_[at].drawable->draw(painter_);
         }

@@ -39,6 +39,10 @@ Affine2 WorldPainter::worldMatrix(const GameObject& obj) const {
     return m;
 }
 
+bool WorldPainter::covered() const {
+    return renderer_.discarding();
+}
+
 bool WorldPainter::misses(const Affine2& toOutput, Vec2 min, Vec2 max, Vec2 areaMin, Vec2 areaMax) {
     const Vec2 c[4] = {toOutput.apply({min.x, min.y}), toOutput.apply({max.x, min.y}),
                        toOutput.apply({max.x, max.y}), toOutput.apply({min.x, max.y})};

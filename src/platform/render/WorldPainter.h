@@ -43,10 +43,9 @@ public:
     /// screen rectangle [areaMin, areaMax] (with a pixel to spare for filtering), or cover
     /// no area at all?
     static bool misses(const Affine2& toOutput, Vec2 min, Vec2 max, Vec2 areaMin, Vec2 areaMax);
-    /// Is what is drawn now hidden under an opaque picture drawn later in the frame? The
-    /// renderer then drops the triangles; drawables may skip work that only shows (strings).
-    bool covered() const { return covered_; }
-    void setCovered(bool covered) { covered_ = covered; }
+    /// Is what is drawn now hidden under an opaque picture drawn later in the frame (the
+    /// renderer drops the triangles)? Drawables may skip work that only shows (strings).
+    bool covered() const;
     /// Objects whose subtree is drawn moved by a world-space correction.
     std::unordered_map<const GameObject*, Affine2>& corrections() { return corrections_; }
 
@@ -83,7 +82,6 @@ private:
     double time_ = 0.0;
     Vec2 visibleMin_, visibleMax_;
     bool culling_ = false;
-    bool covered_ = false;
     std::unordered_map<const GameObject*, Affine2> corrections_;
     std::vector<ImageVertex> scratch_;
 };
