@@ -99,14 +99,17 @@ void buildTopBar(World& w, GameObject* canvas, GameCanvasControl& hud) {
     bar->EndLevelIndicator = image(end, "ui/progress-end");
     hud.PBC = bar;
 
-    // City name on the left, tinted per city.
-    RectTransform* city = rect(w, t, "CityName", {{0, 1}, {440, 96}, {36, -196}});
+    // City name on the left, tinted per city; the pin at its start comes in with the drive.
+    RectTransform* city = rect(w, t, "CityName", {{0, 1}, {520, 96}, {36, -196}});
     hud.cityNameBG = sliced(city, "ui/panel");
-    hud.CityNameTextUI = caption(w, &city->gameObject(), "Text", "", 56, Color::white());
-    RectTransform* go = rect(w, t, "StartText", {{0, 1}, {72, 72}, {490, -208}});
-    hud.StartText = image(go, "icons/play", Color{1, 1, 1, 0});
+    RectTransform* cityText =
+        rect(w, &city->gameObject(), "Text", {{1, 0.5f}, {420, 96}, {-12, 0}});
+    hud.CityNameTextUI = text(cityText, "", 56, Color::white());
+    RectTransform* go = rect(w, &city->gameObject(), "StartText", {{0, 0.5f}, {64, 64}, {18, 0}});
+    hud.StartText = image(go, "icons/pin", Color{1, 1, 1, 0});
 
-    // Cash on the right: the short total, and the exact one under it.
+    // Cash on the right: the short total. The exact total under it stays unseen: the pill
+    // already shows every figure up to 10000, and a bare second number read as a mystery.
     RectTransform* coins = rect(w, t, "CoinPanel", {{1, 1}, {330, 96}, {-36, -196}});
     sliced(coins, "ui/panel-dark");
     RectTransform* coin = rect(w, &coins->gameObject(), "Coin", {{0, 0.5f}, {72, 72}, {18, 0}});
@@ -116,7 +119,7 @@ void buildTopBar(World& w, GameObject* canvas, GameCanvasControl& hud) {
     hud.CoinTextInPlaying = text(amount, "0", 54, Color::white(), Alignment::MiddleRight);
     amount->gameObject().addComponent<CashDisplay>()->cashText = hud.CoinTextInPlaying;
     RectTransform* exact = rect(w, t, "CashAmountText", {{1, 1}, {330, 44}, {-60, -296}});
-    hud.CashAmountText = text(exact, "", 32, Color{1, 1, 1, 0.85f}, Alignment::MiddleRight);
+    hud.CashAmountText = text(exact, "", 32, Color{1, 1, 1, 0}, Alignment::MiddleRight);
 }
 
 // The level's introduction, its top just above the middle of the screen and under the order
