@@ -420,6 +420,8 @@ void GameOverPanelControl::Give2XMoney() {
 void GameOverPanelControl::OnLevelCOmpleteButtonPressed() {
     Engine& e = engine();
     HudTrace::ui(e, "LevelCompleteButton", "pressed");
+    // The panel's own button clicks like the menus' do.
+    playSound("Button", 0.5f);
     DeviceSupport* device = DeviceSupport::Instance;
     const int s = device != nullptr ? device->GamesPlayed : 0;
     const int g = storedInt(e, ProgressKeys::GamesPlayed) % 10;
