@@ -6,6 +6,7 @@
 #include "hud/CashDisplay.h"
 #include "hud/GameCanvasControl.h"
 #include "hud/GameOverPanelControl.h"
+#include "hud/HoldHint.h"
 #include "hud/ProgresBarControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -131,9 +132,6 @@ void buildCityPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
     GameObject* p = &panel->gameObject();
     RectTransform* banner = rect(w, p, "CityNameImage", {{0.5f, 1}, {820, 306}, {0, 0}});
     hud.CityNameImage = image(banner, "cities/banner-00");
-    RectTransform* hint =
-        rect(w, &banner->gameObject(), "TapHint", {{0.5f, 0}, {150, 150}, {0, -440}});
-    image(hint, "ui/tap-to-play")->raycastTarget = false;
     // A card under the name and level lines; it goes with the banner.
     RectTransform* card =
         rect(w, &banner->gameObject(), "Card", {{0.5f, 0}, {900, 280}, {0, -290}});
@@ -152,6 +150,21 @@ void buildCityPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
 }
 
 // The order panel: a passenger's call, later the same card with their stars.
+// Under the city panel's card: hold to drive. It stays until the finger holds, and comes
+// back, pulsing, after a second chance.
+void buildHoldHint(World& w, GameObject* canvas) {
+    RectTransform* root = rect(w, canvas, "HoldHint", {{0.5f, 0.5f}, {720, 140}, {0, -505}});
+    sliced(root, "ui/panel-dark")->raycastTarget = false;
+    auto* hint = root->gameObject().addComponent<HoldHint>();
+    hint->plate = root->gameObject().getComponent<Image>();
+    RectTransform* hand = rect(w, &root->gameObject(), "Hand", {{0, 0.5f}, {150, 150}, {16, 8}});
+    hint->hand = image(hand, "ui/hold-to-drive");
+    hint->hand->raycastTarget = false;
+    RectTransform* label = rect(w, &root->gameObject(), "Label", {{1, 0.5f}, {540, 100}, {-30, 0}});
+    hint->label = text(label, "HOLD TO DRIVE", 52, Color::white());
+    hint->label->raycastTarget = false;
+}
+
 void buildOrderPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
     RectTransform* panel = rect(w, canvas, "PickUpPanel", {{0.5f, 1}, {1000, 440}, {0, -330}});
     sliced(panel, "ui/panel")->raycastTarget = false;
@@ -344,6 +357,7 @@ void HudContent::build(World& w, GameCanvasControl& hud, const SceneData* data) 
 
     buildTopBar(w, canvas, hud);
     buildCityPanel(w, canvas, hud);
+    buildHoldHint(w, canvas);
     buildOrderPanel(w, canvas, hud);
     buildLevelEndPanel(w, canvas, hud);
     RectTransform* overlay = fullScreen(w, canvas, "OverlayImage");

@@ -177,9 +177,10 @@ void buildHome(World& w, GameObject* canvas, MyGameManager& menus, GameCanvasCon
     menus.CashTextHomePanel->alignment = Alignment::MiddleRight;
 
     RectTransform* tap = centred(w, home, "taptext", {240, 240}, {0, -130});
-    control->taptext = image(tap, "ui/tap-to-play");
+    // The first touch drives: the picture shows a finger held down, and says so.
+    control->taptext = image(tap, "ui/hold-to-drive");
     control->taptext->raycastTarget = false;
-    text(centred(w, &tap->gameObject(), "Label", {600, 80}, {0, -170}), "TAP TO PLAY", 60,
+    text(centred(w, &tap->gameObject(), "Label", {600, 80}, {0, -170}), "HOLD TO DRIVE", 60,
          Color::white());
 
     // Left column: the settings gear with its strip, the quick menu.
