@@ -2,6 +2,7 @@
 
 #include "content/UiPieces.h"
 #include "game/GameManager.h"
+#include "hud/CoinFlight.h"
 #include "hud/GameCanvasControl.h"
 #include "hud/GameOverPanelControl.h"
 #include "menus/AndriodRatingManager.h"
@@ -424,6 +425,36 @@ void buildOverlays(Engine& engine, GameObject* canvas, MyGameManager& menus, Hom
     manager.VIPGiftPanel = gp;
 }
 
+// Coins that fly to whichever cash counter shows: drawn last on the top menu canvas, so they
+// pass over every panel on their way.
+void buildCoinFlight(World& w, GameObject* canvas, GameCanvasControl& hud, HomePanelControl& home,
+                     GameManager& manager) {
+    GameObject* root = w.createObject("Coin Flight", canvas);
+    root->addComponent<RectTransform>()->stretch();
+    auto* flight = root->addComponent<CoinFlight>();
+    auto counter = [](GameObject* under, const char* name) -> RectTransform* {
+        GameObject* o = under != nullptr ? under->findChild(name) : nullptr;
+        return o != nullptr ? o->getComponent<RectTransform>() : nullptr;
+    };
+    if (GarageControl* garage = manager.GaC.get()) {
+        flight->counters.emplace_back(counter(&garage->gameObject(), "CashPanel"));
+    }
+    flight->counters.emplace_back(counter(&home.gameObject(), "CashPanel"));
+    if (RectTransform* top = hud.TopPanel.get()) {
+        flight->counters.emplace_back(counter(&top->gameObject(), "CoinPanel"));
+    }
+    for (int i = 0; i < 8; ++i) {
+        RectTransform* rt = rect(w, root, "Coin", {{0, 0}, {64, 64}, {}, {0.5f, 0.5f}});
+        Image* coin = image(rt, "icons/coin");
+        coin->raycastTarget = false;
+        flight->coins.emplace_back(coin);
+    }
+    RectTransform* chip = rect(w, root, "CashChange", {{0, 0}, {240, 84}, {}, {0.5f, 0.5f}});
+    flight->chipPlate = sliced(chip, "ui/panel-dark");
+    flight->chipPlate->raycastTarget = false;
+    flight->chip = text(centred(w, &chip->gameObject(), "Label", {220, 80}, {0, 2}), "", 50, kGold);
+}
+
 // The level-end panel's rate prompt gets its two buttons.
 void buildRatePrompt(World& w, GameCanvasControl& hud) {
     GameOverPanelControl* panel = hud.GOPC.get();
@@ -586,6 +617,7 @@ void MenuContent::build(Engine& engine, GameCanvasControl& hud, GameManager& man
     buildHomeCars(engine, camera, *home);
     buildOverlays(engine, overlayCanvas, *menus, *home, manager);
     buildRatePrompt(w, hud);
+    buildCoinFlight(w, overlayCanvas, hud, *home, manager);
 }
 
 } // namespace cs
