@@ -5,6 +5,7 @@
 #include "hud/CoinFlight.h"
 #include "hud/GameCanvasControl.h"
 #include "hud/GameOverPanelControl.h"
+#include "hud/SpeedStreaks.h"
 #include "menus/AndriodRatingManager.h"
 #include "menus/AppVersion.h"
 #include "menus/GarageControl.h"
@@ -455,6 +456,22 @@ void buildCoinFlight(World& w, GameObject* canvas, GameCanvasControl& hud, HomeP
     flight->chip = text(centred(w, &chip->gameObject(), "Label", {220, 80}, {0, 2}), "", 50, kGold);
 }
 
+// Light streaks by the road's edges at speed, on the play screen's canvas but first on
+// it, so every bar and panel of it lies over them. Made with the menus, after the level.
+void buildSpeedStreaks(World& w, GameObject* canvas) {
+    RectTransform* root = fullScreen(w, canvas, "SpeedStreaks");
+    root->gameObject().setSiblingIndex(0);
+    auto* streaks = root->gameObject().addComponent<SpeedStreaks>();
+    for (int i = 0; i < 6; ++i) {
+        RectTransform* rt =
+            rect(w, &root->gameObject(), "Streak", {{0, 0}, {22, 260}, {}, {0.5f, 0.5f}});
+        Image* s = image(rt, "effects/speed-streak");
+        s->preserveAspect = false;
+        s->raycastTarget = false;
+        streaks->streaks.emplace_back(s);
+    }
+}
+
 // The level-end panel's rate prompt gets its two buttons.
 void buildRatePrompt(World& w, GameCanvasControl& hud) {
     GameOverPanelControl* panel = hud.GOPC.get();
@@ -618,6 +635,7 @@ void MenuContent::build(Engine& engine, GameCanvasControl& hud, GameManager& man
     buildOverlays(engine, overlayCanvas, *menus, *home, manager);
     buildRatePrompt(w, hud);
     buildCoinFlight(w, overlayCanvas, hud, *home, manager);
+    buildSpeedStreaks(w, &hud.gameObject());
 }
 
 } // namespace cs
