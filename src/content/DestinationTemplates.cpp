@@ -20,6 +20,12 @@ constexpr int kFireworkOrder = 30;
 constexpr float kPlateTextSize = 0.42f;
 constexpr float kPlateTextWidth = 2.5f;
 constexpr Color kPlateText = Color::rgb(0x2B3347);
+constexpr Color kPlateHalo{1.0f, 1.0f, 1.0f, 0.92f};
+constexpr float kPlateHaloWidth = 0.1f;
+constexpr float kPlateMargin = 0.25f;
+// The top bar's plates reach 300 and the banner 160 interface pixels of the 1080 across.
+constexpr float kTopBarBand = 300.0f / 1080.0f;
+constexpr float kBannerBand = 160.0f / 1080.0f;
 
 // A plate is an icon with its place name under it; its layout comes with the name.
 void dressPlate(World& w, GameObject* root, LocationControl& plate, float textSize,
@@ -35,8 +41,15 @@ void dressPlate(World& w, GameObject* root, LocationControl& plate, float textSi
     text->fontSize = textSize;
     text->color = kPlateText;
     text->alignment = Alignment::UpperCenter;
-    // Names break into lines to stay between the kerb and the screen's edge.
+    // Names break into lines to stay between the kerb and the screen's edge; what is still
+    // too wide moves in rather than being cut, a light halo keeps it readable on grass and
+    // asphalt alike, and it fades out before it would run under the top bar or the banner.
     text->maxWidth = textWidth;
+    text->keepInside = kPlateMargin;
+    text->clearTop = kTopBarBand;
+    text->clearBottom = kBannerBand;
+    text->outline = kPlateHalo;
+    text->outlineWidth = kPlateHaloWidth;
     text->sortingOrder = kPlateOrder;
     plate.locationText = text;
 }

@@ -6,6 +6,7 @@
 #include "hud/CashDisplay.h"
 #include "hud/GameCanvasControl.h"
 #include "hud/GameOverPanelControl.h"
+#include "hud/HoldHint.h"
 #include "hud/ProgresBarControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -99,14 +100,17 @@ void buildTopBar(World& w, GameObject* canvas, GameCanvasControl& hud) {
     bar->EndLevelIndicator = image(end, "ui/progress-end");
     hud.PBC = bar;
 
-    // City name on the left, tinted per city.
-    RectTransform* city = rect(w, t, "CityName", {{0, 1}, {440, 96}, {36, -196}});
+    // City name on the left, tinted per city; the pin at its start comes in with the drive.
+    RectTransform* city = rect(w, t, "CityName", {{0, 1}, {520, 96}, {36, -196}});
     hud.cityNameBG = sliced(city, "ui/panel");
-    hud.CityNameTextUI = caption(w, &city->gameObject(), "Text", "", 56, Color::white());
-    RectTransform* go = rect(w, t, "StartText", {{0, 1}, {72, 72}, {490, -208}});
-    hud.StartText = image(go, "icons/play", Color{1, 1, 1, 0});
+    RectTransform* cityText =
+        rect(w, &city->gameObject(), "Text", {{1, 0.5f}, {420, 96}, {-12, 0}});
+    hud.CityNameTextUI = text(cityText, "", 56, Color::white());
+    RectTransform* go = rect(w, &city->gameObject(), "StartText", {{0, 0.5f}, {64, 64}, {18, 0}});
+    hud.StartText = image(go, "icons/pin", Color{1, 1, 1, 0});
 
-    // Cash on the right: the short total, and the exact one under it.
+    // Cash on the right: the short total. The exact total under it stays unseen: the pill
+    // already shows every figure up to 10000, and a bare second number read as a mystery.
     RectTransform* coins = rect(w, t, "CoinPanel", {{1, 1}, {330, 96}, {-36, -196}});
     sliced(coins, "ui/panel-dark");
     RectTransform* coin = rect(w, &coins->gameObject(), "Coin", {{0, 0.5f}, {72, 72}, {18, 0}});
@@ -116,7 +120,7 @@ void buildTopBar(World& w, GameObject* canvas, GameCanvasControl& hud) {
     hud.CoinTextInPlaying = text(amount, "0", 54, Color::white(), Alignment::MiddleRight);
     amount->gameObject().addComponent<CashDisplay>()->cashText = hud.CoinTextInPlaying;
     RectTransform* exact = rect(w, t, "CashAmountText", {{1, 1}, {330, 44}, {-60, -296}});
-    hud.CashAmountText = text(exact, "", 32, Color{1, 1, 1, 0.85f}, Alignment::MiddleRight);
+    hud.CashAmountText = text(exact, "", 32, Color{1, 1, 1, 0}, Alignment::MiddleRight);
 }
 
 // The level's introduction, its top just above the middle of the screen and under the order
@@ -128,9 +132,6 @@ void buildCityPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
     GameObject* p = &panel->gameObject();
     RectTransform* banner = rect(w, p, "CityNameImage", {{0.5f, 1}, {820, 306}, {0, 0}});
     hud.CityNameImage = image(banner, "cities/banner-00");
-    RectTransform* hint =
-        rect(w, &banner->gameObject(), "TapHint", {{0.5f, 0}, {150, 150}, {0, -440}});
-    image(hint, "ui/tap-to-play")->raycastTarget = false;
     // A card under the name and level lines; it goes with the banner.
     RectTransform* card =
         rect(w, &banner->gameObject(), "Card", {{0.5f, 0}, {900, 280}, {0, -290}});
@@ -149,6 +150,21 @@ void buildCityPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
 }
 
 // The order panel: a passenger's call, later the same card with their stars.
+// Under the city panel's card: hold to drive. It stays until the finger holds, and comes
+// back, pulsing, after a second chance.
+void buildHoldHint(World& w, GameObject* canvas) {
+    RectTransform* root = rect(w, canvas, "HoldHint", {{0.5f, 0.5f}, {720, 140}, {0, -505}});
+    sliced(root, "ui/panel-dark")->raycastTarget = false;
+    auto* hint = root->gameObject().addComponent<HoldHint>();
+    hint->plate = root->gameObject().getComponent<Image>();
+    RectTransform* hand = rect(w, &root->gameObject(), "Hand", {{0, 0.5f}, {150, 150}, {16, 8}});
+    hint->hand = image(hand, "ui/hold-to-drive");
+    hint->hand->raycastTarget = false;
+    RectTransform* label = rect(w, &root->gameObject(), "Label", {{1, 0.5f}, {540, 100}, {-30, 0}});
+    hint->label = text(label, "HOLD TO DRIVE", 52, Color::white());
+    hint->label->raycastTarget = false;
+}
+
 void buildOrderPanel(World& w, GameObject* canvas, GameCanvasControl& hud) {
     RectTransform* panel = rect(w, canvas, "PickUpPanel", {{0.5f, 1}, {1000, 440}, {0, -330}});
     sliced(panel, "ui/panel")->raycastTarget = false;
@@ -341,6 +357,7 @@ void HudContent::build(World& w, GameCanvasControl& hud, const SceneData* data) 
 
     buildTopBar(w, canvas, hud);
     buildCityPanel(w, canvas, hud);
+    buildHoldHint(w, canvas);
     buildOrderPanel(w, canvas, hud);
     buildLevelEndPanel(w, canvas, hud);
     RectTransform* overlay = fullScreen(w, canvas, "OverlayImage");

@@ -2,8 +2,10 @@
 
 #include "content/UiPieces.h"
 #include "game/GameManager.h"
+#include "hud/CoinFlight.h"
 #include "hud/GameCanvasControl.h"
 #include "hud/GameOverPanelControl.h"
+#include "hud/SpeedStreaks.h"
 #include "menus/AndriodRatingManager.h"
 #include "menus/AppVersion.h"
 #include "menus/GarageControl.h"
@@ -59,6 +61,7 @@ const Color kSky{0.56f, 0.8f, 0.96f, 1.0f};
 const Color kGrass{0.55f, 0.78f, 0.42f, 1.0f};
 const Color kAsphalt{0.27f, 0.29f, 0.33f, 1.0f};
 const Color kGreen{0.18f, 0.72f, 0.36f, 1.0f};
+const Color kGiftCard{0.17f, 0.2f, 0.36f, 1.0f};
 
 // The home picture's road, in canvas pixels from the screen's centre; the decorative cars
 // drive on it in world units (120 canvas pixels to the unit on the home screen's camera).
@@ -176,9 +179,10 @@ void buildHome(World& w, GameObject* canvas, MyGameManager& menus, GameCanvasCon
     menus.CashTextHomePanel->alignment = Alignment::MiddleRight;
 
     RectTransform* tap = centred(w, home, "taptext", {240, 240}, {0, -130});
-    control->taptext = image(tap, "ui/tap-to-play");
+    // The first touch drives: the picture shows a finger held down, and says so.
+    control->taptext = image(tap, "ui/hold-to-drive");
     control->taptext->raycastTarget = false;
-    text(centred(w, &tap->gameObject(), "Label", {600, 80}, {0, -170}), "TAP TO PLAY", 60,
+    text(centred(w, &tap->gameObject(), "Label", {600, 80}, {0, -170}), "HOLD TO DRIVE", 60,
          Color::white());
 
     // Left column: the settings gear with its strip, the quick menu.
@@ -196,12 +200,13 @@ void buildHome(World& w, GameObject* canvas, MyGameManager& menus, GameCanvasCon
     RectTransform* strip = rect(w, g, "SettingsStrip", {{0.5f, 0.5f}, {0, 0}, {0, 0}});
     auto* settings = strip->gameObject().addComponent<SettingsPanelControl>();
     RectTransform* bg =
-        rect(w, &strip->gameObject(), "SettingsBG", {{0, 0.5f}, {700, 140}, {40, 0}});
+        rect(w, &strip->gameObject(), "SettingsBG", {{0, 0.5f}, {610, 136}, {40, 0}});
     settings->SettingsBG = sliced(bg, "ui/panel-dark");
     bg->gameObject().transform().setLocalScale({0, 1, 1});
     auto toggle = [&](const char* name, const char* icon, int i, std::function<void()> onClick) {
-        RectTransform* rt = centred(w, &strip->gameObject(), name, {116, 116},
-                                    {170.0f + static_cast<float>(i) * 122.0f, 0});
+        // Five across between the gear and the garage button, with room before the garage.
+        RectTransform* rt = centred(w, &strip->gameObject(), name, {100, 100},
+                                    {150.0f + static_cast<float>(i) * 106.0f, 0});
         Image* img = image(rt, icon);
         button(rt, std::move(onClick));
         rt->gameObject().transform().setLocalScale({0, 0, 0});
@@ -239,10 +244,13 @@ void buildHome(World& w, GameObject* canvas, MyGameManager& menus, GameCanvasCon
         rt->gameObject().transform().setLocalScale({0, 0, 0});
         return img;
     };
-    // The sound item's picture is the button itself.
+    // The sound item is a disc like its neighbours; its icon is the picture that switches.
     RectTransform* soundRect =
         centred(w, &menu->gameObject(), "SoundButton", {120, 120}, {0, -170});
-    menus.SoundButton = image(soundRect, "icons/sound-on");
+    image(soundRect, "ui/button-round");
+    menus.SoundButton =
+        image(centred(w, &soundRect->gameObject(), "Icon", {72, 72}, {}), "icons/sound-on");
+    menus.SoundButton->raycastTarget = false;
     button(soundRect, [m] { m->OnAudioBtnClick(); });
     soundRect->gameObject().transform().setLocalScale({0, 0, 0});
     item("RateUsButton", "icons/rate", 1, [m] { m->RateUsBtnClick(); });
@@ -393,16 +401,21 @@ void buildOverlays(Engine& engine, GameObject* canvas, MyGameManager& menus, Hom
     fill(gift, Color{0.02f, 0.03f, 0.07f, 0.7f});
     GameObject* gp = &gift->gameObject();
     auto* giftControl = gp->addComponent<VIPGiftPanelControl>();
-    RectTransform* giftCard = centred(w, gp, "Panel", {860, 980}, {0, 60});
-    sliced(giftCard, "ui/gift-card");
+    // A card: the title, the gift, the amount on a plate of its own under it, the button.
+    RectTransform* giftCard = centred(w, gp, "Panel", {860, 1100}, {0, 60});
+    sliced(giftCard, "ui/panel", kGiftCard);
     GameObject* gc = &giftCard->gameObject();
-    text(rect(w, gc, "Title", {{0.5f, 1}, {780, 120}, {0, -60}}), "A GIFT FOR YOU", 72,
+    text(rect(w, gc, "Title", {{0.5f, 1}, {780, 120}, {0, -50}}), "A GIFT FOR YOU", 72,
          Color::white());
-    image(centred(w, gc, "Coin", {260, 260}, {0, 90}), "icons/coin")->raycastTarget = false;
-    text(centred(w, gc, "Amount", {600, 130}, {0, -120}),
-         "+" + std::to_string(VIPGiftPanelControl::kGift), 110, kGold);
+    image(centred(w, gc, "Gift", {520, 446}, {0, 150}), "ui/gift-card")->raycastTarget = false;
+    RectTransform* amountPlate = centred(w, gc, "AmountPlate", {420, 140}, {0, -170});
+    sliced(amountPlate, "ui/panel-dark")->raycastTarget = false;
+    image(rect(w, &amountPlate->gameObject(), "Coin", {{0, 0.5f}, {96, 96}, {30, 0}}), "icons/coin")
+        ->raycastTarget = false;
+    text(rect(w, &amountPlate->gameObject(), "Amount", {{1, 0.5f}, {270, 120}, {-30, 0}}),
+         "+" + std::to_string(VIPGiftPanelControl::kGift), 96, kGold);
     Button* collect =
-        wideButton(w, gc, "CollectButton", "ui/button-primary", "COLLECT", {520, 160}, {0, -340},
+        wideButton(w, gc, "CollectButton", "ui/button-primary", "COLLECT", {520, 160}, {0, -390},
                    [giftControl] { giftControl->OnCollectButtonPressed(); });
     giftControl->Panel = gc;
     giftControl->CollectButton = collect;
@@ -411,6 +424,52 @@ void buildOverlays(Engine& engine, GameObject* canvas, MyGameManager& menus, Hom
     gc->transform().setLocalScale({0, 0, 0});
     gp->setActive(false);
     manager.VIPGiftPanel = gp;
+}
+
+// Coins that fly to whichever cash counter shows: drawn last on the top menu canvas, so they
+// pass over every panel on their way.
+void buildCoinFlight(World& w, GameObject* canvas, GameCanvasControl& hud, HomePanelControl& home,
+                     GameManager& manager) {
+    GameObject* root = w.createObject("Coin Flight", canvas);
+    root->addComponent<RectTransform>()->stretch();
+    auto* flight = root->addComponent<CoinFlight>();
+    auto counter = [](GameObject* under, const char* name) -> RectTransform* {
+        GameObject* o = under != nullptr ? under->findChild(name) : nullptr;
+        return o != nullptr ? o->getComponent<RectTransform>() : nullptr;
+    };
+    if (GarageControl* garage = manager.GaC.get()) {
+        flight->counters.emplace_back(counter(&garage->gameObject(), "CashPanel"));
+    }
+    flight->counters.emplace_back(counter(&home.gameObject(), "CashPanel"));
+    if (RectTransform* top = hud.TopPanel.get()) {
+        flight->counters.emplace_back(counter(&top->gameObject(), "CoinPanel"));
+    }
+    for (int i = 0; i < 8; ++i) {
+        RectTransform* rt = rect(w, root, "Coin", {{0, 0}, {64, 64}, {}, {0.5f, 0.5f}});
+        Image* coin = image(rt, "icons/coin");
+        coin->raycastTarget = false;
+        flight->coins.emplace_back(coin);
+    }
+    RectTransform* chip = rect(w, root, "CashChange", {{0, 0}, {240, 84}, {}, {0.5f, 0.5f}});
+    flight->chipPlate = sliced(chip, "ui/panel-dark");
+    flight->chipPlate->raycastTarget = false;
+    flight->chip = text(centred(w, &chip->gameObject(), "Label", {220, 80}, {0, 2}), "", 50, kGold);
+}
+
+// Light streaks by the road's edges at speed, on the play screen's canvas but first on
+// it, so every bar and panel of it lies over them. Made with the menus, after the level.
+void buildSpeedStreaks(World& w, GameObject* canvas) {
+    RectTransform* root = fullScreen(w, canvas, "SpeedStreaks");
+    root->gameObject().setSiblingIndex(0);
+    auto* streaks = root->gameObject().addComponent<SpeedStreaks>();
+    for (int i = 0; i < 6; ++i) {
+        RectTransform* rt =
+            rect(w, &root->gameObject(), "Streak", {{0, 0}, {22, 260}, {}, {0.5f, 0.5f}});
+        Image* s = image(rt, "effects/speed-streak");
+        s->preserveAspect = false;
+        s->raycastTarget = false;
+        streaks->streaks.emplace_back(s);
+    }
 }
 
 // The level-end panel's rate prompt gets its two buttons.
@@ -457,22 +516,23 @@ void buildConsent(World& w) {
         fill(dim, Color{0.02f, 0.03f, 0.07f, 0.65f});
         RectTransform* rt = centred(w, &dim->gameObject(), "Card", size, {0, 0});
         sliced(rt, "ui/panel");
-        text(rect(w, &rt->gameObject(), "Title", {{0.5f, 1}, {size.x - 60, 110}, {0, -40}}), title,
-             60, kInk);
+        // Room for a title of two lines under the card's top edge.
+        text(rect(w, &rt->gameObject(), "Title", {{0.5f, 1}, {size.x - 100, 170}, {0, -56}}), title,
+             58, kInk);
         dim->gameObject().setActive(false);
         return std::make_pair(&dim->gameObject(), &rt->gameObject());
     };
-    const auto firstWin = window("consentWindow", {900, 1100}, "YOUR DATA, YOUR CHOICE");
+    const auto firstWin = window("consentWindow", {900, 1220}, "YOUR DATA, YOUR CHOICE");
     GameObject* first = firstWin.first;
     GameObject* firstCard = firstWin.second;
-    image(centred(w, firstCard, "Art", {420, 420}, {0, 180}), "ui/consent-art")->raycastTarget =
+    image(centred(w, firstCard, "Art", {380, 380}, {0, 160}), "ui/consent-art")->raycastTarget =
         false;
-    note(w, firstCard, "Ads may be picked to suit you.", {820, 70}, {0, -60});
-    note(w, firstCard, "Change it any time in the settings.", {820, 70}, {0, -130});
+    note(w, firstCard, "Ads may be picked to suit you.", {820, 64}, {0, -70});
+    note(w, firstCard, "Change it any time in settings.", {820, 64}, {0, -136});
     wideButton(w, firstCard, "GiveConsentButton", "ui/button-primary", "I AGREE", {600, 140},
-               {0, -290}, [consent] { consent->OnGiveConsentButtonPressed(); });
+               {0, -300}, [consent] { consent->OnGiveConsentButtonPressed(); });
     wideButton(w, firstCard, "ManageDataSettingsButton", "ui/button-secondary", "MANAGE DATA",
-               {600, 130}, {0, -440}, [consent] { consent->OnManageDataSettingsButtonPressed(); });
+               {600, 130}, {0, -460}, [consent] { consent->OnManageDataSettingsButtonPressed(); });
     consent->consentWindow = first;
 
     const auto manageWin = window("consentManageDataWindow", {900, 800}, "MANAGE YOUR DATA");
@@ -515,25 +575,26 @@ void buildConsent(World& w) {
     consent->consentSettingBackButton = back;
     consent->consentSettingCloseButton = close;
 
-    const auto alertWin = window("consentAlertWindow", {900, 700}, "ARE YOU SURE?");
+    const auto alertWin = window("consentAlertWindow", {900, 760}, "ARE YOU SURE?");
     GameObject* alert = alertWin.first;
     GameObject* alertCard = alertWin.second;
-    note(w, alertCard, "With a switch off some of the game", {820, 70}, {0, 110});
-    note(w, alertCard, "may not work as it should.", {820, 70}, {0, 50});
+    note(w, alertCard, "With a switch off some of the game", {820, 64}, {0, 100});
+    note(w, alertCard, "may not work as it should.", {820, 64}, {0, 36});
     wideButton(w, alertCard, "FixConsentButton", "ui/button-primary", "CHANGE", {600, 140},
-               {0, -110}, [consent] { consent->FixConsentStatusButtonPressed(false); });
+               {0, -130}, [consent] { consent->FixConsentStatusButtonPressed(false); });
     wideButton(w, alertCard, "ConsentFixDeclinedButton", "ui/button-secondary", "KEEP IT",
-               {600, 120}, {0, -260}, [consent] { consent->OnConsentFixSettingsDeclined(); });
+               {600, 120}, {0, -280}, [consent] { consent->OnConsentFixSettingsDeclined(); });
     consent->consentAlertWindow = alert;
 
     // The standing alert is a strip at the top, not a window over the game.
-    RectTransform* fix =
-        rect(w, root, "fixConsentAlertWindow", {{0.5f, 1}, {1000, 150}, {0, -340}});
+    // It sits low on the home screen, clear of the title and the side buttons.
+    RectTransform* fix = rect(w, root, "fixConsentAlertWindow", {{0.5f, 0}, {960, 140}, {0, 300}});
     sliced(fix, "ui/panel-dark");
-    text(centred(w, &fix->gameObject(), "Label", {640, 100}, {-150, 0}), "A data setting is off",
-         44, Color::white());
+    text(rect(w, &fix->gameObject(), "Label", {{0, 0.5f}, {620, 100}, {48, 0}}),
+         "A data setting is off", 44, Color::white())
+        ->alignment = Alignment::MiddleLeft;
     wideButton(w, &fix->gameObject(), "FixConsentAlertButton", "ui/button-primary", "FIX",
-               {260, 110}, {330, 0}, [consent] { consent->FixConsentStatusButtonPressed(true); });
+               {240, 104}, {330, 0}, [consent] { consent->FixConsentStatusButtonPressed(true); });
     fix->gameObject().setActive(false);
     consent->fixConsentAlertWindow = &fix->gameObject();
 }
@@ -573,6 +634,8 @@ void MenuContent::build(Engine& engine, GameCanvasControl& hud, GameManager& man
     buildHomeCars(engine, camera, *home);
     buildOverlays(engine, overlayCanvas, *menus, *home, manager);
     buildRatePrompt(w, hud);
+    buildCoinFlight(w, overlayCanvas, hud, *home, manager);
+    buildSpeedStreaks(w, &hud.gameObject());
 }
 
 } // namespace cs

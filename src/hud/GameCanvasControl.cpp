@@ -3,6 +3,7 @@
 #include "driving/TargetWalker.h"
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
+#include "hud/CoinFlight.h"
 #include "hud/GameOverPanelControl.h"
 #include "hud/HudTrace.h"
 #include "hud/ProgresBarControl.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera2D.h"
 #include "platform/services/Haptics.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
@@ -297,6 +299,13 @@ void GameCanvasControl::UserOrderDetail(int no) {
 
 void GameCanvasControl::updateCashAmount(int cash) {
     CashCollectedInThisRun += cash;
+    // A fare's coins leave from the car.
+    if (const TargetWalker* car = Car.get()) {
+        if (const Camera2D* camera = Camera2D::main(world())) {
+            const Vec3 at = car->transform().position();
+            CoinFlight::fromUnlessSaid(camera->worldToCanvas({at.x, at.y}));
+        }
+    }
     KeyValueStore* store = engine().services().store;
     int total = cash;
     if (store != nullptr) {

@@ -4,6 +4,7 @@
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
 #include "hud/CashAnimation.h"
+#include "hud/CoinFlight.h"
 #include "hud/GameCanvasControl.h"
 #include "hud/HudTrace.h"
 #include "hud/MoneyEffect.h"
@@ -19,6 +20,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "rewards/AdsController.h"
 
@@ -400,6 +402,11 @@ void GameOverPanelControl::Give2XMoney() {
     setDoubleButton(false);
     GameCanvasControl* hud = GCC.get();
     if (hud != nullptr) {
+        if (doubler != nullptr) {
+            if (auto* rt = doubler->gameObject().getComponent<RectTransform>()) {
+                CoinFlight::from(rt->canvasCenter());
+            }
+        }
         hud->updateCashAmount(hud->CashCollectedInThisRun);
     }
     const int doubled = runCash();
@@ -420,6 +427,8 @@ void GameOverPanelControl::Give2XMoney() {
 void GameOverPanelControl::OnLevelCOmpleteButtonPressed() {
     Engine& e = engine();
     HudTrace::ui(e, "LevelCompleteButton", "pressed");
+    // The panel's own button clicks like the menus' do.
+    playSound("Button", 0.5f);
     DeviceSupport* device = DeviceSupport::Instance;
     const int s = device != nullptr ? device->GamesPlayed : 0;
     const int g = storedInt(e, ProgressKeys::GamesPlayed) % 10;

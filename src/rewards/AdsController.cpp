@@ -2,6 +2,7 @@
 
 #include "game/GameManager.h"
 #include "game/ProgressKeys.h"
+#include "hud/AudioManager.h"
 #include "hud/GameOverPanelControl.h"
 #include "menus/DeviceSupport.h"
 #include "menus/GarageControl.h"
@@ -66,7 +67,13 @@ void AdsController::start() {
     rewardBasedVideo = ads;
     listening_ = ads->events.connect([this](const AdNotice& n) { onAdEvent(n); });
     // The ad's own view: banner strip and full-screen card, above every screen of the game.
-    world().createObject("Ad View", &gameObject())->addComponent<AdOverlayView>();
+    auto* view = world().createObject("Ad View", &gameObject())->addComponent<AdOverlayView>();
+    // The ad card's buttons click like every other button of the game.
+    view->buttonPressed.connect([] {
+        if (AudioManager* sound = AudioManager::Instance) {
+            sound->playSFX("Button", 0.5f);
+        }
+    });
     if (loadbannerads) {
         RequestBanner();
     }

@@ -2,6 +2,7 @@
 
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
+#include "hud/CoinFlight.h"
 #include "hud/HudTrace.h"
 #include "hud/MoneyEffect.h"
 #include "hud/UiFade.h"
@@ -12,6 +13,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace cs {
 
@@ -50,6 +52,13 @@ void VIPGiftPanelControl::OnCollectButtonPressed() {
         haptics->light();
     }
     collect->interactable = false;
+    // The button answers the finger at once; the panel still leaves when its time comes.
+    GameObject* pressed = &collect->gameObject();
+    pressed->transform().setLocalScale({0.88f, 0.88f, 1.0f});
+    e.tweens().scale(pressed, {1.0f, 1.0f, 1.0f}, 0.3).ease(Ease::OutBack).target(pressed);
+    if (auto* rt = pressed->getComponent<RectTransform>()) {
+        CoinFlight::from(rt->canvasCenter());
+    }
     if (KeyValueStore* store = e.services().store) {
         store->setInt(ProgressKeys::Cash, store->getInt(ProgressKeys::Cash) + kGift);
     }

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -343,6 +344,22 @@ TEST(SceneDataShipped, EverySpriteExistsInTheAssets) {
     std::string error;
     EXPECT_TRUE(SceneData::load(shippedData().string(), shippedSprites().string(), data, error))
         << error;
+}
+
+// The order panel draws its portrait and its customer name apart (the portrait with the
+// figure, the name with the order), so any name may stand beside any face: every shipped
+// name is one given to anyone.
+TEST(SceneDataShipped, CustomerNamesFitAnyPortrait) {
+    const std::set<std::string> givenToAnyone = {
+        "Alex",   "Sam",   "Jordan", "Robin",  "Kai",   "Yuki",  "Charlie", "Jamie", "Riley",
+        "Taylor", "Sasha", "Ari",    "Morgan", "Casey", "Avery", "Quinn",   "Rowan", "Noor"};
+    SceneData data;
+    std::string error;
+    ASSERT_TRUE(SceneData::load(shippedData().string(), "", data, error)) << error;
+    ASSERT_FALSE(data.orders.customerNames.empty());
+    for (const std::string& name : data.orders.customerNames) {
+        EXPECT_EQ(givenToAnyone.count(name), 1u) << name;
+    }
 }
 
 TEST(SceneDataLoad, PutsEachValueWhereTheGameReadsIt) {

@@ -70,5 +70,26 @@ TEST(ShippedSprites, EverySpriteRasterisesAndLoadsIntoTheAtlas) {
     SDL_FreeSurface(target);
 }
 
+// The top bar's plates hide the road under them: their middle row is solid, so lane dashes
+// and place names never show through.
+TEST(ShippedSprites, TopBarPlatesAreSolid) {
+    for (const char* name : {"ui/panel-dark", "ui/progress-bar", "ui/panel", "ui/badge"}) {
+        SCOPED_TRACE(name);
+        const std::string png = std::string(CURBSIDE_DEFAULT_SPRITE_DIR) + "/" + name + ".png";
+        SDL_Surface* raw = IMG_Load(png.c_str());
+        ASSERT_NE(raw, nullptr) << IMG_GetError();
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        ASSERT_NE(s, nullptr);
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + (s->h / 2) * s->pitch;
+        int seeThrough = 0;
+        for (int x = s->w / 4; x < s->w * 3 / 4; ++x) {
+            seeThrough += row[x * 4 + 3] < 255 ? 1 : 0;
+        }
+        SDL_FreeSurface(s);
+        EXPECT_EQ(seeThrough, 0);
+    }
+}
+
 } // namespace
 } // namespace cs

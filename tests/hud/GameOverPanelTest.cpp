@@ -263,6 +263,32 @@ TEST_F(GameOverPanelTest, NoInterstitialAtTheFirstLevelEndOfALaunch) {
     }
 }
 
+// The closing button and the ad card's close both click like every other button; the
+// ad's close is pressed on the interstitial of the second level end.
+TEST_F(GameOverPanelTest, ClosingButtonAndTheAdsCloseClick) {
+    startWithAds(AdMode::Always);
+    for (int levelEnd = 1; levelEnd <= 2; ++levelEnd) {
+        SCOPED_TRACE(levelEnd);
+        endRun(true, 1);
+        frames(5);
+        audio.played.clear();
+        panel().OnLevelCOmpleteButtonPressed();
+        EXPECT_EQ(played("Button"), 1) << "closing button";
+        frames(3);
+        runReal(1.5);
+        if (levelEnd == 2) {
+            ASSERT_TRUE(ads->overlay().fullScreen);
+            GameObject* close = world().find("AdCloseButton");
+            ASSERT_NE(close, nullptr);
+            audio.played.clear();
+            close->getComponent<Button>()->click();
+            EXPECT_EQ(played("Button"), 1) << "the ad's close";
+        }
+        ads->closePressed();
+        frames(2);
+    }
+}
+
 TEST_F(GameOverPanelTest, TraceFollowsTheOfferToTheClosingButton) {
     std::vector<std::string> lines;
     engine.trace().capture([&](const std::string& l) {

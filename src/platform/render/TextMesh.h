@@ -24,6 +24,17 @@ public:
     float maxWidth = 0.0f;
     bool richText = true;
     float lineSpacing = 1.0f;
+    /// Drawn shifted sideways so that it stays this far inside the visible area's left and
+    /// right edges (world units); below 0 it may run off.
+    float keepInside = -1.0f;
+    /// Bands at the top and bottom of the visible area (in parts of its width, as the
+    /// interface's bars scale with the width) that it fades out of rather than run under.
+    float clearTop = 0.0f;
+    float clearBottom = 0.0f;
+    /// A halo round the glyphs, so that the text reads on any ground; alpha 0 draws none.
+    Color outline{1.0f, 1.0f, 1.0f, 0.0f};
+    /// The halo's width in parts of the font size.
+    float outlineWidth = 0.08f;
 
     float alpha() const { return color.a; }
     void setAlpha(float a) { color.a = a; }
@@ -33,7 +44,7 @@ public:
 
 private:
     /// The layout and where it goes, or null when nothing of it shows.
-    const TextLayout* place(WorldPainter& painter, int& pixels, Affine2& toOutput);
+    const TextLayout* place(WorldPainter& painter, int& pixels, Affine2& toOutput, float& fade);
 };
 
 } // namespace cs

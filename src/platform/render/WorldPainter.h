@@ -35,6 +35,10 @@ public:
         visibleMax_ = max;
         culling_ = true;
     }
+    /// The visible area as set for this frame, if one was.
+    bool hasVisibleArea() const { return culling_; }
+    Vec2 visibleMin() const { return visibleMin_; }
+    Vec2 visibleMax() const { return visibleMax_; }
     /// Does the local rectangle [min, max], mapped by `toOutput`, miss the visible area?
     bool outside(const Affine2& toOutput, Vec2 min, Vec2 max) const {
         return culling_ && misses(toOutput, min, max, visibleMin_, visibleMax_);

@@ -127,6 +127,7 @@ void AdOverlayView::build() {
           Color::white());
     auto* installButton = install->gameObject().addComponent<Button>();
     installButton->onClick.connect([this] {
+        buttonPressed.emit();
         if (ads_ != nullptr) {
             ads_->adClicked();
         }
@@ -153,6 +154,7 @@ void AdOverlayView::build() {
     cross->raycastTarget = false;
     auto* closeButton = close->gameObject().addComponent<Button>();
     closeButton->onClick.connect([this] {
+        buttonPressed.emit();
         if (ads_ != nullptr) {
             ads_->closePressed();
         }

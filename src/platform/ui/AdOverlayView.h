@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 
 namespace cs {
 
@@ -19,6 +20,9 @@ public:
     /// Height of the banner strip in canvas pixels.
     static constexpr float kBannerHeight = 150.0f;
     static constexpr int kSortingOrder = 1000;
+    /// A press of the card's close or install button, before the network hears of it (the
+    /// game answers with its click).
+    Signal<> buttonPressed;
 
 protected:
     void awake() override;

@@ -465,6 +465,44 @@ TEST_F(RenderInterfaceTest, WorldTextAppearsAtItsObject) {
     EXPECT_EQ(inkIn(view, lb, {0, 0, 1080, 1920}).count, 0);
 }
 
+// A world label by the screen's side moves in rather than being cut, and one in the bands
+// kept for the interface's bars fades out instead of running under them.
+TEST_F(RenderInterfaceTest, WorldTextStaysWhollyInsideTheViewAndOutOfItsBands) {
+    struct Case {
+        const char* name;
+        Vec2 at;
+        Alignment alignment;
+        bool shows;
+    };
+    const Letterbox& lb = view.renderer.letterbox();
+    const float margin = 0.25f * 60.0f; // pixels of the 540-wide view
+    for (const Case c : {Case{"off the left", {-3.6f, 0}, Alignment::MiddleRight, true},
+                         Case{"off the right", {3.6f, 0}, Alignment::MiddleLeft, true},
+                         Case{"under the top bar", {0, 7.0f}, Alignment::MiddleCenter, false},
+                         Case{"over the banner", {0, -7.2f}, Alignment::MiddleCenter, false}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* o = world().createObject("Place");
+        o->transform().setPosition({c.at.x, c.at.y, 0});
+        auto* t = o->addComponent<TextMesh>();
+        t->text = "Riverside Workshop";
+        t->fontSize = 0.5f;
+        t->alignment = c.alignment;
+        t->keepInside = 0.25f;
+        t->clearTop = 0.28f;
+        t->clearBottom = 0.15f;
+        render();
+        const Ink ink = inkIn(view, lb, {0, 0, 1080, 1920});
+        if (c.shows) {
+            EXPECT_GT(ink.count, 100);
+            EXPECT_GE(ink.minX, margin - 2);
+            EXPECT_LE(ink.maxX, 540 - margin + 2);
+        } else {
+            EXPECT_EQ(ink.count, 0);
+        }
+        world().destroyImmediate(o);
+    }
+}
+
 TEST_F(RenderSceneTest, ScreenshotWritesWhatWasDrawn) {
     sprite("solid/red", {0, 0});
     sprite("split", {1, -3});
