@@ -11,8 +11,6 @@ namespace cs::test {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 struct Sample {
     double t;
     Vec3 at;
@@ -53,7 +51,7 @@ TEST_F(PassengerTest, HoldsTheCarThroughPickUpAndDrop) {
     const Gap gaps[] = {
         {"boarded", "fetching", 0.35}, {"boarded", "riding", 3.85}, {"returning", "done", 3.0}};
     for (const Gap& g : gaps) {
-        EXPECT_NEAR(state(0, g.to)->t - state(0, g.from)->t, g.seconds, kFrame + 1e-6)
+        EXPECT_NEAR(state(0, g.to)->t - state(0, g.from)->t, g.seconds, 1e-6)
             << g.from << " to " << g.to;
     }
     // Released at exactly 1, both times.

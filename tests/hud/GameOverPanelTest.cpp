@@ -14,6 +14,9 @@
 #include "platform/ui/Image.h"
 #include "road/CrossingControl.h"
 
+#include <functional>
+#include <utility>
+
 namespace cs::test {
 namespace {
 
@@ -25,6 +28,53 @@ protected:
     /// Lets the offer's ring run out, then the closing button come up.
     void waitOutTheOffer() { runUntil(engine.time().time() + 5.0 + 0.6); }
 };
+
+// Ends the run from inside a frame, as the car's crash and finish do.
+class RunEnder : public Component {
+public:
+    std::function<void()> end;
+
+protected:
+    void fixedUpdate() override {
+        if (end) {
+            std::exchange(end, nullptr)();
+        }
+    }
+};
+
+// The panel's wait is 1.25 s after a crash and 1.6 s after the finish, to the frame.
+TEST_F(GameOverPanelTest, ClosingButtonComesExactlyAfterTheWait) {
+    struct Case {
+        bool finished;
+        double wait;
+    };
+    for (const Case c : {Case{false, 1.25}, Case{true, 1.6}}) {
+        SCOPED_TRACE(c.finished ? "finish" : "crash");
+        if (ads) {
+            engine.removeSystem(ads.get());
+        }
+        startWithAds(AdMode::Never);
+        double endedAt = -1.0;
+        auto* ender = world().createObject("Ender")->addComponent<RunEnder>();
+        ender->end = [&] {
+            car().GameOver = !c.finished;
+            car().LevelComplete = c.finished;
+            endedAt = engine.time().time();
+            hud().CarDieOrFinishActivity();
+        };
+        frames(3);
+        ASSERT_GE(endedAt, 0.0);
+        double shownAt = -1.0;
+        while (shownAt < 0.0 && engine.time().time() < endedAt + 3.0) {
+            engine.tick();
+            if (closingUp()) {
+                shownAt = engine.time().time();
+            }
+        }
+        EXPECT_NEAR(shownAt - endedAt, c.wait, 1e-6);
+        engine.shutdown();
+    }
+}
 
 TEST_F(GameOverPanelTest, OfferNeedsADropAVideoAndNoEarlierSecondChance) {
     struct Case {
