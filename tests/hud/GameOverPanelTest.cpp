@@ -6,6 +6,7 @@
 #include "hud/CashAnimation.h"
 #include "menus/DeviceSupport.h"
 #include "menus/HomePanelControl.h"
+#include "menus/MyGameManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
@@ -366,6 +367,58 @@ TEST_F(GameOverPanelTest, ScriptedPressOnTheClosingButtonGoesOnToTheNextLevel) {
     EXPECT_FALSE(panel().gameObject().activeSelf());
     engine.shutdown();
     engine.removeSystem(&finger);
+}
+
+// Whatever the player opens over the level-end panel and leaves again (the garage, the exit
+// confirmation, the pause panel), its closing button still takes the next press.
+TEST_F(GameOverPanelTest, ClosingButtonWorksAfterEveryDetour) {
+    struct Case {
+        const char* detour;
+        const char* there;
+        const char* back;
+        const char* screenThere;
+    };
+    const Case detours[] = {
+        {"none", "release", "release", ""},
+        {"garage and back", "garage", "back", "CarPurchasePanelOpen"},
+        {"exit confirmation and stay", "back", "press ExitNoButton", "ExitPanelOpen"},
+        {"pause and resume", "press PauseButton", "press ResumeButton", "pausePanelOpen"}};
+    for (const bool finished : {true, false}) {
+        for (const Case& c : detours) {
+            SCOPED_TRACE(testing::Message() << (finished ? "finish, " : "crash, ") << c.detour);
+            InputSystem finger(engine);
+            finger.setButtonFinder([&](std::string_view name, Vec2& centre) {
+                return ButtonLocator::centre(world(), name, centre);
+            });
+            engine.addSystem(&finger);
+            engine.services().input = &finger;
+            EventSystem events(world());
+            events.listenTo(finger);
+            if (ads) {
+                engine.removeSystem(ads.get());
+            }
+            startWithAds(AdMode::Never);
+            HomePanelControl::Instance->DisableHomeScreen(); // gone with the first touch
+            endRun(finished, 0);
+            frames(20);
+            const int loads = engine.scenes().loadCount();
+            ScriptedInput script;
+            std::string error;
+            const double t = engine.time().unscaledTime();
+            const std::string text = std::to_string(t + 0.1) + " " + c.there + "\n" +
+                                     std::to_string(t + 1.0) + " " + c.back + "\n" +
+                                     std::to_string(t + 2.0) + " press LevelCompleteButton\n";
+            ASSERT_TRUE(script.parse(text, "s", error)) << error;
+            finger.setScript(&script);
+            runReal(0.6);
+            EXPECT_EQ(MyGameManager::Inst->Currentscreen, c.screenThere);
+            runReal(1.9);
+            EXPECT_EQ(engine.scenes().loadCount(), loads + 1);
+            engine.shutdown();
+            engine.removeSystem(&finger);
+            engine.services().input = &input;
+        }
+    }
 }
 
 } // namespace
