@@ -2,6 +2,7 @@
 
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
+#include "hud/CashDisplay.h"
 #include "hud/GameCanvasControl.h"
 #include "hud/HudTrace.h"
 #include "menus/GarageControl.h"
@@ -16,8 +17,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rewards/AdsController.h"
-
-#include <cstdio>
 
 namespace cs {
 
@@ -35,15 +34,6 @@ void setStored(Engine& e, const char* key, int value) {
 }
 
 } // namespace
-
-std::string MyGameManager::shortCash(int cash) {
-    if (cash < 10001) {
-        return std::to_string(cash);
-    }
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1fK", static_cast<double>(cash) / 1000.0);
-    return buffer;
-}
 
 void MyGameManager::roadColourRange(int saved, int& low, int& high) {
     switch (saved) {
@@ -168,7 +158,7 @@ void MyGameManager::update() {
     if (Application* app = e.services().application) {
         app->setTargetFrameRate(60);
     }
-    const std::string cash = shortCash(stored(e, ProgressKeys::Cash));
+    const std::string cash = CashDisplay::shortCash(stored(e, ProgressKeys::Cash));
     Text* coins = nullptr;
     if (GameCanvasControl* hud = GameCanvasControl::Instance) {
         coins = hud->CoinTextInPlaying.get();

@@ -83,9 +83,6 @@ public:
     /// Sets the time scale after the pause delay (cancelled by a resume).
     void PauseGameTimeScale(float i);
 
-    /// Cash as the screens show it: up to 10000 whole, above that thousands with one
-    /// decimal and "K".
-    static std::string shortCash(int cash);
     /// The road colour indices drawn from for a saved choice, both ends included.
     static void roadColourRange(int saved, int& low, int& high);
     /// The game's page in the store.

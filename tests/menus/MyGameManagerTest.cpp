@@ -12,17 +12,6 @@
 namespace cs::test {
 namespace {
 
-TEST(ShortCash, WholeUpToTenThousandThenThousandsWithOneDecimal) {
-    struct Case {
-        int cash;
-        const char* shown;
-    };
-    for (const Case c : {Case{0, "0"}, Case{999, "999"}, Case{10000, "10000"}, Case{10001, "10.0K"},
-                         Case{12345, "12.3K"}, Case{999999, "1000.0K"}}) {
-        EXPECT_EQ(MyGameManager::shortCash(c.cash), c.shown) << c.cash;
-    }
-}
-
 TEST(RoadColour, TheSavedChoiceNarrowsTheRange) {
     struct Case {
         int saved, low, high;
@@ -240,12 +229,22 @@ TEST_F(MyGameManagerTest, QuickMenuSoundItemTogglesTheStoredSwitch) {
     EXPECT_EQ(menus().SoundButton->sprite, menus().SoundOff);
 }
 
+// The home and play screens show the cash in the garage's short format: 10250 and 10350
+// round their half up there too.
 TEST_F(MyGameManagerTest, CashShowsOnTheHomeScreenAndThePlayScreen) {
-    store.setInt(ProgressKeys::Cash, 12345);
+    struct Case {
+        int cash;
+        const char* shown;
+    };
     startGame();
-    frames(1);
-    EXPECT_EQ(menus().CashTextHomePanel->text, "12.3K");
-    EXPECT_EQ(hud().CoinTextInPlaying->text, "12.3K");
+    for (const Case c :
+         {Case{10000, "10000"}, Case{10250, "10.3K"}, Case{10350, "10.4K"}, Case{12345, "12.3K"}}) {
+        SCOPED_TRACE(c.cash);
+        store.setInt(ProgressKeys::Cash, c.cash);
+        frames(1);
+        EXPECT_EQ(menus().CashTextHomePanel->text, c.shown);
+        EXPECT_EQ(hud().CoinTextInPlaying->text, c.shown);
+    }
 }
 
 TEST_F(MyGameManagerTest, GarageBadgeWantsCashAndALockedNormalCar) {
