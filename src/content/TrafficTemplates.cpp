@@ -24,9 +24,6 @@ struct Look {
     Vec2 size; // world units, from the picture at 128 px a unit
 };
 
-// Degrees a second of the police car's beams.
-constexpr float kBeamSpin = 360.0f;
-
 // Ten cars, the police car, and the truck last.
 const Look kLooks[TrafficTemplates::kCarKinds + 1] = {
     {"traffic/car-0", {1.0f, 2.0f}},       {"traffic/car-1", {1.0f, 1.8125f}},
@@ -71,10 +68,11 @@ GameObject* buildCar(World& w, const Look& look) {
     o->addComponent<EnemyCarControl>();
     o->addComponent<EnemyCarFollowScript>()->setEnabled(false);
     if (std::string(look.sprite) == "traffic/police") {
-        // Two beams on the roof, a quarter turn apart, sweep round as the car goes.
+        // Two beams on the roof, a quarter turn apart, sweep slowly round as the car goes
+        // (the light bar's own 10 degrees a second).
         GameObject* lights = w.createObject("Lights", o);
         lights->transform().setLocalPosition({0.0f, 0.1f, 0.0f});
-        lights->addComponent<PoliceCarLightControl>()->speed = kBeamSpin;
+        lights->addComponent<PoliceCarLightControl>();
         const char* beams[] = {"traffic/police-beam-red", "traffic/police-beam-blue"};
         for (int i = 0; i < 2; ++i) {
             GameObject* beam = w.createObject("Beam", lights);

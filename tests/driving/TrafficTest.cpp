@@ -6,6 +6,7 @@
 #include "driving/CarSpawner.h"
 #include "driving/EnemyCarControl.h"
 #include "driving/EnemyCarDetector.h"
+#include "driving/PoliceCarLightControl.h"
 #include "game/GameManager.h"
 #include "game/ProgressKeys.h"
 #include "road/CrossingControl.h"
@@ -56,6 +57,23 @@ TEST_F(TrafficTest, CarKindsAndPausesFollowTheLevel) {
             }
         }
         clearWorld();
+    }
+}
+
+// The police car carries its light bar; the beams sweep round at 10 degrees a second.
+TEST_F(TrafficTest, PoliceBeamsTurnTenDegreesASecond) {
+    GameObject* police = engine.templates().spawn(traffic.cars[TrafficTemplates::kCarKinds - 1]);
+    ASSERT_NE(police, nullptr);
+    police->getComponent<EnemyCarControl>()->hitByCar = true; // stands still
+    GameObject* bar = police->findChild("Lights");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->getComponent<PoliceCarLightControl>(), nullptr);
+    ASSERT_EQ(bar->childCount(), 2u);
+    const float before[2] = {bar->child(0)->transform().localRotation(),
+                             bar->child(1)->transform().localRotation()};
+    frames(60);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(bar->child(i)->transform().localRotation() - before[i], 10.0f, 0.01f) << i;
     }
 }
 
