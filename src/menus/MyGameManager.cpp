@@ -208,8 +208,9 @@ void MyGameManager::OnBackKey() {
 }
 
 void MyGameManager::closeQuickMenu() {
-    // A shut menu has nothing to close (its icon would turn the wrong way).
-    if (isSettingIsOpen) {
+    // A shut menu has nothing to close (its icon would turn the wrong way); the strip's
+    // state is not the quick menu's.
+    if (quickMenuOpen_) {
         quickMenu();
     }
 }
@@ -383,7 +384,7 @@ void MyGameManager::SettingsBtnClick() {
 void MyGameManager::quickMenu() {
     GameObject* menu = SettingPanel.get();
     TweenManager& tweens = engine().tweens();
-    const bool opening = !isSettingIsOpen;
+    const bool opening = !quickMenuOpen_;
     if (menu != nullptr) {
         // The menu hangs from its button: in place when open, 328 lower when shut.
         tweens.localY(menu, opening ? 0.0f : -kQuickMenuDrop, 1.0).ease(Ease::OutExpo).target(menu);
@@ -408,6 +409,7 @@ void MyGameManager::quickMenu() {
         const float turn = icon->transform().localRotation() + (opening ? 180.0f : -180.0f);
         tweens.localRotation(icon, turn, 1.0).ease(Ease::OutExpo).target(icon);
     }
+    quickMenuOpen_ = opening;
     isSettingIsOpen = opening;
     setSoundSprite();
 }

@@ -74,6 +74,9 @@ public:
     void PlayScreenRetryButtonClick();
     void PlayScreenHomeButtonClick();
     void SettingsBtnClick();
+    /// The quick menu is open. It keeps this state of its own: `isSettingIsOpen` is shared
+    /// with the settings strip, which writes it as it folds and unfolds.
+    bool quickMenuOpen() const { return quickMenuOpen_; }
     /// The garage badge: shown with 1000 cash or more while a normal car is still locked.
     void CheckForButtonState();
     /// True when every normal car 1 to 8 is unlocked.
@@ -102,6 +105,7 @@ private:
     void reload(const char* from);
     void pressed(const char* name);
     void quickMenu();
+    bool quickMenuOpen_ = false;
 };
 
 } // namespace cs
