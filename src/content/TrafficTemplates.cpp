@@ -5,6 +5,7 @@
 #include "driving/EnemyCarControl.h"
 #include "driving/EnemyCarFollowScript.h"
 #include "driving/PoliceCarLightControl.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -113,6 +114,11 @@ GameObject* buildTrain(World& w) {
     control->isTrain = true;
     control->TrainSprite = {Sprite("traffic/train-0"), Sprite("traffic/train-1")};
     control->WagonSprite = {Sprite("traffic/train-0-wagon"), Sprite("traffic/train-1-wagon")};
+    // The train's own sound source: the horn swells and fades with the train's distance.
+    auto* sound = o->addComponent<AudioSource>();
+    sound->name = "ASTrain";
+    sound->setVolume(0.0f);
+    control->ASTrain = sound;
     return o;
 }
 
