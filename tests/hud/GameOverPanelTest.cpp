@@ -370,19 +370,22 @@ TEST_F(GameOverPanelTest, ScriptedPressOnTheClosingButtonGoesOnToTheNextLevel) {
 }
 
 // Whatever the player opens over the level-end panel and leaves again (the garage, the exit
-// confirmation, the pause panel), its closing button still takes the next press.
+// confirmation, the pause panel), its closing button still takes the next press where it is
+// drawn. The detours go through the handlers their buttons and keys call.
 TEST_F(GameOverPanelTest, ClosingButtonWorksAfterEveryDetour) {
     struct Case {
         const char* detour;
-        const char* there;
-        const char* back;
+        std::function<void(MyGameManager&)> there, back;
         const char* screenThere;
     };
     const Case detours[] = {
-        {"none", "release", "release", ""},
-        {"garage and back", "garage", "back", "CarPurchasePanelOpen"},
-        {"exit confirmation and stay", "back", "press ExitNoButton", "ExitPanelOpen"},
-        {"pause and resume", "press PauseButton", "press ResumeButton", "pausePanelOpen"}};
+        {"none", [](MyGameManager&) {}, [](MyGameManager&) {}, ""},
+        {"garage and back", [this](MyGameManager&) { hud().OnGarageButtonpressed(); },
+         [](MyGameManager& m) { m.OnBackKey(); }, "CarPurchasePanelOpen"},
+        {"exit confirmation and stay", [](MyGameManager& m) { m.OnBackKey(); },
+         [](MyGameManager& m) { m.ExitNoButtonClick(); }, "ExitPanelOpen"},
+        {"pause and resume", [](MyGameManager& m) { m.PlayScreenPauseButtonClick(); },
+         [](MyGameManager& m) { m.PlayScreenResumeButtonClick(); }, "pausePanelOpen"}};
     for (const bool finished : {true, false}) {
         for (const Case& c : detours) {
             SCOPED_TRACE(testing::Message() << (finished ? "finish, " : "crash, ") << c.detour);
@@ -402,17 +405,17 @@ TEST_F(GameOverPanelTest, ClosingButtonWorksAfterEveryDetour) {
             endRun(finished, 0);
             frames(20);
             const int loads = engine.scenes().loadCount();
+            c.there(*MyGameManager::Inst);
+            runReal(1.0); // the pause has taken effect by now
+            EXPECT_EQ(MyGameManager::Inst->Currentscreen, c.screenThere);
+            c.back(*MyGameManager::Inst);
+            runReal(1.0);
             ScriptedInput script;
             std::string error;
-            const double t = engine.time().unscaledTime();
-            const std::string text = std::to_string(t + 0.1) + " " + c.there + "\n" +
-                                     std::to_string(t + 1.0) + " " + c.back + "\n" +
-                                     std::to_string(t + 2.0) + " press LevelCompleteButton\n";
-            ASSERT_TRUE(script.parse(text, "s", error)) << error;
+            const std::string at = std::to_string(engine.time().unscaledTime() + 0.1);
+            ASSERT_TRUE(script.parse(at + " press LevelCompleteButton\n", "s", error)) << error;
             finger.setScript(&script);
-            runReal(0.6);
-            EXPECT_EQ(MyGameManager::Inst->Currentscreen, c.screenThere);
-            runReal(1.9);
+            runReal(0.5);
             EXPECT_EQ(engine.scenes().loadCount(), loads + 1);
             engine.shutdown();
             engine.removeSystem(&finger);
