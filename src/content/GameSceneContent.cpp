@@ -7,6 +7,7 @@
 #include "content/MenuContent.h"
 #include "content/PassengerTemplates.h"
 #include "content/PlaneTemplates.h"
+#include "content/RoadPictures.h"
 #include "content/RoadTemplates.h"
 #include "content/SceneData.h"
 #include "content/TrafficTemplates.h"
@@ -14,6 +15,7 @@
 #include "driving/CarEngineSimulator.h"
 #include "driving/ManController.h"
 #include "driving/ManSpawner.h"
+#include "driving/MapTiles.h"
 #include "driving/TargetWalker.h"
 #include "game/GameManager.h"
 #include "game/LevelGenerator.h"
@@ -38,6 +40,32 @@
 namespace cs {
 
 namespace {
+
+// The ground under the town: the grass picture as a tile of 16 x 40 units with a copy on
+// every side, kept under the camera. It waits switched off until the camera places it.
+GameObject* buildBackgroundMap(World& w, GameObject* camera) {
+    const Vec2 tile{16.0f, 40.0f};
+    GameObject* map = w.createObject("Background Map");
+    map->transform().setPosition(
+        {camera->transform().position().x, camera->transform().position().y, 0.0f});
+    RoadPictures::dress(map, "scenery/background-map", tile, 0);
+    for (int across = -1; across <= 1; ++across) {
+        for (int along = -1; along <= 1; ++along) {
+            if (across == 0 && along == 0) {
+                continue;
+            }
+            GameObject* copy = w.createObject("Background Map Tile", map);
+            copy->transform().setLocalPosition(
+                {static_cast<float>(across) * tile.x, static_cast<float>(along) * tile.y, 0.0f});
+            RoadPictures::dress(copy, "scenery/background-map", tile, 0);
+        }
+    }
+    auto* tiles = map->addComponent<MapTiles>();
+    tiles->camera = camera;
+    tiles->tile = tile;
+    map->setActive(false);
+    return map;
+}
 
 // The customers' pictures, 15 of them.
 std::string avatarSprite(int r) {
@@ -172,6 +200,8 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     camera->transform().setPosition({0.0f, 6.0f, -10.0f});
     camera->addComponent<Camera2D>()->orthographicSize = 8.0f;
     auto* cameraControl = camera->addComponent<Cam>();
+    // Made before the road, so at the road's drawing order it lies under it.
+    cameraControl->map = buildBackgroundMap(w, camera);
     // Drawn shifted with the car, so the car keeps its place on screen between steps.
     auto* cameraBlend = camera->addComponent<Interpolate>();
 

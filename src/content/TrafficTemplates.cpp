@@ -5,6 +5,7 @@
 #include "driving/EnemyCarControl.h"
 #include "driving/EnemyCarFollowScript.h"
 #include "driving/PoliceCarLightControl.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -23,9 +24,6 @@ struct Look {
     const char* sprite;
     Vec2 size; // world units, from the picture at 128 px a unit
 };
-
-// Degrees a second of the police car's beams.
-constexpr float kBeamSpin = 360.0f;
 
 // Ten cars, the police car, and the truck last.
 const Look kLooks[TrafficTemplates::kCarKinds + 1] = {
@@ -71,10 +69,11 @@ GameObject* buildCar(World& w, const Look& look) {
     o->addComponent<EnemyCarControl>();
     o->addComponent<EnemyCarFollowScript>()->setEnabled(false);
     if (std::string(look.sprite) == "traffic/police") {
-        // Two beams on the roof, a quarter turn apart, sweep round as the car goes.
+        // Two beams on the roof, a quarter turn apart, sweep slowly round as the car goes
+        // (the light bar's own 10 degrees a second).
         GameObject* lights = w.createObject("Lights", o);
         lights->transform().setLocalPosition({0.0f, 0.1f, 0.0f});
-        lights->addComponent<PoliceCarLightControl>()->speed = kBeamSpin;
+        lights->addComponent<PoliceCarLightControl>();
         const char* beams[] = {"traffic/police-beam-red", "traffic/police-beam-blue"};
         for (int i = 0; i < 2; ++i) {
             GameObject* beam = w.createObject("Beam", lights);
@@ -115,6 +114,11 @@ GameObject* buildTrain(World& w) {
     control->isTrain = true;
     control->TrainSprite = {Sprite("traffic/train-0"), Sprite("traffic/train-1")};
     control->WagonSprite = {Sprite("traffic/train-0-wagon"), Sprite("traffic/train-1-wagon")};
+    // The train's own sound source: the horn swells and fades with the train's distance.
+    auto* sound = o->addComponent<AudioSource>();
+    sound->name = "ASTrain";
+    sound->setVolume(0.0f);
+    control->ASTrain = sound;
     return o;
 }
 

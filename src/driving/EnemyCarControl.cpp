@@ -7,15 +7,14 @@
 #include "driving/TargetWalker.h"
 #include "driving/TrafficTrace.h"
 #include "game/GameManager.h"
-#include "game/ProgressKeys.h"
-#include "hud/AudioManager.h"
+#include "menus/SettingsPanelControl.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/store/KeyValueStore.h"
 #include "road/CrossingControl.h"
 #include "road/TrainSpwaner.h"
 
@@ -88,24 +87,25 @@ void EnemyCarControl::SetPreviousCar(GameObject* previousCar) {
 }
 
 void EnemyCarControl::BlowHorn() {
-    if (AudioManager* sound = AudioManager::Instance) {
-        sound->playSFX(TrainHorn, trainVolume);
+    // The horn is the train's own sound, not one of the sound player's effects.
+    AudioSource* source = ASTrain.get();
+    if (source != nullptr && SettingsPanelControl::soundOn(engine())) {
+        source->clip = TrainHorn;
+        source->Play();
     }
 }
 
 void EnemyCarControl::fixedUpdate() {
     const float dt = static_cast<float>(engine().time().fixedDeltaTime());
-    if (isTrain) {
-        const KeyValueStore* store = engine().services().store;
-        const bool soundOn = store == nullptr || store->getInt(ProgressKeys::Audio) == 0;
+    if (AudioSource* source = isTrain ? ASTrain.get() : nullptr) {
         const TargetWalker* car = Car.get();
-        if (!soundOn) {
-            trainVolume = 0.0f;
+        if (!SettingsPanelControl::soundOn(engine())) {
+            source->setVolume(0.0f);
         } else if (car != nullptr &&
                    (car->transform().position() - transform().position()).length() < kTrainNear) {
-            trainVolume = kTrainLoud;
+            source->setVolume(kTrainLoud);
         } else {
-            trainVolume = std::max(0.0f, trainVolume - kTrainFadePerSecond * dt);
+            source->setVolume(std::max(0.0f, source->volume() - kTrainFadePerSecond * dt));
         }
     }
     if (!followPath) {

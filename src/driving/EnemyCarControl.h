@@ -10,6 +10,7 @@
 
 namespace cs {
 
+class AudioSource;
 class CarSpawner;
 class Rigidbody2D;
 class TargetWalker;
@@ -39,15 +40,16 @@ public:
     ObjectRef thisCar;
     Ref<CarSpawner> CS;
     Ref<TrainSpwaner> TS;
+    /// The train's own sound source: its volume is loud near the player's car and fades
+    /// away from it, also while the horn sounds.
+    Ref<AudioSource> ASTrain;
     /// The train's horn.
     std::string TrainHorn = "TrainHorn";
     Ref<TargetWalker> Car;
     Vec2 directionVector{0.0f, 1.0f};
-    /// The train's own sound level (the horn plays at it): loud near the player's car,
-    /// fading away from it.
-    float trainVolume = 0.0f;
 
     void SetPreviousCar(GameObject* previousCar);
+    /// Plays `TrainHorn` once on `ASTrain` (with sound on).
     void BlowHorn();
 
     /// The distance at which a car takes the speed of the car ahead.

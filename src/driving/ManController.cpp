@@ -273,6 +273,8 @@ void ManController::onTriggerEnter(Collider& other) {
 
 void ManController::boarded() {
     stopWalk();
+    // The figure gets in; the door stays open while it fetches the order box.
+    PlayDoorOpenSound();
     TargetWalker* car = Car.get();
     if (car != nullptr) {
         ++car->menPicked;
@@ -339,6 +341,8 @@ Routine ManController::StopReturnAnimation() {
     if (GameObject* box = OrderBox.get()) {
         box->setActive(false);
     }
+    // Back in with the box: the door shuts as the car sets off.
+    playDoorCloseSound();
     releaseCar();
     TargetWalker* car = Car.get();
     if (car != nullptr) {
@@ -379,6 +383,8 @@ void ManController::holdCar() {
 }
 
 void ManController::walkTowardsDropPoint() {
+    // The figure gets out with the box; the door stays open until the driver is back.
+    PlayDoorOpenSound();
     TargetWalker* car = Car.get();
     if (car != nullptr) {
         if (GameObject* driver = car->PlayerSprite.get()) {
@@ -444,6 +450,7 @@ Routine ManController::pickOrderReturn() {
     }
     stopWalk();
     walking = false;
+    playDoorCloseSound();
     releaseCar();
     if (TargetWalker* car = Car.get()) {
         if (GameObject* driver = car->PlayerSprite.get()) {

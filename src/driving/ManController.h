@@ -88,7 +88,9 @@ public:
     /// Turns a figure about: 270 degrees becomes 90, 90 becomes -90, others stay.
     static void setAngle(Transform& t);
     static float turnedAngle(float z);
+    /// "DoorOpen" at 0.5: as the figure gets in at the pick-up and out at the drop.
     void PlayDoorOpenSound();
+    /// "DoorClose" at 0.5: as the car is let go after the pick-up and after the drop.
     void playDoorCloseSound();
 
     /// How the ride was rated at a drop: the base fare, the multiplier and the stars shown.

@@ -14,7 +14,8 @@ class CashDisplay : public Component {
 public:
     Ref<Text> cashText;
 
-    /// Up to 10000 the plain number; above, thousands with one decimal and "K".
+    /// The short cash format of every cash label (home, garage, play screen): up to 10000
+    /// the plain number; above, thousands with one decimal and "K".
     static std::string shortCash(int cash);
 
 protected:

@@ -341,7 +341,7 @@ void GameCanvasControl::OnGarageButtonpressed() {
         }
         menus->setScreen("CarPurchasePanelOpen");
         // An open quick menu shuts behind it (a shut one is left, its arrow as it is).
-        if (menus->isSettingIsOpen) {
+        if (menus->quickMenuOpen()) {
             menus->SettingsBtnClick();
         }
     }

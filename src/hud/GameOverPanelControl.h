@@ -46,8 +46,8 @@ public:
     ObjectRef Dpanel;
     ObjectRef RateUSPanel;
 
-    static constexpr float kFinishWait = 1.6f;
-    static constexpr float kCrashWait = 1.25f;
+    static constexpr double kFinishWait = 1.6;
+    static constexpr double kCrashWait = 1.25;
     static constexpr float kDimmed = 0.75f;
 
     /// Completing this level raises the rating prompt (while no review was given).

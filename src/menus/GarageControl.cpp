@@ -82,6 +82,9 @@ void GarageControl::closeTouchGate() {
 }
 
 void GarageControl::onEnable() {
+    const MyGameManager* menus = MyGameManager::Inst;
+    const GameObject* home = menus != nullptr ? menus->HomePanel.get() : nullptr;
+    homeUnder_ = home != nullptr && home->activeSelf();
     closeTouchGate();
     GarageTrace::plain(engine(), "opened");
     engine().tweens().scale(&gameObject(), {1.1f, 1.1f, 1.1f}, 0.25);
@@ -364,7 +367,9 @@ void GarageControl::OnBackButtonPressed() {
         hud->permitTouching = true;
     }
     if (MyGameManager* menus = MyGameManager::Inst) {
-        if (GameObject* home = menus->HomePanel.get()) {
+        // Back to the screen it was opened from: the home screen only if it was up then,
+        // so a level-end panel is not left under the home panel.
+        if (GameObject* home = menus->HomePanel.get(); home != nullptr && homeUnder_) {
             home->setActive(true);
         }
         menus->setScreen("CarPurchasePanelClose");

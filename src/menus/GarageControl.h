@@ -89,6 +89,8 @@ private:
     void closeTouchGate();
     TweenHandle sway_;
     int tracedPage_ = -1;
+    /// The home screen was up when the garage opened (and makes way while it is open).
+    bool homeUnder_ = false;
 };
 
 } // namespace cs

@@ -30,7 +30,8 @@ Routine HomeCarMoveManager::spawnCars() {
                 RunCar = car;
             }
         }
-        const int wait = isLongRoad ? e.random().range(10, 13) : e.random().range(10, 14);
+        // Whole seconds, 10 to 13 on the long road and 10 to 14 on the short one.
+        const int wait = isLongRoad ? e.random().range(10, 14) : e.random().range(10, 15);
         co_await WaitSeconds{static_cast<double>(wait)};
     }
 }

@@ -2,6 +2,7 @@
 
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
+#include "hud/CashDisplay.h"
 #include "hud/GameCanvasControl.h"
 #include "hud/HudTrace.h"
 #include "menus/GarageControl.h"
@@ -16,8 +17,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rewards/AdsController.h"
-
-#include <cstdio>
 
 namespace cs {
 
@@ -35,15 +34,6 @@ void setStored(Engine& e, const char* key, int value) {
 }
 
 } // namespace
-
-std::string MyGameManager::shortCash(int cash) {
-    if (cash < 10001) {
-        return std::to_string(cash);
-    }
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1fK", static_cast<double>(cash) / 1000.0);
-    return buffer;
-}
 
 void MyGameManager::roadColourRange(int saved, int& low, int& high) {
     switch (saved) {
@@ -168,7 +158,7 @@ void MyGameManager::update() {
     if (Application* app = e.services().application) {
         app->setTargetFrameRate(60);
     }
-    const std::string cash = shortCash(stored(e, ProgressKeys::Cash));
+    const std::string cash = CashDisplay::shortCash(stored(e, ProgressKeys::Cash));
     Text* coins = nullptr;
     if (GameCanvasControl* hud = GameCanvasControl::Instance) {
         coins = hud->CoinTextInPlaying.get();
@@ -218,8 +208,9 @@ void MyGameManager::OnBackKey() {
 }
 
 void MyGameManager::closeQuickMenu() {
-    // A shut menu has nothing to close (its icon would turn the wrong way).
-    if (isSettingIsOpen) {
+    // A shut menu has nothing to close (its icon would turn the wrong way); the strip's
+    // state is not the quick menu's.
+    if (quickMenuOpen_) {
         quickMenu();
     }
 }
@@ -393,7 +384,7 @@ void MyGameManager::SettingsBtnClick() {
 void MyGameManager::quickMenu() {
     GameObject* menu = SettingPanel.get();
     TweenManager& tweens = engine().tweens();
-    const bool opening = !isSettingIsOpen;
+    const bool opening = !quickMenuOpen_;
     if (menu != nullptr) {
         // The menu hangs from its button: in place when open, 328 lower when shut.
         tweens.localY(menu, opening ? 0.0f : -kQuickMenuDrop, 1.0).ease(Ease::OutExpo).target(menu);
@@ -418,6 +409,7 @@ void MyGameManager::quickMenu() {
         const float turn = icon->transform().localRotation() + (opening ? 180.0f : -180.0f);
         tweens.localRotation(icon, turn, 1.0).ease(Ease::OutExpo).target(icon);
     }
+    quickMenuOpen_ = opening;
     isSettingIsOpen = opening;
     setSoundSprite();
 }

@@ -74,6 +74,9 @@ public:
     void PlayScreenRetryButtonClick();
     void PlayScreenHomeButtonClick();
     void SettingsBtnClick();
+    /// The quick menu is open. It keeps this state of its own: `isSettingIsOpen` is shared
+    /// with the settings strip, which writes it as it folds and unfolds.
+    bool quickMenuOpen() const { return quickMenuOpen_; }
     /// The garage badge: shown with 1000 cash or more while a normal car is still locked.
     void CheckForButtonState();
     /// True when every normal car 1 to 8 is unlocked.
@@ -83,9 +86,6 @@ public:
     /// Sets the time scale after the pause delay (cancelled by a resume).
     void PauseGameTimeScale(float i);
 
-    /// Cash as the screens show it: up to 10000 whole, above that thousands with one
-    /// decimal and "K".
-    static std::string shortCash(int cash);
     /// The road colour indices drawn from for a saved choice, both ends included.
     static void roadColourRange(int saved, int& low, int& high);
     /// The game's page in the store.
@@ -105,6 +105,7 @@ private:
     void reload(const char* from);
     void pressed(const char* name);
     void quickMenu();
+    bool quickMenuOpen_ = false;
 };
 
 } // namespace cs

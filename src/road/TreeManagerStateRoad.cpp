@@ -23,7 +23,8 @@ void TreeManagerStateRoad::start() {
         }
         tree->setTag("RTree");
     }
-    if (RoadType != "STATE" || RandomTree.size() < 3) {
+    // Two draws, index 0 or 1 and then 1 or 2 of the shortened list: four trees at least.
+    if (RoadType != "STATE" || RandomTree.size() < 4) {
         return;
     }
     Random& rnd = engine().random();

@@ -36,7 +36,8 @@ protected:
         s.store = &store;
         s.audio = &audio;
         s.haptics = &haptics;
-        for (const char* clip : {"CarCrash", "Finish", "PickUp", "DropOff", "Money"}) {
+        for (const char* clip :
+             {"CarCrash", "Finish", "PickUp", "DropOff", "Money", "DoorOpen", "DoorClose"}) {
             audio.declareClip(clip);
         }
         engine.trace().capture([this](const std::string& line) { trace.push_back(line); });

@@ -11,8 +11,6 @@ namespace cs::test {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 struct Sample {
     double t;
     Vec3 at;
@@ -53,9 +51,18 @@ TEST_F(PassengerTest, HoldsTheCarThroughPickUpAndDrop) {
     const Gap gaps[] = {
         {"boarded", "fetching", 0.35}, {"boarded", "riding", 3.85}, {"returning", "done", 3.0}};
     for (const Gap& g : gaps) {
-        EXPECT_NEAR(state(0, g.to)->t - state(0, g.from)->t, g.seconds, kFrame + 1e-6)
+        EXPECT_NEAR(state(0, g.to)->t - state(0, g.from)->t, g.seconds, 1e-6)
             << g.from << " to " << g.to;
     }
+    // The door opens as the figure gets in and shuts as the car is let go, at each stop.
+    std::vector<std::string> doors;
+    for (const NullAudio::Played& p : audio.played) {
+        if (p.name == "DoorOpen" || p.name == "DoorClose") {
+            doors.push_back(p.name);
+            EXPECT_FLOAT_EQ(p.volume, 0.5f) << p.name;
+        }
+    }
+    EXPECT_EQ(doors, (std::vector<std::string>{"DoorOpen", "DoorClose", "DoorOpen", "DoorClose"}));
     // Released at exactly 1, both times.
     EXPECT_FLOAT_EQ(state(0, "riding")->speed, 1.0f);
     EXPECT_FLOAT_EQ(state(0, "done")->speed, 1.0f);

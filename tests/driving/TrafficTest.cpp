@@ -6,8 +6,10 @@
 #include "driving/CarSpawner.h"
 #include "driving/EnemyCarControl.h"
 #include "driving/EnemyCarDetector.h"
+#include "driving/PoliceCarLightControl.h"
 #include "game/GameManager.h"
 #include "game/ProgressKeys.h"
+#include "platform/audio/AudioSource.h"
 #include "road/CrossingControl.h"
 #include "road/TrainSpwaner.h"
 
@@ -57,6 +59,76 @@ TEST_F(TrafficTest, CarKindsAndPausesFollowTheLevel) {
         }
         clearWorld();
     }
+}
+
+// The police car carries its light bar; the beams sweep round at 10 degrees a second.
+TEST_F(TrafficTest, PoliceBeamsTurnTenDegreesASecond) {
+    GameObject* police = engine.templates().spawn(traffic.cars[TrafficTemplates::kCarKinds - 1]);
+    ASSERT_NE(police, nullptr);
+    police->getComponent<EnemyCarControl>()->hitByCar = true; // stands still
+    GameObject* bar = police->findChild("Lights");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->getComponent<PoliceCarLightControl>(), nullptr);
+    ASSERT_EQ(bar->childCount(), 2u);
+    const float before[2] = {bar->child(0)->transform().localRotation(),
+                             bar->child(1)->transform().localRotation()};
+    frames(60);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(bar->child(i)->transform().localRotation() - before[i], 10.0f, 0.01f) << i;
+    }
+}
+
+// A train blows its horn 0.75 s after it sets off, on its own sound source: the sound
+// player's effects do not include the horn. The source is at 0.75 while the train is within
+// 13 units of the player's car and falls by 0.5 a second beyond, also while the horn sounds;
+// with sound off it is silent and the horn is not blown.
+TEST_F(TrafficTest, TheTrainsHornSoundsOnItsOwnSourceAtTheTrainsVolume) {
+    struct Case {
+        const char* what;
+        bool soundOn;
+        float away;         // from the player's car when it sets off
+        const char* traced; // the horn's trace line, or none
+    };
+    const Case cases[] = {
+        {"near", true, 10.0f, R"("name":"TrainHorn","volume":0.75,"source":"ASTrain")"},
+        {"far", true, 30.0f, R"("name":"TrainHorn","volume":0,"source":"ASTrain")"},
+        {"sound off", false, 10.0f, nullptr},
+    };
+    build();
+    steps(1);
+    coordinator()->Car = car;
+    audio.setTrace(&engine.trace());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.setInt(ProgressKeys::Audio, c.soundOn ? 0 : 1);
+        trace.clear();
+        audio.played.clear();
+        GameObject* train = engine.templates().spawn(
+            traffic.train, car->transform().position() + Vec3{c.away, 0.0f, 0.0f}, 0.0f);
+        ASSERT_NE(train, nullptr);
+        auto* control = train->getComponent<EnemyCarControl>();
+        control->hitByCar = true; // it stands where it is put
+        AudioSource* source = control->ASTrain.get();
+        ASSERT_NE(source, nullptr);
+        runUntil(engine.time().time() + 0.7);
+        EXPECT_EQ(traced("TrainHorn"), 0) << "not before 0.75 s";
+        runUntil(engine.time().time() + 0.1);
+        EXPECT_EQ(traced("TrainHorn"), c.traced != nullptr ? 1 : 0);
+        if (c.traced != nullptr) {
+            EXPECT_EQ(traced(c.traced), 1);
+        }
+        EXPECT_EQ(played("TrainHorn"), c.traced != nullptr ? 1 : 0);
+        // Comes near, then goes off: loud at once, then fading 0.5 a second.
+        train->transform().setPosition(car->transform().position() + Vec3{5.0f, 0.0f, 0.0f});
+        steps(2);
+        EXPECT_FLOAT_EQ(source->volume(), c.soundOn ? 0.75f : 0.0f);
+        train->transform().setPosition(car->transform().position() + Vec3{40.0f, 0.0f, 0.0f});
+        steps(50); // one second of fixed steps
+        EXPECT_NEAR(source->volume(), c.soundOn ? 0.25f : 0.0f, 0.011f);
+        world().destroy(train);
+        steps(1);
+    }
+    store.setInt(ProgressKeys::Audio, 0);
 }
 
 TEST_F(TrafficTest, ATruckSpawnerAddsTheTruckToTheMix) {

@@ -9,11 +9,16 @@
 #include "hud/AudioManager.h"
 #include "hud/GameCanvasControl.h"
 #include "menus/GarageControl.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/services/Clock.h"
 #include "platform/store/SqliteStore.h"
 #include "road/GenerateRoad.h"
 #include "road/LastDestinationControl.h"
 #include "road/LocationGenerator.h"
+
+#include <cmath>
+#include <set>
 
 namespace cs::test {
 namespace {
@@ -60,6 +65,57 @@ TEST_F(GameManagerTest, FirstStartDefaultsThenLaterStartsKeepWhatIsStored) {
     EXPECT_EQ(store.getString("CarType"), "VideoCar");
     EXPECT_EQ(store.getInt("VIPCar1"), 0);
     EXPECT_EQ(store.getString("sysString"), "1700000000");
+}
+
+// The camera has its background map: drawn at -10 under the road (made before it), moved up
+// or down by up to 10 units at each scene start so each level shows another stretch, and
+// laid on under the camera wherever it goes.
+TEST_F(GameManagerTest, TheBackgroundMapLiesUnderTheRoadShiftedAnewEachLevel) {
+    engine.start(GameScenes::kGame);
+    engine.tick();
+    std::set<float> shifts;
+    for (int level = 0; level < 8; ++level) {
+        if (level > 0) {
+            loadGame();
+        }
+        SCOPED_TRACE(level);
+        Cam* cam = GameManager::Instance->MC.get();
+        ASSERT_NE(cam, nullptr);
+        GameObject* map = cam->map.get();
+        ASSERT_NE(map, nullptr);
+        EXPECT_TRUE(map->activeInHierarchy());
+        const auto* picture = map->getComponent<SpriteRenderer>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->sortingOrder, -10);
+        EXPECT_EQ(picture->sprite, Sprite("scenery/background-map"));
+        for (const GameObject* copy : map->children()) {
+            EXPECT_EQ(copy->getComponent<SpriteRenderer>()->sortingOrder, -10);
+        }
+        int under = 0;
+        world().forEachActiveComponent([&](Component& c) {
+            const auto* d = dynamic_cast<const Drawable*>(&c);
+            if (d != nullptr && d->sortingOrder == -10 && d->gameObject().name() != map->name() &&
+                d->gameObject().parent() != map) {
+                ++under;
+                EXPECT_LT(picture->serial(), d->serial()) << d->gameObject().name();
+            }
+        });
+        EXPECT_GT(under, 0) << "the road draws at -10 too";
+        const float shift = map->transform().position().y - cam->transform().position().y;
+        EXPECT_LE(std::abs(shift), Cam::kMapShift);
+        shifts.insert(shift);
+        // Far along the road the camera still stands over the map's middle tile.
+        const Vec3 start = cam->transform().position();
+        cam->transform().setPosition(start + Vec3{3.0f, 250.0f, 0.0f});
+        engine.tick();
+        const Vec3 tile = map->transform().position();
+        EXPECT_LE(std::abs(tile.y - cam->transform().position().y), 20.0f);
+        EXPECT_LE(std::abs(tile.x - cam->transform().position().x), 8.0f);
+        EXPECT_NEAR(std::remainder(tile.y - (start.y + shift), 40.0f), 0.0f, 1e-2f)
+            << "a whole number of tiles from where the level put it";
+        cam->transform().setPosition(start);
+    }
+    EXPECT_GE(shifts.size(), 7u) << "another stretch each level";
 }
 
 TEST_F(GameManagerTest, WorkingObjectsAreNamedAndWired) {

@@ -26,6 +26,8 @@ TEST_F(AudioManagerTest, EffectsPlayByTheirExactNames) {
     startGame();
     EXPECT_EQ(audio.music(), "Music");
     EXPECT_FLOAT_EQ(audio.musicVolume(), AudioManager::kMusicVolume);
+    // "TrainHorn" is a clip but not an effect: the train plays it on its own source.
+    ASSERT_TRUE(audio.hasClip("TrainHorn"));
     for (const char* name : {"Button", "button", "BUTTON", "Music", "TrainHorn", ""}) {
         sound().playSFX(name, 0.5f);
     }

@@ -6,6 +6,7 @@
 #include "hud/CashAnimation.h"
 #include "menus/DeviceSupport.h"
 #include "menus/HomePanelControl.h"
+#include "menus/MyGameManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
@@ -13,6 +14,9 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "road/CrossingControl.h"
+
+#include <functional>
+#include <utility>
 
 namespace cs::test {
 namespace {
@@ -25,6 +29,53 @@ protected:
     /// Lets the offer's ring run out, then the closing button come up.
     void waitOutTheOffer() { runUntil(engine.time().time() + 5.0 + 0.6); }
 };
+
+// Ends the run from inside a frame, as the car's crash and finish do.
+class RunEnder : public Component {
+public:
+    std::function<void()> end;
+
+protected:
+    void fixedUpdate() override {
+        if (end) {
+            std::exchange(end, nullptr)();
+        }
+    }
+};
+
+// The panel's wait is 1.25 s after a crash and 1.6 s after the finish, to the frame.
+TEST_F(GameOverPanelTest, ClosingButtonComesExactlyAfterTheWait) {
+    struct Case {
+        bool finished;
+        double wait;
+    };
+    for (const Case c : {Case{false, 1.25}, Case{true, 1.6}}) {
+        SCOPED_TRACE(c.finished ? "finish" : "crash");
+        if (ads) {
+            engine.removeSystem(ads.get());
+        }
+        startWithAds(AdMode::Never);
+        double endedAt = -1.0;
+        auto* ender = world().createObject("Ender")->addComponent<RunEnder>();
+        ender->end = [&] {
+            car().GameOver = !c.finished;
+            car().LevelComplete = c.finished;
+            endedAt = engine.time().time();
+            hud().CarDieOrFinishActivity();
+        };
+        frames(3);
+        ASSERT_GE(endedAt, 0.0);
+        double shownAt = -1.0;
+        while (shownAt < 0.0 && engine.time().time() < endedAt + 3.0) {
+            engine.tick();
+            if (closingUp()) {
+                shownAt = engine.time().time();
+            }
+        }
+        EXPECT_NEAR(shownAt - endedAt, c.wait, 1e-6);
+        engine.shutdown();
+    }
+}
 
 TEST_F(GameOverPanelTest, OfferNeedsADropAVideoAndNoEarlierSecondChance) {
     struct Case {
@@ -342,6 +393,61 @@ TEST_F(GameOverPanelTest, ScriptedPressOnTheClosingButtonGoesOnToTheNextLevel) {
     EXPECT_FALSE(panel().gameObject().activeSelf());
     engine.shutdown();
     engine.removeSystem(&finger);
+}
+
+// Whatever the player opens over the level-end panel and leaves again (the garage, the exit
+// confirmation, the pause panel), its closing button still takes the next press where it is
+// drawn. The detours go through the handlers their buttons and keys call.
+TEST_F(GameOverPanelTest, ClosingButtonWorksAfterEveryDetour) {
+    struct Case {
+        const char* detour;
+        std::function<void(MyGameManager&)> there, back;
+        const char* screenThere;
+    };
+    const Case detours[] = {
+        {"none", [](MyGameManager&) {}, [](MyGameManager&) {}, ""},
+        {"garage and back", [this](MyGameManager&) { hud().OnGarageButtonpressed(); },
+         [](MyGameManager& m) { m.OnBackKey(); }, "CarPurchasePanelOpen"},
+        {"exit confirmation and stay", [](MyGameManager& m) { m.OnBackKey(); },
+         [](MyGameManager& m) { m.ExitNoButtonClick(); }, "ExitPanelOpen"},
+        {"pause and resume", [](MyGameManager& m) { m.PlayScreenPauseButtonClick(); },
+         [](MyGameManager& m) { m.PlayScreenResumeButtonClick(); }, "pausePanelOpen"}};
+    for (const bool finished : {true, false}) {
+        for (const Case& c : detours) {
+            SCOPED_TRACE(testing::Message() << (finished ? "finish, " : "crash, ") << c.detour);
+            InputSystem finger(engine);
+            finger.setButtonFinder([&](std::string_view name, Vec2& centre) {
+                return ButtonLocator::centre(world(), name, centre);
+            });
+            engine.addSystem(&finger);
+            engine.services().input = &finger;
+            EventSystem events(world());
+            events.listenTo(finger);
+            if (ads) {
+                engine.removeSystem(ads.get());
+            }
+            startWithAds(AdMode::Never);
+            HomePanelControl::Instance->DisableHomeScreen(); // gone with the first touch
+            endRun(finished, 0);
+            frames(20);
+            const int loads = engine.scenes().loadCount();
+            c.there(*MyGameManager::Inst);
+            runReal(1.0); // the pause has taken effect by now
+            EXPECT_EQ(MyGameManager::Inst->Currentscreen, c.screenThere);
+            c.back(*MyGameManager::Inst);
+            runReal(1.0);
+            ScriptedInput script;
+            std::string error;
+            const std::string at = std::to_string(engine.time().unscaledTime() + 0.1);
+            ASSERT_TRUE(script.parse(at + " press LevelCompleteButton\n", "s", error)) << error;
+            finger.setScript(&script);
+            runReal(0.5);
+            EXPECT_EQ(engine.scenes().loadCount(), loads + 1);
+            engine.shutdown();
+            engine.removeSystem(&finger);
+            engine.services().input = &input;
+        }
+    }
 }
 
 } // namespace

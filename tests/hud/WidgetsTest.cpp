@@ -23,9 +23,10 @@ TEST(ShortCash, PlainUpToTenThousandThenThousandsWithOneDecimal) {
         int cash;
         const char* shown;
     };
-    for (const Case c : {Case{0, "0"}, Case{999, "999"}, Case{1000, "1000"}, Case{10000, "10000"},
-                         Case{10001, "10.0K"}, Case{10050, "10.1K"}, Case{12345, "12.3K"},
-                         Case{999999, "1000.0K"}, Case{INT_MAX, "2147484.0K"}}) {
+    for (const Case c :
+         {Case{0, "0"}, Case{999, "999"}, Case{1000, "1000"}, Case{10000, "10000"},
+          Case{10001, "10.0K"}, Case{10050, "10.1K"}, Case{10250, "10.3K"}, Case{10350, "10.4K"},
+          Case{12345, "12.3K"}, Case{999999, "1000.0K"}, Case{INT_MAX, "2147484.0K"}}) {
         EXPECT_EQ(CashDisplay::shortCash(c.cash), c.shown) << c.cash;
     }
 }

@@ -1,6 +1,8 @@
 #include "MenusFixture.h"
 
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "menus/HomeCarDestroyer.h"
 #include "menus/HomeCarMoveManager.h"
@@ -86,6 +88,53 @@ TEST_F(MenusTest, ASingletonIsFoundOrMadeAsController) {
     frames(1);
     EXPECT_EQ(world().find("Copy"), nullptr) << "a later copy removes itself";
     EXPECT_EQ(Counter::Instance(world()), made);
+}
+
+// The pause between two home cars is a whole number of seconds, 10 to 13 on the long road and
+// 10 to 14 on the short one, both ends included.
+TEST(HomeCarWaits, WholeSecondsWithBothEndsIncluded) {
+    EngineConfig config;
+    config.deterministic = true;
+    config.frameStep = 1.0 / 60.0;
+    config.seed = 3;
+    Engine engine(config);
+    World& w = engine.world();
+    const TemplateId car =
+        engine.templates().add("Home Car", [](World& in) { return in.createObject("Car"); });
+    struct Road {
+        bool longRoad;
+        std::set<int> waits;
+        HomeCarMoveManager* cars = nullptr;
+        GameObject* last = nullptr;
+        double lastAt = 0.0;
+    };
+    Road roads[] = {{true, {10, 11, 12, 13}}, {false, {10, 11, 12, 13, 14}}};
+    for (Road& r : roads) {
+        GameObject* o = w.createObject("Home Cars");
+        r.cars = o->addComponent<HomeCarMoveManager>();
+        r.cars->isLongRoad = r.longRoad;
+        r.cars->CarList = {car};
+        r.cars->CarDestroyer = {w.createObject("Spawn 1", o), w.createObject("Spawn 2", o)};
+    }
+    std::map<bool, std::set<int>> seen;
+    for (int frame = 0; frame < 60 * 60 * 20; ++frame) {
+        engine.tick();
+        for (Road& r : roads) {
+            GameObject* now = r.cars->RunCar.get();
+            if (now != nullptr && now != r.last) {
+                if (r.last != nullptr) {
+                    seen[r.longRoad].insert(
+                        static_cast<int>(std::lround(engine.time().time() - r.lastAt)));
+                }
+                r.last = now;
+                r.lastAt = engine.time().time();
+            }
+        }
+    }
+    for (const Road& r : roads) {
+        EXPECT_EQ(seen[r.longRoad], r.waits) << (r.longRoad ? "long road" : "short road");
+    }
+    engine.shutdown();
 }
 
 } // namespace

@@ -12,17 +12,6 @@
 namespace cs::test {
 namespace {
 
-TEST(ShortCash, WholeUpToTenThousandThenThousandsWithOneDecimal) {
-    struct Case {
-        int cash;
-        const char* shown;
-    };
-    for (const Case c : {Case{0, "0"}, Case{999, "999"}, Case{10000, "10000"}, Case{10001, "10.0K"},
-                         Case{12345, "12.3K"}, Case{999999, "1000.0K"}}) {
-        EXPECT_EQ(MyGameManager::shortCash(c.cash), c.shown) << c.cash;
-    }
-}
-
 TEST(RoadColour, TheSavedChoiceNarrowsTheRange) {
     struct Case {
         int saved, low, high;
@@ -197,6 +186,49 @@ TEST_F(MyGameManagerTest, WhereAReloadCameFromDecidesTheHomeScreen) {
     }
 }
 
+// The quick menu and the settings strip are two menus: what one does never opens, shuts or
+// turns the other. Opening the rate panel shuts the quick menu only when it is open; the
+// quick menu's button then opens it from wherever it is.
+TEST_F(MyGameManagerTest, TheQuickMenuKeepsItsOwnStateBesideTheSettingsStrip) {
+    struct Case {
+        const char* what;
+        std::vector<std::function<void()>> before;
+    };
+    auto quick = [this] { menus().SettingsBtnClick(); };
+    auto strip = [this] { settings().OnSettingsButtonPressed(); };
+    const std::vector<Case> cases = {
+        {"quick menu open", {quick}},
+        {"strip unfolded, quick menu shut", {strip}},
+        {"quick menu open, strip unfolded", {quick, strip}},
+        {"quick menu open, strip unfolded and folded", {quick, strip, strip}},
+        {"strip unfolded, quick menu opened", {strip, quick}},
+    };
+    startGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reloadGame();
+        GameObject* menu = menus().SettingPanel.get();
+        GameObject* icon = menus().settingIcon.get();
+        const float turned = icon->transform().localRotation();
+        for (const auto& step : c.before) {
+            step();
+            runReal(1.1);
+        }
+        menus().RateUsBtnClick(); // shuts the quick menu if it is open
+        runReal(1.1);
+        EXPECT_NEAR(menu->transform().localPosition().y, -MyGameManager::kQuickMenuDrop, 1e-3f);
+        EXPECT_NEAR(icon->transform().localRotation(), turned, 1e-3f);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(menu->child(i)->transform().localScale().x, 0.0f) << i;
+        }
+        menus().RateletterBtnClick();
+        quick();
+        runReal(1.1);
+        EXPECT_NEAR(menu->transform().localPosition().y, 0.0f, 1e-3f);
+        EXPECT_NEAR(icon->transform().localRotation(), turned + 180.0f, 1e-3f);
+    }
+}
+
 TEST_F(MyGameManagerTest, QuickMenuUnfoldsItsThreeItemsAndFoldsThemAway) {
     startGame();
     GameObject* menu = menus().SettingPanel.get();
@@ -240,12 +272,22 @@ TEST_F(MyGameManagerTest, QuickMenuSoundItemTogglesTheStoredSwitch) {
     EXPECT_EQ(menus().SoundButton->sprite, menus().SoundOff);
 }
 
+// The home and play screens show the cash in the garage's short format: 10250 and 10350
+// round their half up there too.
 TEST_F(MyGameManagerTest, CashShowsOnTheHomeScreenAndThePlayScreen) {
-    store.setInt(ProgressKeys::Cash, 12345);
+    struct Case {
+        int cash;
+        const char* shown;
+    };
     startGame();
-    frames(1);
-    EXPECT_EQ(menus().CashTextHomePanel->text, "12.3K");
-    EXPECT_EQ(hud().CoinTextInPlaying->text, "12.3K");
+    for (const Case c :
+         {Case{10000, "10000"}, Case{10250, "10.3K"}, Case{10350, "10.4K"}, Case{12345, "12.3K"}}) {
+        SCOPED_TRACE(c.cash);
+        store.setInt(ProgressKeys::Cash, c.cash);
+        frames(1);
+        EXPECT_EQ(menus().CashTextHomePanel->text, c.shown);
+        EXPECT_EQ(hud().CoinTextInPlaying->text, c.shown);
+    }
 }
 
 TEST_F(MyGameManagerTest, GarageBadgeWantsCashAndALockedNormalCar) {

@@ -61,14 +61,18 @@ TEST_F(RoadsideTrees, AStatePieceOfFourTreesKeepsTwo) {
     EXPECT_EQ(seen, possible);
 }
 
-TEST_F(RoadsideTrees, EveryTreeIsMarkedAndOnlyAStatePieceLosesAny) {
+// A "STATE" piece needs four trees to lose two: with fewer, the second draw (index 1 or 2
+// of what is left) could fall past the list, so it keeps them all.
+TEST_F(RoadsideTrees, EveryTreeIsMarkedAndOnlyAStatePieceOfFourOrMoreLosesAny) {
     struct Case {
         const char* type;
+        int trees;
         size_t left;
     };
-    for (const Case c : {Case{"STATE", 3}, Case{"CITY", 5}, Case{"", 5}}) {
-        SCOPED_TRACE(c.type);
-        TreeManagerStateRoad* trees = piece(c.type, 5);
+    for (const Case c : {Case{"STATE", 5, 3}, Case{"STATE", 4, 2}, Case{"STATE", 3, 3},
+                         Case{"STATE", 2, 2}, Case{"CITY", 5, 5}, Case{"", 5, 5}}) {
+        SCOPED_TRACE(testing::Message() << c.type << " with " << c.trees);
+        TreeManagerStateRoad* trees = piece(c.type, c.trees);
         frames(2);
         EXPECT_EQ(standing(trees->gameObject()).size(), c.left);
         for (const ObjectRef& t : trees->RandomTree) {

@@ -173,8 +173,13 @@ void AudioSystem::collectClips(bool wait) {
     std::vector<Waiting> plays;
     plays.swap(waitingPlays_);
     for (const Waiting& w : plays) {
-        if (hasClip(w.name)) {
+        if (!hasClip(w.name)) {
+            continue;
+        }
+        if (w.source == 0) {
             startClip(w.name, w.volume);
+        } else if (const auto it = sources_.find(w.source); it != sources_.end()) {
+            startSourceClip(w.source, w.name, it->second.volume);
         }
     }
     if (musicWaiting_) {
@@ -234,6 +239,54 @@ bool AudioSystem::play(const std::string& name, float volume) {
         startClip(name, volume);
     }
     return true;
+}
+
+AudioSystem::SourceId AudioSystem::openSource(const std::string& name) {
+    const SourceId id = nextSource_++;
+    sources_[id] = Source{name, 1.0f};
+    return id;
+}
+
+void AudioSystem::closeSource(SourceId source) {
+    if (sources_.erase(source) != 0) {
+        stopSource(source);
+    }
+}
+
+bool AudioSystem::playOn(SourceId source, const std::string& clip) {
+    const auto it = sources_.find(source);
+    if (it == sources_.end() || !hasClip(clip)) {
+        return false;
+    }
+    const float volume = it->second.volume;
+    if (trace_ != nullptr && trace_->enabled()) {
+        trace_->emit(
+            "sound",
+            TraceEvent().str("name", clip).num("volume", volume).str("source", it->second.name));
+    }
+    if (waiting(clip)) {
+        waitingPlays_.push_back({clip, volume, source});
+    } else {
+        startSourceClip(source, clip, volume);
+    }
+    return true;
+}
+
+void AudioSystem::setSourceVolume(SourceId source, float volume) {
+    const auto it = sources_.find(source);
+    if (it == sources_.end()) {
+        return;
+    }
+    volume = clampVolume(volume);
+    if (it->second.volume != volume) {
+        it->second.volume = volume;
+        changeSourceVolume(source, volume);
+    }
+}
+
+float AudioSystem::sourceVolume(SourceId source) const {
+    const auto it = sources_.find(source);
+    return it != sources_.end() ? it->second.volume : 0.0f;
 }
 
 bool AudioSystem::playMusic(const std::string& name, float volume) {

@@ -76,6 +76,20 @@ public:
     /// Plays a clip once at `volume`, over whatever is already playing.
     bool play(const std::string& name, float volume);
 
+    /// A sound source of its own (a train's): it plays one clip at a time at the source's
+    /// volume, which may change while the clip plays. `name` is what the trace calls it.
+    using SourceId = int;
+    SourceId openSource(const std::string& name);
+    /// Stops what the source plays and forgets it.
+    void closeSource(SourceId source);
+    /// Plays a clip once on the source at its volume, cutting what it played before; traced
+    /// as "sound" with the source's name. False for an unknown clip or source.
+    bool playOn(SourceId source, const std::string& clip);
+    /// Sets the source's volume, at once also for the clip it is playing (not traced: it
+    /// may change every step).
+    void setSourceVolume(SourceId source, float volume);
+    float sourceVolume(SourceId source) const;
+
     /// Loops a clip as the music at `volume`, replacing the music playing.
     bool playMusic(const std::string& name, float volume);
     /// The music keeps playing at this volume, also at 0.
@@ -112,6 +126,12 @@ protected:
         return false;
     }
     virtual void startClip(const std::string& name, float volume) = 0;
+    /// A clip on a source; by default a plain one-shot, whose volume then stays.
+    virtual void startSourceClip(SourceId /*source*/, const std::string& name, float volume) {
+        startClip(name, volume);
+    }
+    virtual void changeSourceVolume(SourceId /*source*/, float /*volume*/) {}
+    virtual void stopSource(SourceId /*source*/) {}
     virtual void startMusic(const std::string& name, float volume) = 0;
     virtual void changeMusicVolume(float volume) = 0;
     virtual void haltMusic() = 0;
@@ -124,6 +144,11 @@ private:
     struct Waiting {
         std::string name;
         float volume;
+        SourceId source = 0; ///< 0: a plain one-shot
+    };
+    struct Source {
+        std::string name;
+        float volume = 1.0f;
     };
     bool waiting(const std::string& name) const { return unmade_.count(name) != 0; }
     void startMaking();
@@ -133,7 +158,9 @@ private:
     std::unique_ptr<Later> later_;
     std::unordered_set<std::string> unmade_; ///< registered, samples still being made
     std::vector<Waiting> waitingPlays_;      ///< one-shots asked for before their samples
-    bool musicWaiting_ = false;              ///< the music starts when its samples come
+    std::unordered_map<SourceId, Source> sources_;
+    SourceId nextSource_ = 1;
+    bool musicWaiting_ = false; ///< the music starts when its samples come
     std::string music_;
     float musicVolume_ = 0.0f;
     bool engineRunning_ = false;

@@ -72,6 +72,7 @@ void SdlAudio::close() {
         mix_.FreeChunk(clip->chunk);
     }
     clips_.clear();
+    sourcePlays_.clear();
     open_ = false;
     if (leaveDevice_) {
         return; // it mixes silence, reaching nothing of ours, until the process ends
@@ -153,27 +154,72 @@ Mix_Chunk* SdlAudio::chunkOf(const std::string& name) const {
     return it == clips_.end() ? nullptr : it->second->chunk;
 }
 
+int SdlAudio::freeChannel() {
+    for (int c = 1; c < kChannels; ++c) {
+        if (mix_.Playing(c) == 0) {
+            return c;
+        }
+    }
+    const int ch = mix_.GroupOldest(kEffectGroup);
+    if (ch >= 0) {
+        mix_.HaltChannel(ch);
+    }
+    return ch;
+}
+
 void SdlAudio::startClip(const std::string& name, float volume) {
     Mix_Chunk* chunk = chunkOf(name);
     if (chunk == nullptr) {
         return;
     }
     // The volume goes on before the clip starts, so no sample plays at an old one.
-    int ch = -1;
-    for (int c = 1; c < kChannels && ch < 0; ++c) {
-        if (mix_.Playing(c) == 0) {
-            ch = c;
-        }
-    }
+    const int ch = freeChannel();
     if (ch < 0) {
-        ch = mix_.GroupOldest(kEffectGroup);
-        if (ch < 0) {
-            return;
-        }
-        mix_.HaltChannel(ch);
+        return;
     }
     mix_.Volume(ch, mixerVolume(volume));
     mix_.PlayChannel(ch, chunk, 0);
+}
+
+int SdlAudio::channelOf(SourceId source) const {
+    const auto it = sourcePlays_.find(source);
+    if (!open_ || it == sourcePlays_.end() || it->second.channel < 0) {
+        return -1;
+    }
+    const int ch = it->second.channel;
+    // The channel may have finished the clip and be playing another's since.
+    return mix_.Playing(ch) != 0 && mix_.GetChunk(ch) == it->second.chunk ? ch : -1;
+}
+
+void SdlAudio::startSourceClip(SourceId source, const std::string& name, float volume) {
+    Mix_Chunk* chunk = chunkOf(name);
+    if (chunk == nullptr) {
+        return;
+    }
+    if (const int old = channelOf(source); old >= 0) {
+        mix_.HaltChannel(old);
+    }
+    const int ch = freeChannel();
+    if (ch < 0) {
+        sourcePlays_.erase(source);
+        return;
+    }
+    mix_.Volume(ch, mixerVolume(volume));
+    mix_.PlayChannel(ch, chunk, 0);
+    sourcePlays_[source] = Playing{ch, chunk};
+}
+
+void SdlAudio::changeSourceVolume(SourceId source, float volume) {
+    if (const int ch = channelOf(source); ch >= 0) {
+        mix_.Volume(ch, mixerVolume(volume));
+    }
+}
+
+void SdlAudio::stopSource(SourceId source) {
+    if (const int ch = channelOf(source); ch >= 0) {
+        mix_.HaltChannel(ch);
+    }
+    sourcePlays_.erase(source);
 }
 
 void SdlAudio::startMusic(const std::string& name, float volume) {

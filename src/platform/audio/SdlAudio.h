@@ -50,6 +50,9 @@ protected:
     ClipPreparer clipPreparer() const override;
     bool loadPreparedClip(const std::string& name, std::vector<uint8_t> data) override;
     void startClip(const std::string& name, float volume) override;
+    void startSourceClip(SourceId source, const std::string& name, float volume) override;
+    void changeSourceVolume(SourceId source, float volume) override;
+    void stopSource(SourceId source) override;
     void startMusic(const std::string& name, float volume) override;
     void changeMusicVolume(float volume) override;
     void haltMusic() override;
@@ -66,10 +69,19 @@ private:
     static void masterHook(void* self, Uint8* stream, int len);
     void renderEngine(int16_t* out, int frames);
     Mix_Chunk* chunkOf(const std::string& name) const;
+    /// A free effect channel, or the oldest one halted for the new clip; -1 if none.
+    int freeChannel();
+    /// The channel still playing what the source started last, or -1.
+    int channelOf(SourceId source) const;
     static int mixerVolume(float v);
 
     const MixerLibrary& mix_;
     std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;
+    struct Playing {
+        int channel = -1;
+        Mix_Chunk* chunk = nullptr;
+    };
+    std::unordered_map<SourceId, Playing> sourcePlays_;
     bool open_ = false;
     bool leaveDevice_ = false;
     int frequency_ = 0;

@@ -64,6 +64,7 @@ void Engine::tick(double realDt) {
     time_.deltaTime_ = dt * time_.timeScale_;
     time_.time_ += time_.deltaTime_;
     timers_.setNow(time_.time_);
+    tweens_.beginFrame();
     world_.setClock(time_.time_);
 
     scenes_.apply(*this);

@@ -265,7 +265,10 @@ TweenHandle TweenManager::commit(std::unique_ptr<TweenState> s) {
             return h;
         }
     }
-    (updating_ ? added_ : order_).push_back(id.index);
+    // One made in this frame before its update (or by it) takes its first step next frame:
+    // the frame's time had passed before it existed, and a delay or fade would end a frame
+    // early.
+    (updating_ || frameBegun_ ? added_ : order_).push_back(id.index);
     return h;
 }
 
@@ -290,6 +293,7 @@ TweenState* TweenManager::resolve(TweenHandle h) const {
 
 void TweenManager::update(double dt, double unscaledDt) {
     updating_ = true;
+    frameBegun_ = false;
     size_t keep = 0;
     for (size_t i = 0; i < order_.size(); ++i) {
         const uint32_t index = order_[i];

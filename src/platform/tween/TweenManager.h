@@ -100,6 +100,9 @@ public:
     bool isTweening(std::string_view id) const;
     void killAll();
 
+    /// A frame has begun: tweens made from now until this frame's update have lived none of
+    /// the frame's time, so that update leaves them as they start.
+    void beginFrame() { frameBegun_ = true; }
     /// Advances every tween: scaled tweens by dt, unscaled ones by unscaledDt.
     void update(double dt, double unscaledDt);
     size_t size() const { return tweens_.liveCount(); }
@@ -117,6 +120,7 @@ private:
     std::vector<uint32_t> added_;
     std::vector<uint32_t> freed_;
     bool updating_ = false;
+    bool frameBegun_ = false;
 };
 
 } // namespace cs

@@ -102,18 +102,23 @@ void TweenState::finishTimeline() {
     }
 }
 
+namespace {
+// Elapsed times are sums of frame times: an end due "now" must not slip a frame on rounding.
+constexpr double kTimeSlack = 1e-9;
+} // namespace
+
 bool TweenState::evaluate(double time) {
     elapsed = time;
-    const double local = time - delay;
-    if (local < 0.0) {
+    double local = time - delay;
+    if (local < -kTimeSlack) {
         return false;
     }
+    local = std::max(local, 0.0);
     if (!isSequence) {
-        applyAt(local);
-        if (loops < 0) {
-            return false;
-        }
-        return local >= totalLength() - delay;
+        const double end = totalLength() - delay;
+        const bool done = loops >= 0 && local + kTimeSlack >= end;
+        applyAt(done ? std::max(local, end) : local);
+        return done;
     }
 
     // Sequence: find the repetition and the position on the timeline.
@@ -125,6 +130,9 @@ bool TweenState::evaluate(double time) {
     }
     const double len = cycleLength();
     const int reps = loops < 0 ? std::numeric_limits<int>::max() : std::max(1, loops);
+    if (loops >= 0 && local + kTimeSlack >= len * reps) {
+        local = std::max(local, len * reps);
+    }
     int cycle = 0;
     double s = len;
     if (len > 0.0) {

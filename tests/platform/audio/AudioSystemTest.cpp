@@ -213,6 +213,55 @@ TEST_F(AudioTest, EngineSoundFollowsItsComponent) {
     engine.services().audio = nullptr;
 }
 
+// A source plays at its own volume and is traced by name; unknown sources and clips play
+// nothing; a closed source is gone.
+TEST_F(AudioTest, ASourcePlaysAtItsOwnVolumeUnderItsName) {
+    const AudioSystem::SourceId train = audio.openSource("ASTrain");
+    audio.setSourceVolume(train, 0.75f);
+    EXPECT_TRUE(audio.playOn(train, "Button"));
+    EXPECT_FALSE(audio.playOn(train, "Nope"));
+    EXPECT_FALSE(audio.playOn(train + 1, "Button"));
+    audio.setSourceVolume(train, 2.0f);
+    EXPECT_FLOAT_EQ(audio.sourceVolume(train), 1.0f) << "clamped as every volume";
+    audio.closeSource(train);
+    EXPECT_FALSE(audio.playOn(train, "Button"));
+    ASSERT_EQ(audio.played.size(), 1u);
+    EXPECT_FLOAT_EQ(audio.played[0].volume, 0.75f);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         R"("ev":"sound","name":"Button","volume":0.75,"source":"ASTrain"})"}));
+}
+
+// On the mixer a source's volume reaches the clip it is playing, and only that clip: once
+// the channel plays something else, the source leaves it alone.
+TEST(SdlAudioTest, ASourcesVolumeFollowsItsPlayingClip) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    const MixerLibrary& mix = MixerLibrary::shared();
+    SdlAudio audio(mix);
+    std::string error;
+    if (!audio.open(error)) {
+        GTEST_SKIP() << error;
+    }
+    ASSERT_TRUE(audio.addClip("Horn", tone(44100 * 3), 44100));
+    const AudioSystem::SourceId train = audio.openSource("ASTrain");
+    audio.setSourceVolume(train, 0.0f);
+    ASSERT_TRUE(audio.playOn(train, "Horn"));
+    int channel = -1;
+    for (int ch = 1; ch < SdlAudio::kChannels; ++ch) {
+        if (mix.Playing(ch) != 0) {
+            channel = ch;
+        }
+    }
+    ASSERT_GT(channel, 0);
+    EXPECT_EQ(mix.Volume(channel, -1), 0);
+    audio.setSourceVolume(train, 0.75f);
+    EXPECT_EQ(mix.Volume(channel, -1), 96); // 0.75 of 128
+    audio.setSourceVolume(train, 0.5f);
+    EXPECT_EQ(mix.Volume(channel, -1), 64);
+    audio.closeSource(train);
+    EXPECT_EQ(mix.Playing(channel), 0) << "closing stops it";
+    audio.close();
+}
+
 // The real mixer on SDL's dummy device: clips register, one-shots overlap up to the channel
 // count (the oldest is cut, never a failure), music keeps its reserved channel.
 TEST(SdlAudioTest, OneShotsOverlapAndMusicKeepsItsChannel) {

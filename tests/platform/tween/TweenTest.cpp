@@ -1,5 +1,6 @@
 #include "../core/EngineFixture.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/TweenTable.h"
 
@@ -259,6 +260,60 @@ TEST_F(TweenEngineTest, ParameterTableMovesWithExponentialOutByDefault) {
                            .set("easetype", std::string("linear")));
     runUntil(1.1 + 1.0);
     EXPECT_NEAR(o->transform().position().x, 5.5f, 0.2f);
+}
+
+// Makes a delayed call (a tween of no length with a delay) and a fade from one frame hook, on
+// the frame it is told to.
+class TweenMaker : public Component {
+public:
+    enum class Hook { Fixed, Update, Late };
+    Hook hook = Hook::Update;
+    uint64_t onFrame = 0;
+    double madeAt = -1.0, calledAt = -1.0, fadedAt = -1.0;
+    float faded = 0.0f;
+
+protected:
+    void fixedUpdate() override { maybeMake(Hook::Fixed); }
+    void update() override { maybeMake(Hook::Update); }
+    void lateUpdate() override { maybeMake(Hook::Late); }
+
+private:
+    void maybeMake(Hook h) {
+        Engine& e = engine();
+        if (h != hook || e.time().frameCount() < onFrame || madeAt >= 0.0) {
+            return;
+        }
+        madeAt = e.time().time();
+        e.tweens().number(0, 0, 0.0, [](float) {}).delay(0.35).onComplete([this] {
+            calledAt = engine().time().time();
+        });
+        e.tweens()
+            .value([this] { return faded; }, [this](float v) { faded = v; }, 1.0f, 0.25)
+            .ease(Ease::Linear)
+            .onComplete([this] { fadedAt = engine().time().time(); });
+    }
+};
+
+// A tween's time starts when it is made, whichever hook of the frame makes it: a 0.35 s
+// delay ends 0.35 s later, not a frame sooner, and a 0.25 s fade is not ahead by a frame.
+TEST_F(TweenEngineTest, DelaysAndFadesCountFromTheMomentTheyAreMade) {
+    const TweenMaker::Hook hooks[] = {TweenMaker::Hook::Fixed, TweenMaker::Hook::Update,
+                                      TweenMaker::Hook::Late};
+    for (const TweenMaker::Hook hook : hooks) {
+        SCOPED_TRACE(static_cast<int>(hook));
+        auto* maker = world().createObject("Maker")->addComponent<TweenMaker>();
+        maker->hook = hook;
+        maker->onFrame = engine.time().frameCount() + 3;
+        frames(3);
+        ASSERT_GE(maker->madeAt, 0.0);
+        frames(1);
+        EXPECT_NEAR(maker->faded, 1.0f / 15.0f, 1e-4f) << "one frame into the fade";
+        runUntil(maker->madeAt + 0.5);
+        EXPECT_NEAR(maker->calledAt - maker->madeAt, 0.35, 1e-9);
+        EXPECT_NEAR(maker->fadedAt - maker->madeAt, 0.25, 1e-9);
+        world().destroy(&maker->gameObject());
+        frames(1);
+    }
 }
 
 } // namespace
