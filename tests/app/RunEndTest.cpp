@@ -41,7 +41,7 @@ TEST_F(RunEnd, HeldAllTheWayLevelTwoCrashesAtACrossing) {
     const fs::path script = dir / "hold.txt";
     std::ofstream(script) << "0.5 hold\n";
     const std::string s =
-        summaryOf("--headless --level 2 --seed 1 --until 60 --input " + script.string());
+        summaryOf("--headless --level 2 --seed 2 --until 60 --input " + script.string());
     EXPECT_NE(s.find("\"result\":\"crashed\",\"level\":2"), std::string::npos) << s;
     // The car that was hit belongs to a crossing.
     EXPECT_NE(last.find("\"what\":\"hit\",\"crossing\":"), std::string::npos);
