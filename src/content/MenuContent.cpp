@@ -346,6 +346,17 @@ void buildOverlays(Engine& engine, GameObject* canvas, MyGameManager& menus, Hom
                    GameManager& manager) {
     World& w = engine.world();
     MyGameManager* m = &menus;
+    // The pause button lies under the dimmer of every overlay on this canvas.
+    RectTransform* pauseRect = rect(w, canvas, "PauseButton", {{0, 0}, {130, 130}, {40, 200}});
+    image(pauseRect, "ui/button-round");
+    image(centred(w, &pauseRect->gameObject(), "Icon", {70, 70}, {}), "icons/pause")
+        ->raycastTarget = false;
+    button(pauseRect, [m] { m->PlayScreenPauseButtonClick(); });
+    pauseRect->gameObject().setActive(false);
+    home.PauseButton = &pauseRect->gameObject();
+    // The play screen's only control.
+    menus.pController = &pauseRect->gameObject();
+
     RectTransform* dim = fullScreen(w, canvas, "TransfrentBg");
     fill(dim, Color{0.02f, 0.03f, 0.07f, 0.6f});
     dim->gameObject().setActive(false);
@@ -380,14 +391,6 @@ void buildOverlays(Engine& engine, GameObject* canvas, MyGameManager& menus, Hom
                 [m] { m->PlayScreenRetryButtonClick(); });
     menus.PausePanel = pause;
 
-    RectTransform* pauseRect = rect(w, canvas, "PauseButton", {{0, 0}, {130, 130}, {40, 200}});
-    image(pauseRect, "ui/button-round");
-    image(centred(w, &pauseRect->gameObject(), "Icon", {70, 70}, {}), "icons/pause")
-        ->raycastTarget = false;
-    button(pauseRect, [m] { m->PlayScreenPauseButtonClick(); });
-    pauseRect->gameObject().setActive(false);
-    home.PauseButton = &pauseRect->gameObject();
-
     // The gift: a dark backdrop and the card that pops in.
     RectTransform* gift = fullScreen(w, canvas, "VIPGiftPanel");
     fill(gift, Color{0.02f, 0.03f, 0.07f, 0.7f});
@@ -413,28 +416,36 @@ void buildOverlays(Engine& engine, GameObject* canvas, MyGameManager& menus, Hom
     manager.VIPGiftPanel = gp;
 }
 
-// The level-end panel's rate prompt gets its two buttons.
+// The level-end panel's rate prompt gets its two buttons. It sits between the double-money
+// button and "TAP TO CONTINUE", clear of both, so that each of the three presses itself.
 void buildRatePrompt(World& w, GameCanvasControl& hud) {
     GameOverPanelControl* panel = hud.GOPC.get();
     GameObject* rp = panel != nullptr ? panel->RateUSPanel.get() : nullptr;
     if (rp == nullptr) {
         return;
     }
+    constexpr float kHeight = 400.0f;
     if (auto* rt = rp->getComponent<RectTransform>()) {
-        rt->sizeDelta.y += 170.0f;
-        rt->anchoredPosition.y -= 85.0f;
+        rt->sizeDelta.y = kHeight;
+        rt->anchoredPosition.y = -352.0f;
     }
     for (int i = 0; i < rp->childCount(); ++i) {
-        if (auto* rt = rp->child(i)->getComponent<RectTransform>();
-            rt && rp->child(i)->name() == "Star") {
-            rt->anchoredPosition.y += 170.0f;
+        auto* rt = rp->child(i)->getComponent<RectTransform>();
+        if (rt == nullptr) {
+            continue;
+        }
+        if (rp->child(i)->name() == "Star") {
+            rt->anchoredPosition.y = 146.0f;
+        } else if (rp->child(i)->name() == "Title") {
+            rt->anchoredPosition.y = -14.0f;
+            rt->sizeDelta.y = 80.0f;
         }
     }
     auto* rating = rp->addComponent<AndriodRatingManager>();
     auto small = [&](const char* name, const char* sprite, const char* label, float x) {
-        RectTransform* rt = rect(w, rp, name, {{0.5f, 0}, {330, 130}, {x, 40}});
+        RectTransform* rt = rect(w, rp, name, {{0.5f, 0}, {330, 110}, {x, 22}});
         sliced(rt, sprite);
-        text(centred(w, &rt->gameObject(), "Label", {330, 130}, {0, 6}), label, 50, Color::white());
+        text(centred(w, &rt->gameObject(), "Label", {330, 110}, {0, 6}), label, 50, Color::white());
         return rt->gameObject().addComponent<Button>();
     };
     rating->Later = small("Later", "ui/button-secondary", "LATER", -180);

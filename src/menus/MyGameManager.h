@@ -83,6 +83,17 @@ public:
     /// Sets the time scale after the pause delay (cancelled by a resume).
     void PauseGameTimeScale(float i);
 
+    /// The play-screen controls go at a crash and the finish and come back with a second
+    /// chance.
+    void hidePController();
+    void showPController();
+    /// Something is up over the play screen (a dimmed overlay, the level-end rating
+    /// prompt, a consent window, the garage, the gift, a full-screen ad): no press reaches
+    /// the touch gate.
+    bool overlayOpen() const;
+    /// An overlay that holds a level in play while it is up, as the pause panel does.
+    bool holdingOverlay() const;
+
     /// Cash as the screens show it: up to 10000 whole, above that thousands with one
     /// decimal and "K".
     static std::string shortCash(int cash);
@@ -105,6 +116,10 @@ private:
     void reload(const char* from);
     void pressed(const char* name);
     void quickMenu();
+    void holdForOverlays();
+
+    /// An overlay holds the level (or is about to, after the pause delay).
+    bool overlayHold_ = false;
 };
 
 } // namespace cs
