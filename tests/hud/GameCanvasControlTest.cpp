@@ -3,11 +3,18 @@
 #include "driving/ManController.h"
 #include "game/ProgressKeys.h"
 #include "hud/ProgresBarControl.h"
+#include "menus/HomePanelControl.h"
 #include "platform/geometry/UiRect.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonLocator.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "rewards/GDPRConsentManager.h"
 #include "road/StartLineControl.h"
+
+#include <functional>
 
 #include <algorithm>
 #include <cmath>
@@ -225,6 +232,107 @@ TEST_F(GameCanvasTest, TouchesReachTheCarOnlyThroughAnOpenGate) {
 
     h.permitTouching = false;
     EXPECT_FALSE(press(true));
+}
+
+// What comes up over the play screen takes the finger: a press on it, button or not, never
+// reaches the car, and a press beside the open panel's buttons leaves the panel as it is.
+TEST_F(GameCanvasTest, OverlaysKeepPressesFromThePlayScreen) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"exit confirmation", [] { MyGameManager::Inst->OnBackKey(); }},
+        {"rate panel", [] { MyGameManager::Inst->RateUsBtnClick(); }},
+        {"pause panel", [] { MyGameManager::Inst->PlayScreenPauseButtonClick(); }},
+        {"consent window", [] { GDPRConsentManager::instance->OpenConsentWindow(); }},
+        {"garage", [this] { hud().OnGarageButtonpressed(); }},
+        {"gift", [] { GameManager::Instance->ActivateVIPGiftPanel(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startGame();
+        c.open();
+        frames(40);
+        const std::string screen = MyGameManager::Inst->Currentscreen;
+        // A press on the backdrop, below the panel and its buttons.
+        EventSystem events(world());
+        input.setDown(true);
+        events.pointerDownCanvas({540, 150});
+        frames(30);
+        EXPECT_FALSE(car().TouchDetected);
+        EXPECT_FALSE(car().cityPanelShown) << "the drive has not begun";
+        input.setDown(false);
+        events.pointerUpCanvas({540, 150});
+        frames(2);
+        EXPECT_EQ(MyGameManager::Inst->Currentscreen, screen) << "the panel stays";
+        engine.time().setTimeScale(1.0);
+        engine.shutdown();
+    }
+}
+
+// While the exit confirmation, the rate panel or a consent window is up over a level being
+// driven, the level stands as the pause panel holds it; it goes on when the panel closes.
+TEST_F(GameCanvasTest, AnOverlayOverALevelInPlayHoldsItUntilItCloses) {
+    struct Case {
+        const char* what;
+        std::function<void()> open, close;
+    };
+    const Case cases[] = {
+        {"exit confirmation", [] { MyGameManager::Inst->OnBackKey(); },
+         [] { MyGameManager::Inst->ExitNoButtonClick(); }},
+        {"rate panel", [] { MyGameManager::Inst->RateUsBtnClick(); },
+         [] { MyGameManager::Inst->RateletterBtnClick(); }},
+        {"consent window", [] { GDPRConsentManager::instance->OpenConsentWindow(); },
+         [] { GDPRConsentManager::instance->OnGiveConsentButtonPressed(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startGame();
+        input.setDown(true);
+        frames(20);
+        input.setDown(false);
+        frames(2);
+        ASSERT_TRUE(car().cityPanelShown) << "driving";
+        c.open();
+        frames(10);
+        EXPECT_DOUBLE_EQ(engine.time().timeScale(), 1.0) << "the panel opens first";
+        frames(40);
+        EXPECT_DOUBLE_EQ(engine.time().timeScale(), 0.0);
+        const Vec3 at = car().transform().position();
+        frames(120);
+        EXPECT_EQ(car().transform().position().y, at.y) << "the car stands";
+        c.close();
+        frames(1);
+        EXPECT_DOUBLE_EQ(engine.time().timeScale(), 1.0);
+        engine.time().setTimeScale(1.0);
+        engine.shutdown();
+    }
+}
+
+// The pause button lies under the dimmer of an open overlay: a press there is the
+// dimmer's.
+TEST_F(GameCanvasTest, ThePauseButtonIsUnderTheDimmerOfAnOpenOverlay) {
+    startGame();
+    HomePanelControl::Instance->DiableHomePanel();
+    frames(40);
+    Vec2 centre;
+    ASSERT_TRUE(ButtonLocator::centre(world(), "PauseButton", centre));
+    EventSystem events(world());
+    auto pressedAt = [&]() -> std::string {
+        Graphic* hit = events.raycast(centre);
+        for (GameObject* o = hit != nullptr ? &hit->gameObject() : nullptr; o != nullptr;
+             o = o->parent()) {
+            if (o->getComponent<Button>() != nullptr) {
+                return o->name();
+            }
+        }
+        return "";
+    };
+    EXPECT_EQ(pressedAt(), "PauseButton");
+    MyGameManager::Inst->OnBackKey();
+    frames(40);
+    EXPECT_EQ(pressedAt(), "");
 }
 
 TEST_F(GameCanvasTest, CityPanelGoesAndTheBarStartsOnTheFirstDrive) {
