@@ -5,6 +5,7 @@
 #include "hud/ProgresBarControl.h"
 #include "menus/HomePanelControl.h"
 #include "platform/geometry/UiRect.h"
+#include "platform/render/Drawable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonLocator.h"
 #include "platform/ui/Canvas.h"
@@ -333,6 +334,60 @@ TEST_F(GameCanvasTest, ThePauseButtonIsUnderTheDimmerOfAnOpenOverlay) {
     MyGameManager::Inst->OnBackKey();
     frames(40);
     EXPECT_EQ(pressedAt(), "");
+}
+
+// The interface is always above the world: every picture, trail, burst and label of the
+// road, its traffic and its effects draws under the lowest interface canvas drawn with the
+// world (the play screen). The interface's own effects (the level-end and garage bursts
+// and amounts) and the home picture's cars belong to their screens.
+TEST_F(GameCanvasTest, NothingOfTheRoadTrafficOrEffectsDrawsOverTheInterface) {
+    store.setInt(ProgressKeys::CurrentLevel, 5); // a city's landmark: fireworks
+    startGame();
+    int lowest = 1 << 30;
+    world().forEachActiveComponent([&](Component& c) {
+        if (auto* canvas = dynamic_cast<Canvas*>(&c);
+            canvas != nullptr && canvas->renderMode == Canvas::RenderMode::WithWorld) {
+            lowest = std::min(lowest, canvas->sortingOrder);
+        }
+    });
+    ASSERT_EQ(lowest, hud().gameObject().getComponent<Canvas>()->sortingOrder);
+    auto interfaceOwn = [](const std::string& name) {
+        return name == "Money Burst" || name == "Money Text" || name.rfind("Home Car", 0) == 0;
+    };
+    auto check = [&](GameObject& root, const std::string& what) {
+        std::vector<GameObject*> open{&root};
+        while (!open.empty()) {
+            GameObject* o = open.back();
+            open.pop_back();
+            for (const auto& c : o->components()) {
+                if (auto* d = dynamic_cast<const Drawable*>(c.get())) {
+                    EXPECT_LT(d->sortingOrder, lowest) << what << ": " << o->name();
+                }
+            }
+            for (GameObject* child : o->children()) {
+                if (child->name() != "Home Cars") {
+                    open.push_back(child);
+                }
+            }
+        }
+    };
+    // What the level laid, and a copy of every template.
+    for (GameObject* o : world().roots()) {
+        check(*o, "scene");
+    }
+    TemplateRegistry& templates = engine.templates();
+    for (uint32_t id = 1; id <= templates.size(); ++id) {
+        const std::string& name = templates.name(TemplateId{id});
+        if (interfaceOwn(name)) {
+            continue;
+        }
+        GameObject* copy = templates.spawn(TemplateId{id});
+        if (copy != nullptr) {
+            check(*copy, name);
+            world().destroy(copy);
+        }
+        frames(1);
+    }
 }
 
 TEST_F(GameCanvasTest, CityPanelGoesAndTheBarStartsOnTheFirstDrive) {
