@@ -16,6 +16,7 @@
 #include "menus/RotateAndMoveCar.h"
 #include "menus/SettingsPanelControl.h"
 #include "menus/UICameraControl.h"
+#include "menus/URLButton.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -59,6 +60,10 @@ const Color kSky{0.56f, 0.8f, 0.96f, 1.0f};
 const Color kGrass{0.55f, 0.78f, 0.42f, 1.0f};
 const Color kAsphalt{0.27f, 0.29f, 0.33f, 1.0f};
 const Color kGreen{0.18f, 0.72f, 0.36f, 1.0f};
+const Color kLink{0.13f, 0.42f, 0.85f, 1.0f};
+
+// Where the privacy link of the data windows leads.
+constexpr const char* kPrivacyPage = "https://curbside.example/privacy";
 
 // The home picture's road, in canvas pixels from the screen's centre; the decorative cars
 // drive on it in world units (120 canvas pixels to the unit on the home screen's camera).
@@ -175,11 +180,13 @@ void buildHome(World& w, GameObject* canvas, MyGameManager& menus, GameCanvasCon
              "0", 54, Color::white());
     menus.CashTextHomePanel->alignment = Alignment::MiddleRight;
 
+    // The play button: the pulsing picture puts the home screen away.
     RectTransform* tap = centred(w, home, "taptext", {240, 240}, {0, -130});
     control->taptext = image(tap, "ui/tap-to-play");
-    control->taptext->raycastTarget = false;
     text(centred(w, &tap->gameObject(), "Label", {600, 80}, {0, -170}), "TAP TO PLAY", 60,
          Color::white());
+    MyGameManager* play = &menus;
+    button(tap, [play] { play->PlayGameBtnClick(); });
 
     // Left column: the settings gear with its strip, the quick menu.
     auto column = [&](const char* name, bool left, float y) {
@@ -493,6 +500,12 @@ void buildConsent(World& w) {
     note(w, manageCard, "personalised ads and usage figures.", {820, 80}, {0, 50});
     wideButton(w, manageCard, "ConsentSettingsButton", "ui/button-primary", "CHOOSE", {600, 140},
                {0, -180}, [consent] { consent->OpenConsentSettingsButtonPressed(false); });
+    // A link button: it opens the address written on it.
+    RectTransform* link = centred(w, manageCard, "PrivacyLink", {760, 90}, {0, -50});
+    image(link, nullptr, Color{1, 1, 1, 0.001f});
+    text(centred(w, &link->gameObject(), "Label", {760, 90}, {}), kPrivacyPage, 38, kLink);
+    link->gameObject().addComponent<Button>();
+    link->gameObject().addComponent<URLButton>();
     consent->consentManageDataWindow = manage;
 
     const auto settingsWindowWin = window("consentSettingWindow", {900, 1000}, "DATA SETTINGS");

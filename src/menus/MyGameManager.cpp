@@ -313,6 +313,12 @@ void MyGameManager::PlayGameBtnClick() {
         sound->playSFX("Button", 0.5f);
     }
     scaleOverlay(HomePanel.get(), 0.0f);
+    // The home picture's cars go with it.
+    if (HomePanelControl* home = HomePanelControl::Instance) {
+        if (GameObject* cars = home->HomeCars.get()) {
+            cars->setActive(false);
+        }
+    }
     showDimmer(false);
     closeQuickMenu();
 }
