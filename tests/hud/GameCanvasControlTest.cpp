@@ -249,10 +249,19 @@ TEST_F(GameCanvasTest, OverlaysKeepPressesFromThePlayScreen) {
         {"consent window", [] { GDPRConsentManager::instance->OpenConsentWindow(); }},
         {"garage", [this] { hud().OnGarageButtonpressed(); }},
         {"gift", [] { GameManager::Instance->ActivateVIPGiftPanel(); }},
+        {"full-screen ad",
+         [this] {
+             runReal(0.6); // loaded
+             ads->showRewardedVideo();
+             ASSERT_TRUE(ads->overlay().fullScreen);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        startGame();
+        if (ads) {
+            engine.removeSystem(ads.get());
+        }
+        startWithAds(AdMode::Always);
         c.open();
         frames(40);
         const std::string screen = MyGameManager::Inst->Currentscreen;
@@ -267,6 +276,10 @@ TEST_F(GameCanvasTest, OverlaysKeepPressesFromThePlayScreen) {
         events.pointerUpCanvas({540, 150});
         frames(2);
         EXPECT_EQ(MyGameManager::Inst->Currentscreen, screen) << "the panel stays";
+        if (ads->overlay().fullScreen) {
+            ads->closePressed();
+            frames(2);
+        }
         engine.time().setTimeScale(1.0);
         engine.shutdown();
     }
