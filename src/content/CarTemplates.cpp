@@ -83,6 +83,8 @@ GameObject* buildCar(World& w, const CarTemplates::Set& set) {
     o->setTag("Car");
     o->transform().setPosition(kCarStartsAt);
     auto* car = o->addComponent<TargetWalker>();
+    // The car stands where the level starts until the player's first touch.
+    car->m_running = false;
     car->SkidMark = set.skidMark;
     car->MoneyParticle = set.moneyParticle;
     car->CashText = set.cashText;

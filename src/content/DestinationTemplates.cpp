@@ -16,7 +16,8 @@ namespace {
 // Above the road's surface and its lines, below cars.
 constexpr int kPlateOrder = 5;
 constexpr int kMonumentOrder = 4;
-constexpr int kFireworkOrder = 30;
+// Over everything on the road, under the interface (20 and up).
+constexpr int kFireworkOrder = 19;
 constexpr float kPlateTextSize = 0.42f;
 constexpr float kPlateTextWidth = 2.5f;
 constexpr Color kPlateText = Color::rgb(0x2B3347);

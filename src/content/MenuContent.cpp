@@ -18,6 +18,7 @@
 #include "menus/RotateAndMoveCar.h"
 #include "menus/SettingsPanelControl.h"
 #include "menus/UICameraControl.h"
+#include "menus/URLButton.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -62,6 +63,10 @@ const Color kGrass{0.55f, 0.78f, 0.42f, 1.0f};
 const Color kAsphalt{0.27f, 0.29f, 0.33f, 1.0f};
 const Color kGreen{0.18f, 0.72f, 0.36f, 1.0f};
 const Color kGiftCard{0.17f, 0.2f, 0.36f, 1.0f};
+const Color kLink{0.13f, 0.42f, 0.85f, 1.0f};
+
+// Where the privacy link of the data windows leads.
+constexpr const char* kPrivacyPage = "https://curbside.example/privacy";
 
 // The home picture's road, in canvas pixels from the screen's centre; the decorative cars
 // drive on it in world units (120 canvas pixels to the unit on the home screen's camera).
@@ -178,12 +183,14 @@ void buildHome(World& w, GameObject* canvas, MyGameManager& menus, GameCanvasCon
              "0", 54, Color::white());
     menus.CashTextHomePanel->alignment = Alignment::MiddleRight;
 
+    // The play button: the pulsing picture puts the home screen away.
     RectTransform* tap = centred(w, home, "taptext", {240, 240}, {0, -130});
     // The first touch drives: the picture shows a finger held down, and says so.
     control->taptext = image(tap, "ui/hold-to-drive");
-    control->taptext->raycastTarget = false;
     text(centred(w, &tap->gameObject(), "Label", {600, 80}, {0, -170}), "HOLD TO DRIVE", 60,
          Color::white());
+    MyGameManager* play = &menus;
+    button(tap, [play] { play->PlayGameBtnClick(); });
 
     // Left column: the settings gear with its strip, the quick menu.
     auto column = [&](const char* name, bool left, float y) {
@@ -354,6 +361,17 @@ void buildOverlays(Engine& engine, GameObject* canvas, MyGameManager& menus, Hom
                    GameManager& manager) {
     World& w = engine.world();
     MyGameManager* m = &menus;
+    // The pause button lies under the dimmer of every overlay on this canvas.
+    RectTransform* pauseRect = rect(w, canvas, "PauseButton", {{0, 0}, {130, 130}, {40, 200}});
+    image(pauseRect, "ui/button-round");
+    image(centred(w, &pauseRect->gameObject(), "Icon", {70, 70}, {}), "icons/pause")
+        ->raycastTarget = false;
+    button(pauseRect, [m] { m->PlayScreenPauseButtonClick(); });
+    pauseRect->gameObject().setActive(false);
+    home.PauseButton = &pauseRect->gameObject();
+    // The play screen's only control.
+    menus.pController = &pauseRect->gameObject();
+
     RectTransform* dim = fullScreen(w, canvas, "TransfrentBg");
     fill(dim, Color{0.02f, 0.03f, 0.07f, 0.6f});
     dim->gameObject().setActive(false);
@@ -387,14 +405,6 @@ void buildOverlays(Engine& engine, GameObject* canvas, MyGameManager& menus, Hom
     roundButton(w, pause, "RetryButton", "icons/retry", 170, {230, -60},
                 [m] { m->PlayScreenRetryButtonClick(); });
     menus.PausePanel = pause;
-
-    RectTransform* pauseRect = rect(w, canvas, "PauseButton", {{0, 0}, {130, 130}, {40, 200}});
-    image(pauseRect, "ui/button-round");
-    image(centred(w, &pauseRect->gameObject(), "Icon", {70, 70}, {}), "icons/pause")
-        ->raycastTarget = false;
-    button(pauseRect, [m] { m->PlayScreenPauseButtonClick(); });
-    pauseRect->gameObject().setActive(false);
-    home.PauseButton = &pauseRect->gameObject();
 
     // The gift: a dark backdrop and the card that pops in.
     RectTransform* gift = fullScreen(w, canvas, "VIPGiftPanel");
@@ -472,28 +482,36 @@ void buildSpeedStreaks(World& w, GameObject* canvas) {
     }
 }
 
-// The level-end panel's rate prompt gets its two buttons.
+// The level-end panel's rate prompt gets its two buttons. It sits between the double-money
+// button and "TAP TO CONTINUE", clear of both, so that each of the three presses itself.
 void buildRatePrompt(World& w, GameCanvasControl& hud) {
     GameOverPanelControl* panel = hud.GOPC.get();
     GameObject* rp = panel != nullptr ? panel->RateUSPanel.get() : nullptr;
     if (rp == nullptr) {
         return;
     }
+    constexpr float kHeight = 400.0f;
     if (auto* rt = rp->getComponent<RectTransform>()) {
-        rt->sizeDelta.y += 170.0f;
-        rt->anchoredPosition.y -= 85.0f;
+        rt->sizeDelta.y = kHeight;
+        rt->anchoredPosition.y = -352.0f;
     }
     for (int i = 0; i < rp->childCount(); ++i) {
-        if (auto* rt = rp->child(i)->getComponent<RectTransform>();
-            rt && rp->child(i)->name() == "Star") {
-            rt->anchoredPosition.y += 170.0f;
+        auto* rt = rp->child(i)->getComponent<RectTransform>();
+        if (rt == nullptr) {
+            continue;
+        }
+        if (rp->child(i)->name() == "Star") {
+            rt->anchoredPosition.y = 146.0f;
+        } else if (rp->child(i)->name() == "Title") {
+            rt->anchoredPosition.y = -14.0f;
+            rt->sizeDelta.y = 80.0f;
         }
     }
     auto* rating = rp->addComponent<AndriodRatingManager>();
     auto small = [&](const char* name, const char* sprite, const char* label, float x) {
-        RectTransform* rt = rect(w, rp, name, {{0.5f, 0}, {330, 130}, {x, 40}});
+        RectTransform* rt = rect(w, rp, name, {{0.5f, 0}, {330, 110}, {x, 22}});
         sliced(rt, sprite);
-        text(centred(w, &rt->gameObject(), "Label", {330, 130}, {0, 6}), label, 50, Color::white());
+        text(centred(w, &rt->gameObject(), "Label", {330, 110}, {0, 6}), label, 50, Color::white());
         return rt->gameObject().addComponent<Button>();
     };
     rating->Later = small("Later", "ui/button-secondary", "LATER", -180);
@@ -542,6 +560,12 @@ void buildConsent(World& w) {
     note(w, manageCard, "personalised ads and usage figures.", {820, 80}, {0, 50});
     wideButton(w, manageCard, "ConsentSettingsButton", "ui/button-primary", "CHOOSE", {600, 140},
                {0, -180}, [consent] { consent->OpenConsentSettingsButtonPressed(false); });
+    // A link button: it opens the address written on it.
+    RectTransform* link = centred(w, manageCard, "PrivacyLink", {760, 90}, {0, -50});
+    image(link, nullptr, Color{1, 1, 1, 0.001f});
+    text(centred(w, &link->gameObject(), "Label", {760, 90}, {}), kPrivacyPage, 38, kLink);
+    link->gameObject().addComponent<Button>();
+    link->gameObject().addComponent<URLButton>();
     consent->consentManageDataWindow = manage;
 
     const auto settingsWindowWin = window("consentSettingWindow", {900, 1000}, "DATA SETTINGS");

@@ -16,8 +16,9 @@ namespace {
 // High above everything on the ground, fly-over traffic included; its shadow falls on the
 // cars as well.
 constexpr int kShadowOrder = 13;
-constexpr int kPlaneOrder = 20;
-constexpr int kPropellerOrder = 21;
+// Over the road and its traffic, under the play screen's interface (20 and up).
+constexpr int kPlaneOrder = 18;
+constexpr int kPropellerOrder = 19;
 constexpr float kScale = 0.7f;
 // Seconds between two chances of a plane: longer than a plane lives.
 constexpr float kInterval = 5.0f;

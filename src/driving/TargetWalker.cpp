@@ -8,6 +8,7 @@
 #include "hud/GameCanvasControl.h"
 #include "hud/ProgresBarControl.h"
 #include "hud/TimerManager.h"
+#include "menus/MyGameManager.h"
 #include "menus/SettingsPanelControl.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -188,6 +189,8 @@ void TargetWalker::drive(float dt) {
         turnOfflight();
         if (!cityPanelShown) {
             cityPanelShown = true;
+            // The first touch sets off a car that has stood since the level was laid.
+            m_running = true;
             if (GameCanvasControl* hud = GameCanvasControl::Instance) {
                 hud->HideCityPanel();
             }
@@ -497,8 +500,8 @@ void TargetWalker::onCollisionEnter(const Collision& collision) {
 }
 
 void TargetWalker::crash(const Collision& collision) {
-    if (links.hidePController) {
-        links.hidePController();
+    if (MyGameManager* menus = MyGameManager::Inst) {
+        menus->hidePController();
     }
     if (TimerManager* timer = TimerManager::Instance) {
         timer->IncreaseTime();

@@ -36,8 +36,6 @@ public:
     /// The display, progress bar, timer, menu and passenger calls the car makes. Each is
     /// wired by the part of the game that owns the callee; an unwired call does nothing.
     struct Links {
-        /// Hides the pause control at a crash.
-        std::function<void()> hidePController;
         /// Passenger `index` of `MenToPickUpList` has boarded.
         std::function<bool(int index)> PickedByCar;
         /// The pick-up walk of passenger `index`.

@@ -322,6 +322,12 @@ void GameCanvasControl::CarDieOrFinishActivity() {
     if (GameOverPanelControl* panel = GOPC.get()) {
         panel->gameObject().setActive(true);
     }
+    if (HomePanelControl* home = HomePanelControl::Instance) {
+        if (GameObject* pause = home->PauseButton.get(); pause != nullptr && pause->activeSelf()) {
+            pause->setActive(false);
+            HudTrace::ui(engine(), pause->name(), "hidden");
+        }
+    }
 }
 
 void GameCanvasControl::OnGarageButtonpressed() {
@@ -367,10 +373,20 @@ void GameCanvasControl::update() {
         return;
     }
     const bool down = input->held();
+    const MyGameManager* menus = MyGameManager::Inst;
+    const bool covered = menus != nullptr && menus->overlayOpen();
+    if (covered) {
+        // An overlay takes the finger from the car; it drives again with a new press.
+        if (TargetWalker* car = Car.get(); car != nullptr && car->TouchDetected) {
+            car->TouchDetected = false;
+        }
+        fingerOnButton_ = fingerOnButton_ || fingerDown_;
+    }
     if (down != fingerDown_) {
         fingerDown_ = down;
-        // A finger that comes down on a button presses the button and does not drive.
-        if (down && pressOnButton()) {
+        // A finger that comes down on a button, or on anything over the play screen,
+        // presses that and does not drive.
+        if (down && (covered || pressOnButton())) {
             fingerOnButton_ = true;
             return;
         }

@@ -23,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "rewards/AdsController.h"
+#include "rewards/GDPRConsentManager.h"
 
 #include <cmath>
 #include <utility>
@@ -123,6 +124,8 @@ void GameOverPanelControl::ResetPanel() {
         cash->setActive(false);
     }
     activateTimer = false;
+    offerClosing_ = false;
+    closingOpened_ = false;
     if (GameObject* d = Dpanel.get()) {
         d->setActive(false);
     }
@@ -163,6 +166,9 @@ void GameOverPanelControl::onEnable() {
 }
 
 void GameOverPanelControl::afterWait() {
+    if (GDPRConsentManager* consent = GDPRConsentManager::instance) {
+        consent->EnablefixConsentAlertWindow();
+    }
     const TargetWalker* car = Car.get();
     const bool offer = car != nullptr && car->MenDropped >= 1 && !secondChanceTaken &&
                        rewardAvailable() && !levelComplete();
@@ -277,6 +283,10 @@ void GameOverPanelControl::update() {
 }
 
 void GameOverPanelControl::closeOffer() {
+    if (offerClosing_) {
+        return;
+    }
+    offerClosing_ = true;
     activateTimer = false;
     TweenManager& tweens = engine().tweens();
     if (GameObject* offerPanel = SecondChancePanel.get()) {
@@ -317,6 +327,10 @@ void GameOverPanelControl::OnNoThanksButtonPressed() {
 }
 
 void GameOverPanelControl::OpenLevelCompleteButton() {
+    if (closingOpened_) {
+        return;
+    }
+    closingOpened_ = true;
     Engine& e = engine();
     if (Image* dim = dimmer()) {
         UiFade::alpha(e, dim, kDimmed, 0.0).onComplete([this] {

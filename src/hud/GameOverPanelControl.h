@@ -81,6 +81,10 @@ private:
     Text* firstChildText(GameObject* o) const;
 
     int lastTick_ = 0;
+    /// The offer has begun to close, and the closing button has come up: each once per
+    /// opening of the panel, however often their buttons are pressed meanwhile.
+    bool offerClosing_ = false;
+    bool closingOpened_ = false;
 };
 
 } // namespace cs

@@ -6,7 +6,15 @@
 namespace cs {
 
 void HomeCarMoveManager::start() {
+    started_ = true;
     engine().routines().start(*this, spawnCars());
+}
+
+void HomeCarMoveManager::onEnable() {
+    // The first run starts with the scene; a routine ends when its object is put away.
+    if (started_) {
+        engine().routines().start(*this, spawnCars());
+    }
 }
 
 Routine HomeCarMoveManager::spawnCars() {

@@ -23,10 +23,13 @@ public:
 
 protected:
     void start() override;
+    /// Put away with the home picture, the cars come again when it shows again.
+    void onEnable() override;
     void update() override;
 
 private:
     Routine spawnCars();
+    bool started_ = false;
 };
 
 } // namespace cs

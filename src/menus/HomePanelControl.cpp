@@ -108,6 +108,18 @@ void HomePanelControl::DiableHomePanel() {
     e.timers().schedule(*this, "DisableHomeScreen", 0.5, [this] { DisableHomeScreen(); });
 }
 
+void HomePanelControl::onEnable() {
+    if (GameObject* cars = HomeCars.get(); cars != nullptr && !cars->activeSelf()) {
+        cars->setActive(true);
+    }
+}
+
+void HomePanelControl::onDisable() {
+    if (GameObject* cars = HomeCars.get(); cars != nullptr && cars->activeSelf()) {
+        cars->setActive(false);
+    }
+}
+
 void HomePanelControl::DisableHomeScreen() {
     gameObject().setActive(false);
     if (GameObject* cars = HomeCars.get()) {

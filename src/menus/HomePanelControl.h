@@ -36,6 +36,9 @@ public:
 
 protected:
     void awake() override { Instance = this; }
+    /// The cars belong to the home picture: they show and drive only while it shows.
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
 
 private:

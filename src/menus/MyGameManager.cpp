@@ -1,9 +1,12 @@
 #include "menus/MyGameManager.h"
 
+#include "driving/TargetWalker.h"
+#include "game/GameManager.h"
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
 #include "hud/CashDisplay.h"
 #include "hud/GameCanvasControl.h"
+#include "hud/GameOverPanelControl.h"
 #include "hud/HudTrace.h"
 #include "menus/GarageControl.h"
 #include "menus/HomePanelControl.h"
@@ -12,11 +15,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/services/Application.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rewards/AdsController.h"
+#include "rewards/GDPRConsentManager.h"
 
 namespace cs {
 
@@ -25,6 +30,19 @@ namespace {
 int stored(Engine& e, const char* key) {
     const KeyValueStore* store = e.services().store;
     return store != nullptr ? store->getInt(key) : 0;
+}
+
+bool shown(const ObjectRef& o) {
+    const GameObject* g = o.get();
+    return g != nullptr && g->activeInHierarchy();
+}
+
+// Consent windows come up over the game (the standing alert is only a strip).
+bool consentWindowOpen() {
+    const GDPRConsentManager* consent = GDPRConsentManager::instance;
+    return consent != nullptr &&
+           (shown(consent->consentWindow) || shown(consent->consentManageDataWindow) ||
+            shown(consent->consentSettingWindow) || shown(consent->consentAlertWindow));
 }
 
 void setStored(Engine& e, const char* key, int value) {
@@ -172,6 +190,71 @@ void MyGameManager::update() {
     if (input != nullptr && input->backPressed()) {
         OnBackKey();
     }
+    holdForOverlays();
+}
+
+bool MyGameManager::holdingOverlay() const {
+    if (Currentscreen == "ExitPanelOpen" || Currentscreen == "RateUsPanelOpen" ||
+        consentWindowOpen()) {
+        return true;
+    }
+    const GameOverPanelControl* panel = GameOverPanelControl::Instance;
+    if (panel != nullptr && shown(panel->RateUSPanel)) {
+        return true;
+    }
+    const AdNetwork* ads = engine().services().ads;
+    return ads != nullptr && ads->overlay().fullScreen;
+}
+
+bool MyGameManager::overlayOpen() const {
+    if (holdingOverlay() || shown(TransfrentBg)) {
+        return true;
+    }
+    if (const GameCanvasControl* hud = GameCanvasControl::Instance; hud && shown(hud->Garage)) {
+        return true;
+    }
+    const GameManager* manager = GameManager::Instance;
+    return manager != nullptr && shown(manager->VIPGiftPanel);
+}
+
+void MyGameManager::holdForOverlays() {
+    // Only a level being driven is held.
+    const TargetWalker* car = TargetWalker::Inst;
+    const bool driving =
+        car != nullptr && car->cityPanelShown && !car->GameOver && !car->LevelComplete;
+    // The full-screen ad holds game time by itself and gives it back when it closes.
+    const AdNetwork* ads = engine().services().ads;
+    if (ads != nullptr && ads->overlay().fullScreen) {
+        return;
+    }
+    const bool hold = driving && holdingOverlay();
+    if (hold == overlayHold_) {
+        return;
+    }
+    overlayHold_ = hold;
+    Engine& e = engine();
+    if (hold) {
+        // As the pause panel: the panel opens, then the game stands.
+        e.timers().schedule(*this, "OverlayHold", kPauseDelay,
+                            [this] { engine().time().setTimeScale(0.0); });
+    } else {
+        e.timers().cancel(*this, "OverlayHold");
+        e.time().setTimeScale(1.0);
+    }
+}
+
+void MyGameManager::hidePController() {
+    if (GameObject* controls = pController.get(); controls != nullptr && controls->activeSelf()) {
+        controls->setActive(false);
+        HudTrace::ui(engine(), controls->name(), "hidden");
+    }
+}
+
+void MyGameManager::showPController() {
+    if (GameObject* controls = pController.get(); controls != nullptr && !controls->activeSelf()) {
+        controls->setActive(true);
+        HudTrace::ui(engine(), controls->name(), "shown");
+    }
 }
 
 void MyGameManager::OnBackKey() {
@@ -221,6 +304,12 @@ void MyGameManager::PlayGameBtnClick() {
         sound->playSFX("Button", 0.5f);
     }
     scaleOverlay(HomePanel.get(), 0.0f);
+    // The home picture's cars go with it.
+    if (HomePanelControl* home = HomePanelControl::Instance) {
+        if (GameObject* cars = home->HomeCars.get()) {
+            cars->setActive(false);
+        }
+    }
     showDimmer(false);
     closeQuickMenu();
 }

@@ -86,6 +86,17 @@ public:
     /// Sets the time scale after the pause delay (cancelled by a resume).
     void PauseGameTimeScale(float i);
 
+    /// The play-screen controls go at a crash and the finish and come back with a second
+    /// chance.
+    void hidePController();
+    void showPController();
+    /// Something is up over the play screen (a dimmed overlay, the level-end rating
+    /// prompt, a consent window, the garage, the gift, a full-screen ad): no press reaches
+    /// the touch gate.
+    bool overlayOpen() const;
+    /// An overlay that holds a level in play while it is up, as the pause panel does.
+    bool holdingOverlay() const;
+
     /// The road colour indices drawn from for a saved choice, both ends included.
     static void roadColourRange(int saved, int& low, int& high);
     /// The game's page in the store.
@@ -106,6 +117,10 @@ private:
     void pressed(const char* name);
     void quickMenu();
     bool quickMenuOpen_ = false;
+    void holdForOverlays();
+
+    /// An overlay holds the level (or is about to, after the pause delay).
+    bool overlayHold_ = false;
 };
 
 } // namespace cs

@@ -4,9 +4,12 @@
 #include "game/ProgressKeys.h"
 #include "hud/AudioManager.h"
 #include "hud/GameOverPanelControl.h"
+#include "hud/HudTrace.h"
 #include "menus/DeviceSupport.h"
 #include "menus/GarageControl.h"
+#include "menus/HomePanelControl.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/store/KeyValueStore.h"
@@ -199,6 +202,13 @@ void AdsController::grantReward() {
     case RewardType::SecondChance:
         if (GameManager* manager = GameManager::Instance) {
             manager->GiveSecondChance();
+        }
+        if (HomePanelControl* home = HomePanelControl::Instance) {
+            if (GameObject* pause = home->PauseButton.get();
+                pause != nullptr && !pause->activeSelf()) {
+                pause->setActive(true);
+                HudTrace::ui(engine(), pause->name(), "shown");
+            }
         }
         break;
     case RewardType::DoubleScore:

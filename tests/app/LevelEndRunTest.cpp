@@ -39,7 +39,8 @@ enum class Course {
     CrashAfterADrop,  ///< held from 0.3 s, crashes after a drop
     Finish,           ///< on the autopilot, reaches the finish
     FinishTwice,      ///< on the autopilot, finishes and after the closing button the next
-    CrashTwice,       ///< held, crashes after a drop and again after the second chance
+    CrashTwice,       ///< held, crashes after a drop and, pressed anew after the second
+                      ///< chance, again
 };
 
 struct Scenario {
@@ -226,9 +227,8 @@ protected:
             s.course,
             s.course == Course::FinishTwice
                 ? std::vector<Action>{{"closing", 1, 1.0, "press LevelCompleteButton"}}
-            : s.course == Course::CrashTwice
-                ? std::vector<Action>{{"offer", 1, 1.0, "press SecondChanceButton"}}
-                : std::vector<Action>{},
+            : s.course == Course::CrashTwice ? driveOnAfterTheVideo
+                                             : std::vector<Action>{},
             60.0,
             false,
             {}};
@@ -258,6 +258,12 @@ protected:
     }
 
     static constexpr int kLevels = 30;
+    /// The second chance taken; the finger held through the video lifts, and a new press
+    /// after the picture has faded back in drives on.
+    static inline const std::vector<Action> driveOnAfterTheVideo = {
+        {"offer", 1, 1.0, "press SecondChanceButton"},
+        {"offer", 1, 8.0, "release"},
+        {"offer", 1, 8.1, "hold"}};
 
 private:
     int runs_ = 0;
@@ -273,7 +279,7 @@ std::string joined(const std::vector<std::string>& lines) {
 
 using Lines = std::vector<std::string>;
 
-Lines operator+(Lines a, const Lines& b) {
+template <class T> std::vector<T> operator+(std::vector<T> a, const std::vector<T>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -292,6 +298,7 @@ TEST_F(LevelEndRun, PanelAdsAndRewardsFromTheCrashOrFinishOn) {
         return Lines{"finish",
                      "level +" + std::to_string(levelsOn),
                      "panel waiting",
+                     "ui PauseButton hidden",
                      "ui DoubleEarningButton shown",
                      "panel closing TAP TO CONTINUE",
                      "ui LevelCompleteButton shown"};
@@ -352,18 +359,17 @@ TEST_F(LevelEndRun, PanelAdsAndRewardsFromTheCrashOrFinishOn) {
          false,
          offer + Lines{"ui SecondChancePanel pressed"} + video +
              Lines{"ad rewarded grant SecondChance", "traffic destroyed",
-                   "ui SecondChancePanel hidden", "ui NoThanksButton hidden"} +
+                   "ui SecondChancePanel hidden", "ui NoThanksButton hidden",
+                   "ui PauseButton shown"} +
              videoClosed},
-        {"a second crash after the second chance gets no offer",
-         "always",
-         C::CrashTwice,
-         {{"offer", 1, 1.0, "press SecondChanceButton"}, {"closing", 1, 1.0, "release"}},
-         1.0,
-         false,
+        {"a second crash after the second chance gets no offer", "always", C::CrashTwice,
+         LevelEndRun::driveOnAfterTheVideo + std::vector<Action>{{"closing", 1, 1.0, "release"}},
+         1.0, false,
          offer + Lines{"ui SecondChancePanel pressed"} + video +
              Lines{"ad rewarded grant SecondChance", "traffic destroyed",
-                   "ui SecondChancePanel hidden", "ui NoThanksButton hidden"} +
-             videoClosed + crash + restart},
+                   "ui SecondChancePanel hidden", "ui NoThanksButton hidden",
+                   "ui PauseButton shown"} +
+             videoClosed + Lines{"ui PauseButton hidden"} + crash + restart},
         {"finish, double money not taken",
          "always",
          C::Finish,

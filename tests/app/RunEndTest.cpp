@@ -36,10 +36,11 @@ protected:
     fs::path dir;
 };
 
-// Holding all the way on level 2 drives into the cross traffic of its first crossings.
+// Holding all the way from the first second on level 2 drives into the cross traffic of its
+// first crossings.
 TEST_F(RunEnd, HeldAllTheWayLevelTwoCrashesAtACrossing) {
     const fs::path script = dir / "hold.txt";
-    std::ofstream(script) << "0.5 hold\n";
+    std::ofstream(script) << "1 hold\n";
     const std::string s =
         summaryOf("--headless --level 2 --seed 2 --until 60 --input " + script.string());
     EXPECT_NE(s.find("\"result\":\"crashed\",\"level\":2"), std::string::npos) << s;

@@ -65,6 +65,11 @@ TEST_F(CarOnLevel, HeldAllTheWayItKeepsToTheCentreLineAndFinishesOnce) {
             }
         }
         car->TouchDetected = true;
+        // The first touch sets the standing car off.
+        for (int i = 0; i < 10 && !car->m_running; ++i) {
+            engine.tick();
+        }
+        ASSERT_TRUE(car->m_running);
         float worst = 0.0f;
         size_t near = 0; // the centre line is searched from where the car was
         int stepsTaken = 0;

@@ -83,6 +83,11 @@ Motion drivenAt(double hz, int smoothSteps) {
             }
         }
         car->TouchDetected = true;
+        // The first touch sets the standing car off.
+        for (int i = 0; i < 10 && !car->m_running; ++i) {
+            engine.tick();
+        }
+        EXPECT_TRUE(car->m_running);
         std::vector<float> moves;
         Vec2 last = car->transform().position().xy();
         while (car->m_running && !car->LevelComplete) {

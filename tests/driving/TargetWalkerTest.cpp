@@ -163,9 +163,32 @@ protected:
             line(tag, y);
         }
         build();
+        // Set off earlier by the player's first touch, whatever the finger does now.
+        car->m_running = true;
         car->TouchDetected = finger;
     }
 };
+
+TEST_F(CarOnRoad, TheCarStandsWhereTheLevelStartsUntilTheFirstTouchSetsItOff) {
+    build(2, 20.0f);
+    const Vec3 start = car->transform().position();
+    steps(300);
+    EXPECT_FALSE(car->m_running);
+    EXPECT_EQ(car->transform().position().x, start.x);
+    EXPECT_EQ(car->transform().position().y, start.y) << "no creep before the first touch";
+    car->TouchDetected = true;
+    steps(5);
+    EXPECT_TRUE(car->m_running);
+    EXPECT_GT(carY(), start.y);
+    // Lifting the finger brakes to a creep; the car does not stand again.
+    car->TouchDetected = false;
+    steps(100);
+    EXPECT_TRUE(car->m_running);
+    EXPECT_FLOAT_EQ(car->m_speed, car->m_MinSpeed);
+    const float y = carY();
+    steps(10);
+    EXPECT_GT(carY(), y);
+}
 
 TEST_F(CarOnRoad, DrivesUpTheRoadAtItsSpeedAndLeavesThePieceItFinished) {
     build(2, 20.0f);
@@ -348,6 +371,8 @@ TEST_F(CarCrash, TrafficEndsTheRunWithRingAndSoundOnlyWhileRunning) {
         car->m_running = c.running;
         car->ContinueState = c.continueState;
         car->GameOver = c.gameOver;
+        // The drive has begun: the touch does not set a held car off again.
+        car->cityPanelShown = true;
         car->TouchDetected = true;
         if (!c.running) {
             other->getComponent<Rigidbody2D>()->MovePosition({0.0f, 1.5f});

@@ -3,11 +3,19 @@
 #include "driving/ManController.h"
 #include "game/ProgressKeys.h"
 #include "hud/ProgresBarControl.h"
+#include "menus/HomePanelControl.h"
 #include "platform/geometry/UiRect.h"
+#include "platform/render/Drawable.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonLocator.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "rewards/GDPRConsentManager.h"
 #include "road/StartLineControl.h"
+
+#include <functional>
 
 #include <algorithm>
 #include <cmath>
@@ -225,6 +233,174 @@ TEST_F(GameCanvasTest, TouchesReachTheCarOnlyThroughAnOpenGate) {
 
     h.permitTouching = false;
     EXPECT_FALSE(press(true));
+}
+
+// What comes up over the play screen takes the finger: a press on it, button or not, never
+// reaches the car, and a press beside the open panel's buttons leaves the panel as it is.
+TEST_F(GameCanvasTest, OverlaysKeepPressesFromThePlayScreen) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"exit confirmation", [] { MyGameManager::Inst->OnBackKey(); }},
+        {"rate panel", [] { MyGameManager::Inst->RateUsBtnClick(); }},
+        {"pause panel", [] { MyGameManager::Inst->PlayScreenPauseButtonClick(); }},
+        {"consent window", [] { GDPRConsentManager::instance->OpenConsentWindow(); }},
+        {"garage", [this] { hud().OnGarageButtonpressed(); }},
+        {"gift", [] { GameManager::Instance->ActivateVIPGiftPanel(); }},
+        {"full-screen ad",
+         [this] {
+             runReal(0.6); // loaded
+             ads->showRewardedVideo();
+             ASSERT_TRUE(ads->overlay().fullScreen);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (ads) {
+            engine.removeSystem(ads.get());
+        }
+        startWithAds(AdMode::Always);
+        c.open();
+        frames(40);
+        const std::string screen = MyGameManager::Inst->Currentscreen;
+        // A press on the backdrop, below the panel and its buttons.
+        EventSystem events(world());
+        input.setDown(true);
+        events.pointerDownCanvas({540, 150});
+        frames(30);
+        EXPECT_FALSE(car().TouchDetected);
+        EXPECT_FALSE(car().cityPanelShown) << "the drive has not begun";
+        input.setDown(false);
+        events.pointerUpCanvas({540, 150});
+        frames(2);
+        EXPECT_EQ(MyGameManager::Inst->Currentscreen, screen) << "the panel stays";
+        if (ads->overlay().fullScreen) {
+            ads->closePressed();
+            frames(2);
+        }
+        engine.time().setTimeScale(1.0);
+        engine.shutdown();
+    }
+}
+
+// While the exit confirmation, the rate panel or a consent window is up over a level being
+// driven, the level stands as the pause panel holds it; it goes on when the panel closes.
+TEST_F(GameCanvasTest, AnOverlayOverALevelInPlayHoldsItUntilItCloses) {
+    struct Case {
+        const char* what;
+        std::function<void()> open, close;
+    };
+    const Case cases[] = {
+        {"exit confirmation", [] { MyGameManager::Inst->OnBackKey(); },
+         [] { MyGameManager::Inst->ExitNoButtonClick(); }},
+        {"rate panel", [] { MyGameManager::Inst->RateUsBtnClick(); },
+         [] { MyGameManager::Inst->RateletterBtnClick(); }},
+        {"consent window", [] { GDPRConsentManager::instance->OpenConsentWindow(); },
+         [] { GDPRConsentManager::instance->OnGiveConsentButtonPressed(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startGame();
+        input.setDown(true);
+        frames(20);
+        input.setDown(false);
+        frames(2);
+        ASSERT_TRUE(car().cityPanelShown) << "driving";
+        c.open();
+        frames(10);
+        EXPECT_DOUBLE_EQ(engine.time().timeScale(), 1.0) << "the panel opens first";
+        frames(40);
+        EXPECT_DOUBLE_EQ(engine.time().timeScale(), 0.0);
+        const Vec3 at = car().transform().position();
+        frames(120);
+        EXPECT_EQ(car().transform().position().y, at.y) << "the car stands";
+        c.close();
+        frames(1);
+        EXPECT_DOUBLE_EQ(engine.time().timeScale(), 1.0);
+        engine.time().setTimeScale(1.0);
+        engine.shutdown();
+    }
+}
+
+// The pause button lies under the dimmer of an open overlay: a press there is the
+// dimmer's.
+TEST_F(GameCanvasTest, ThePauseButtonIsUnderTheDimmerOfAnOpenOverlay) {
+    startGame();
+    HomePanelControl::Instance->DiableHomePanel();
+    frames(40);
+    Vec2 centre;
+    ASSERT_TRUE(ButtonLocator::centre(world(), "PauseButton", centre));
+    EventSystem events(world());
+    auto pressedAt = [&]() -> std::string {
+        Graphic* hit = events.raycast(centre);
+        for (GameObject* o = hit != nullptr ? &hit->gameObject() : nullptr; o != nullptr;
+             o = o->parent()) {
+            if (o->getComponent<Button>() != nullptr) {
+                return o->name();
+            }
+        }
+        return "";
+    };
+    EXPECT_EQ(pressedAt(), "PauseButton");
+    MyGameManager::Inst->OnBackKey();
+    frames(40);
+    EXPECT_EQ(pressedAt(), "");
+}
+
+// The interface is always above the world: every picture, trail, burst and label of the
+// road, its traffic and its effects draws under the lowest interface canvas drawn with the
+// world (the play screen). The interface's own effects (the level-end and garage bursts
+// and amounts) and the home picture's cars belong to their screens.
+TEST_F(GameCanvasTest, NothingOfTheRoadTrafficOrEffectsDrawsOverTheInterface) {
+    store.setInt(ProgressKeys::CurrentLevel, 5); // a city's landmark: fireworks
+    startGame();
+    int lowest = 1 << 30;
+    world().forEachActiveComponent([&](Component& c) {
+        if (auto* canvas = dynamic_cast<Canvas*>(&c);
+            canvas != nullptr && canvas->renderMode == Canvas::RenderMode::WithWorld) {
+            lowest = std::min(lowest, canvas->sortingOrder);
+        }
+    });
+    ASSERT_EQ(lowest, hud().gameObject().getComponent<Canvas>()->sortingOrder);
+    auto interfaceOwn = [](const std::string& name) {
+        return name == "Money Burst" || name == "Money Text" || name.rfind("Home Car", 0) == 0;
+    };
+    auto check = [&](GameObject& root, const std::string& what) {
+        std::vector<GameObject*> open{&root};
+        while (!open.empty()) {
+            GameObject* o = open.back();
+            open.pop_back();
+            for (const auto& c : o->components()) {
+                if (auto* d = dynamic_cast<const Drawable*>(c.get())) {
+                    EXPECT_LT(d->sortingOrder, lowest) << what << ": " << o->name();
+                }
+            }
+            for (GameObject* child : o->children()) {
+                if (child->name() != "Home Cars") {
+                    open.push_back(child);
+                }
+            }
+        }
+    };
+    // What the level laid, and a copy of every template.
+    for (GameObject* o : world().roots()) {
+        check(*o, "scene");
+    }
+    TemplateRegistry& templates = engine.templates();
+    for (uint32_t id = 1; id <= templates.size(); ++id) {
+        const std::string& name = templates.name(TemplateId{id});
+        if (interfaceOwn(name)) {
+            continue;
+        }
+        GameObject* copy = templates.spawn(TemplateId{id});
+        if (copy != nullptr) {
+            check(*copy, name);
+            world().destroy(copy);
+        }
+        frames(1);
+    }
 }
 
 TEST_F(GameCanvasTest, CityPanelGoesAndTheBarStartsOnTheFirstDrive) {

@@ -13,6 +13,7 @@
 #include "platform/ui/ButtonLocator.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "rewards/GDPRConsentManager.h"
 #include "road/CrossingControl.h"
 
 #include <functional>
@@ -129,6 +130,127 @@ TEST_F(GameOverPanelTest, NoThanksClosesTheOfferAtOnce) {
     EXPECT_FALSE(panel().activateTimer);
     EXPECT_TRUE(closingUp());
     EXPECT_FALSE(offerOpen());
+}
+
+// "No thanks" fades for 0.25 s and can be pressed again meanwhile, and the ring may run out
+// just after it: the offer closes, and the closing button comes, once.
+TEST_F(GameOverPanelTest, TheOfferClosesAndTheClosingButtonComesOnceHoweverOftenPressed) {
+    struct Case {
+        const char* what;
+        int presses;
+        int framesApart;
+    };
+    for (const Case c : {Case{"once", 1, 0}, Case{"twice in one frame", 2, 0},
+                         Case{"twice during the fade", 2, 6}, Case{"three times", 3, 4}}) {
+        SCOPED_TRACE(c.what);
+        if (ads) {
+            engine.removeSystem(ads.get());
+        }
+        int closings = 0;
+        engine.trace().capture([&](const std::string& l) {
+            closings += l.find("\"state\":\"closing\"") != std::string::npos ? 1 : 0;
+        });
+        startWithAds(AdMode::Always);
+        const int stored = store.getInt(ProgressKeys::GamesPlayed);
+        const int counted = DeviceSupport::Instance->GamesPlayed;
+        endRun(false, 1);
+        runUntil(engine.time().time() + 4.5); // the ring nearly out
+        for (int i = 0; i < c.presses; ++i) {
+            panel().OnNoThanksButtonPressed();
+            frames(c.framesApart);
+        }
+        runUntil(engine.time().time() + 2.0);
+        EXPECT_TRUE(closingUp());
+        EXPECT_EQ(closings, 1);
+        EXPECT_EQ(store.getInt(ProgressKeys::GamesPlayed), stored + 1);
+        EXPECT_EQ(DeviceSupport::Instance->GamesPlayed, counted + 1);
+        engine.trace().capture(nullptr);
+        engine.shutdown();
+    }
+}
+
+// With the ads switch off the standing consent alert comes back with the closing button,
+// not before; with both switches on it never shows.
+TEST_F(GameOverPanelTest, TheLevelEndBringsBackTheConsentAlertAfterItsWait) {
+    for (const int adsOff : {0, 1}) {
+        SCOPED_TRACE(adsOff);
+        if (ads) {
+            engine.removeSystem(ads.get());
+        }
+        store.setInt("toggleads", adsOff);
+        startWithAds(AdMode::Never);
+        GDPRConsentManager& consent = *GDPRConsentManager::instance;
+        consent.DisablefixConsentAlertWindow(); // gone with the first touch of the drive
+        GameObject& alert = *consent.fixConsentAlertWindow.get();
+        car().MenDropped = 1;
+        car().GameOver = true;
+        hud().CarDieOrFinishActivity();
+        runUntil(engine.time().time() + 1.0);
+        EXPECT_FALSE(alert.activeSelf()) << "still waiting";
+        EXPECT_FALSE(closingUp());
+        runUntil(engine.time().time() + 0.3);
+        EXPECT_TRUE(closingUp());
+        EXPECT_EQ(alert.activeSelf(), adsOff == 1);
+        engine.shutdown();
+    }
+}
+
+// The play screen's pause button goes when the run ends, either way, and comes back with
+// the second chance.
+TEST_F(GameOverPanelTest, ThePauseButtonGoesAtTheEndOfARunAndComesBackWithTheSecondChance) {
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "finish" : "crash");
+        if (ads) {
+            engine.removeSystem(ads.get());
+        }
+        startWithAds(AdMode::Always);
+        HomePanelControl::Instance->DiableHomePanel(); // the drive has begun
+        GameObject& pause = *HomePanelControl::Instance->PauseButton.get();
+        EXPECT_EQ(MyGameManager::Inst->pController.get(), &pause) << "the play-screen control";
+        ASSERT_TRUE(pause.activeSelf());
+        endRun(finished, 1);
+        frames(20);
+        EXPECT_FALSE(pause.activeSelf());
+        if (!finished) {
+            auto* crossing = world().createObject("Crossing")->addComponent<CrossingControl>();
+            GameManager::Instance->DeadCrossing = crossing;
+            panel().OnSecondChanceButtonPressed();
+            const double giveUp = engine.time().unscaledTime() + 10.0;
+            while (car().GameOver && engine.time().unscaledTime() < giveUp) {
+                frames(1);
+            }
+            ASSERT_FALSE(car().GameOver);
+            EXPECT_TRUE(pause.activeSelf());
+            ads->closePressed(); // the video gives game time back
+            frames(2);
+        }
+        engine.shutdown();
+    }
+}
+
+// Each button of the rating prompt and the closing button under it takes a press at its
+// own centre.
+TEST_F(GameOverPanelTest, TheRatingPromptsButtonsAndTheClosingButtonEachTakeAPressAtTheirCentre) {
+    store.setInt(ProgressKeys::CurrentLevel, 11);
+    startWithAds(AdMode::Always);
+    HomePanelControl::Instance->DisableHomeScreen();
+    endRun(true, 1);
+    runUntil(engine.time().time() + 1.0 + 0.5 + 0.2); // the prompt has popped in
+    ASSERT_TRUE(panel().RateUSPanel->activeSelf());
+    EventSystem events(world());
+    for (const char* name : {"Later", "Rate", "LevelCompleteButton", "DoubleEarningButton"}) {
+        SCOPED_TRACE(name);
+        Vec2 centre;
+        ASSERT_TRUE(ButtonLocator::centre(world(), name, centre));
+        Graphic* hit = events.raycast(centre);
+        ASSERT_NE(hit, nullptr);
+        GameObject* pressed = &hit->gameObject();
+        while (pressed != nullptr && pressed->getComponent<Button>() == nullptr) {
+            pressed = pressed->parent();
+        }
+        ASSERT_NE(pressed, nullptr);
+        EXPECT_EQ(pressed->name(), name);
+    }
 }
 
 TEST_F(GameOverPanelTest, ClosedContinueVideoGrantsNothingAndStopsTheRing) {

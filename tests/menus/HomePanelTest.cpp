@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "menus/GarageControl.h"
 #include "menus/HomeCarDestroyer.h"
 #include "menus/HomeCarMoveManager.h"
 #include "menus/RotateAndMoveCar.h"
@@ -71,6 +72,34 @@ TEST_F(HomePanelTest, OnlyTheNewestCarDrivesAndTurnsAndEndsOnlyForHomeCars) {
     EXPECT_FLOAT_EQ(other->transform().rotation(), 90.0f);
     end->getComponent<HomeCarDestroyer>()->onTriggerEnter(*box);
     EXPECT_TRUE(other->destroyed());
+}
+
+// The garage takes the home screen's place: the home cars go and stand with the home
+// picture, and come again, driving, when the garage's back button brings it back.
+TEST_F(HomePanelTest, TheHomeCarsGoWithTheHomePictureWhileTheGarageIsOpen) {
+    startGame();
+    GameObject& road = *home().HomeCars.get();
+    ASSERT_NE(cars().RunCar.get(), nullptr);
+    hud().OnGarageButtonpressed();
+    frames(2);
+    EXPECT_FALSE(road.activeInHierarchy()) << "nothing of them over the garage";
+    GameObject* car = cars().RunCar.get();
+    const Vec3 still = car != nullptr ? car->transform().position() : Vec3{};
+    runUntil(engine.time().time() + 30.0);
+    if (car != nullptr) {
+        EXPECT_EQ(car->transform().position().x, still.x);
+        EXPECT_EQ(car->transform().position().y, still.y);
+    }
+    hud().Garage->getComponent<GarageControl>()->OnBackButtonPressed();
+    frames(2);
+    ASSERT_TRUE(road.activeInHierarchy());
+    runUntil(engine.time().time() + 15.0);
+    GameObject* next = cars().RunCar.get();
+    ASSERT_NE(next, nullptr) << "a new car has come";
+    EXPECT_NE(next, car);
+    const Vec3 at = next->transform().position();
+    frames(10);
+    EXPECT_GT(Vec3::distance(next->transform().position(), at), 0.5f) << "and drives";
 }
 
 class Counter : public Singleton<Counter> {};

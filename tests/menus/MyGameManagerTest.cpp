@@ -4,8 +4,10 @@
 #include "game/ProgressKeys.h"
 #include "hud/GameOverPanelControl.h"
 #include "menus/GarageControl.h"
+#include "menus/URLButton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "rewards/GDPRConsentManager.h"
 
 #include <functional>
 
@@ -27,6 +29,34 @@ TEST(RoadColour, TheSavedChoiceNarrowsTheRange) {
 }
 
 class MyGameManagerTest : public MenusTest {};
+
+// The home screen's play button puts the home picture away, with its cars, and does not
+// drive; the data window's link button opens the address written on it.
+TEST_F(MyGameManagerTest, ThePlayButtonAndTheLinkButtonAreInTheScene) {
+    startGame();
+    click("taptext");
+    runUntil(engine.time().time() + MyGameManager::kOverlayTween + 0.05);
+    EXPECT_FLOAT_EQ(scaleOf(menus().HomePanel), 0.0f);
+    EXPECT_FALSE(home().HomeCars->activeSelf());
+    EXPECT_FALSE(car().cityPanelShown) << "the car waits for the first hold";
+
+    GDPRConsentManager::instance->OnManageDataSettingsButtonPressed();
+    frames(1);
+    std::vector<URLButton*> links;
+    world().forEachActiveComponent([&](Component& c) {
+        if (auto* link = dynamic_cast<URLButton*>(&c)) {
+            links.push_back(link);
+        }
+    });
+    ASSERT_FALSE(links.empty());
+    for (URLButton* link : links) {
+        const std::string address = link->address();
+        EXPECT_EQ(address.rfind("https://", 0), 0u) << address;
+        link->gameObject().getComponent<Button>()->click();
+        ASSERT_FALSE(app.opened.empty());
+        EXPECT_EQ(app.opened.back(), address);
+    }
+}
 
 TEST_F(MyGameManagerTest, BackKeyIsAnsweredFromTheScreenState) {
     struct Case {
