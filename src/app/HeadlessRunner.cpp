@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/DemoRun.h"
 #include "app/GameSession.h"
 #include "app/LevelMap.h"
 #include "app/RoadDump.h"
@@ -140,6 +141,9 @@ int HeadlessRunner::run() {
     }
     if (options_.soakLevels > 0) {
         return finish(session, soak(session));
+    }
+    if (!options_.demo.empty()) {
+        return finish(session, DemoRun(options_).run(session));
     }
     if (!options_.map.empty()) {
         return finish(session, LevelMap::render(session, options_.map, error) ? 0 : failed(error));

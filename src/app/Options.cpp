@@ -128,6 +128,12 @@ Options Options::parse(int argc, char** argv) {
     CLI::Option* map =
         app.add_option("--map", o.map, "Draw the whole laid level into one PNG (runs headless)")
             ->check(notEmpty);
+    CLI::Option* demo =
+        app.add_option("--demo", o.demo,
+                       "The autopilot drives the stored level (runs headless): print a short "
+                       "report, and write DIR/map.png (the road and the car's path) and "
+                       "DIR/traffic.png (a moment with traffic)")
+            ->check(notEmpty);
     CLI::Option* dump =
         app.add_option("--dump-road", o.dumpRoad,
                        "Lay the stored level and write it as JSON to FILE or - (runs headless)")
@@ -169,6 +175,7 @@ Options Options::parse(int argc, char** argv) {
         return o;
     };
     AdNetwork::parseMode(ads, o.ads);
+    o.untilGiven = until->count() > 0;
     o.consentDialogState = consent == "required" ? 1 : 2;
     o.seed = std::strtoull(seed.c_str(), nullptr, 10);
     if (!o.screenshot.empty()) {
@@ -180,8 +187,11 @@ Options Options::parse(int argc, char** argv) {
         return refuse("--until end needs an --input script");
     }
     // One picture or dump and done: these only make sense without a window.
-    if (map->count() > 0 || dump->count() > 0 || soak->count() > 0) {
+    if (map->count() > 0 || dump->count() > 0 || soak->count() > 0 || demo->count() > 0) {
         headless = true;
+    }
+    if (demo->count() > 0) {
+        o.autopilot = true;
     }
     if (until->count() > 0 && !headless) {
         return refuse("--until only applies to --headless runs");

@@ -19,6 +19,7 @@ struct Options {
     int level = 0; // 0: leave the stored level alone
     /// Seconds of game time, or "end" (when the input script has run out).
     std::string until = "60";
+    bool untilGiven = false;
     std::string trace;
     /// Adds the car's state at every fixed step to the trace.
     bool traceCar = false;
@@ -36,6 +37,8 @@ struct Options {
     bool autopilot = false;
     std::string dumpRoad;
     std::string map;
+    /// The autopilot demo's folder: a short report, the map with the path and a screenshot.
+    std::string demo;
     /// Headless: levels to play in a row, reloading the game scene after each (0: none).
     int soakLevels = 0;
 
