@@ -26,6 +26,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cs {
@@ -488,14 +489,15 @@ void dress(World& w, GameObject* root, Traffic traffic, const Hosts& hosts, floa
         turnAwayLane(w, root, *clearance);
         break;
     case Traffic::Rail: {
-        // The rails run from beyond the train's tail as it sets off to past its destroyer.
         GameObject* rails = part(w, root, "Rails", {});
-        for (const float x :
-             {-kRailTile * 1.5f, -kRailTile * 0.5f, kRailTile * 0.5f, kRailTile * 1.5f}) {
-            RoadPictures::add(w, rails, "Rail Tile", "road/rail", {x, 0.0f},
-                              {kRailTile + 0.02f, 1.5f}, RoadPictures::kJunction);
+        // The rails at the road, then on to where a train sets off and past its destroyer.
+        const std::array<std::pair<float, float>, 3> railTiles = {
+            {{0.0f, kRailTile}, {-14.0f, 12.0f}, {18.0f, 20.0f}}};
+        for (const auto& [x, length] : railTiles) {
+            RoadPictures::add(w, rails, "Rail Tile", "road/rail", {x, 0.0f}, {length + 0.02f, 1.5f},
+                              RoadPictures::kJunction);
         }
-        clearance->areas.push_back({{}, {kRailTile * 2.0f, 0.85f}});
+        clearance->areas.push_back({{4.0f, 0.0f}, {24.0f, 0.85f}});
         railLine(w, root, *control);
         std::vector<Vec2> taken;
         barrier(w, root, {2.4f, -2.4f}, hosts, taken, *clearance, *control->TS.get());
