@@ -64,18 +64,11 @@ std::vector<ScreensCommand::Screen> makeScreens() {
         // A player back after a day: the gift is waiting.
         {"gift", {}, "", R"("VIPGiftPanel","state":"shown")", 1.2, {{"sysString", "0"}}},
     };
-    // The garage's pages, one swipe each further on.
+    // The garage's pages: a press on a page's dot goes to it.
     for (int page = 1; page <= 5; ++page) {
-        std::string script = "1 garage\n";
-        for (int swipe = 1; swipe < page; ++swipe) {
-            script += std::to_string(1 + swipe) + " drag 900 700 100 650 0.25\n";
-        }
-        list.push_back({"garage-page-" + std::to_string(page),
-                        {},
-                        script,
-                        kGarage,
-                        static_cast<double>(page) + 0.6,
-                        {}});
+        const std::string script =
+            "1 garage\n" + (page > 1 ? "2 press PageDot" + std::to_string(page - 1) + "\n" : "");
+        list.push_back({"garage-page-" + std::to_string(page), {}, script, kGarage, 2.0, {}});
     }
     const std::vector<S> more = {
         {"garage-locked-car", {}, "1 garage\n2 press NormalCar3\n", kGarage, 1.4, {}},
