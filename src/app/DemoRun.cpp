@@ -202,6 +202,7 @@ int DemoRun::run(GameSession& session) {
 
     int crossingsSinceStop = 0;
     bool homeHidden = false;
+    long earned = 0;
     session.engine().trace().capture([&](const std::string& line) {
         if (line.find("\"HomePanel\"") != std::string::npos &&
             line.find("\"hidden\"") != std::string::npos) {
@@ -210,6 +211,10 @@ int DemoRun::run(GameSession& session) {
         const std::string said = reportLine(line, crossingsSinceStop);
         if (said.empty()) {
             return;
+        }
+        if (line.find("\"ev\":\"fare\"") != std::string::npos) {
+            const nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+            earned += e.is_object() ? e.value("fare", 0) : 0;
         }
         if (line.find("\"ev\":\"passenger\"") != std::string::npos ||
             line.find("\"ev\":\"fare\"") != std::string::npos ||
@@ -293,9 +298,10 @@ int DemoRun::run(GameSession& session) {
     }
     const RunOutcome& outcome = session.outcome();
     const std::string result = outcome.decided() ? outcome.result() : "timeout";
-    std::fprintf(out, "%sresult: %s, %d passenger%s delivered, cash $%d\n",
+    std::fprintf(out, "%sresult: %s, %d passenger%s delivered, $%ld earned, cash now $%d\n",
                  seconds(engine.time().time()).c_str(), result.c_str(), outcome.passengers(),
-                 outcome.passengers() == 1 ? "" : "s", session.store().getInt(ProgressKeys::Cash));
+                 outcome.passengers() == 1 ? "" : "s", earned,
+                 session.store().getInt(ProgressKeys::Cash));
 
     // The whole road with the path, the interface out of the way.
     if (!LevelMap::frameWholeLevel(engine, error)) {

@@ -57,7 +57,8 @@ TEST_F(Demo, ReportsTheRunInAFewLinesAndWritesItsPictures) {
                                   std::regex(R"(delivery 1: fare \$(\d+) \(\d+ x 2\), \d stars)")))
         << r.out;
     ASSERT_TRUE(std::regex_search(
-        r.out, cash, std::regex(R"(result: finished, 1 passenger delivered, cash \$(\d+))")))
+        r.out, cash,
+        std::regex(R"(result: finished, 1 passenger delivered, \$(\d+) earned, cash now \$\1)")))
         << r.out;
     EXPECT_EQ(fare[1], cash[1]);
     EXPECT_EQ(r.out.find("\"ev\""), std::string::npos) << "no JSON unless asked";
