@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/DemoRun.h"
 #include "app/GameSession.h"
 #include "app/LevelMap.h"
 #include "app/RoadDump.h"
@@ -141,6 +142,9 @@ int HeadlessRunner::run() {
     if (options_.soakLevels > 0) {
         return finish(session, soak(session));
     }
+    if (!options_.demo.empty()) {
+        return finish(session, DemoRun(options_).run(session));
+    }
     if (!options_.map.empty()) {
         return finish(session, LevelMap::render(session, options_.map, error) ? 0 : failed(error));
     }
@@ -148,13 +152,33 @@ int HeadlessRunner::run() {
     std::unique_ptr<WindowedGame> window;
     if (!options_.screenshot.empty()) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        window = std::make_unique<WindowedGame>(session.engine());
+        WindowedGameConfig config;
+        config.window.width = options_.windowWidth;
+        config.window.height = options_.windowHeight;
+        window = std::make_unique<WindowedGame>(session.engine(), config);
         window->connectInput(session.services().input());
         window->reportScreenTo(session.services().screen());
         if (!window->open(error)) {
             return finish(session, failed(error));
         }
-        window->screenshot(options_.screenshotFile, options_.screenshotAt, false);
+        if (options_.shotAfter.empty()) {
+            window->screenshot(options_.screenshotFile, options_.screenshotAt, false,
+                               options_.screenshotUnscaled);
+        } else {
+            // The moment is set by the run itself: the first line that says it. Only that
+            // frame is drawn.
+            window->renderSystem().drawEachFrame = false;
+            WindowedGame* shooter = window.get();
+            Engine& engine = session.engine();
+            session.engine().trace().capture([this, shooter, &engine](const std::string& line) {
+                if (!shotCued_ && line.find(options_.shotAfter) != std::string::npos) {
+                    shotCued_ = true;
+                    shooter->screenshot(options_.screenshotFile,
+                                        engine.time().unscaledTime() + options_.screenshotAt, true,
+                                        true);
+                }
+            });
+        }
     }
     // Scripted taps reach the interface as a finger would (a window brings its own).
     std::unique_ptr<EventSystem> events;
@@ -174,9 +198,9 @@ int HeadlessRunner::run() {
             break;
         }
         // The autopilot's run is over once the level is finished or lost, unless the
-        // script still has taps to make.
+        // script still has taps to make or a picture waits for its moment.
         if (options_.autopilot && session.outcome().decided() &&
-            (script == nullptr || script->finished())) {
+            (script == nullptr || script->finished()) && options_.shotAfter.empty()) {
             break;
         }
         if (window) {
@@ -190,6 +214,10 @@ int HeadlessRunner::run() {
     }
     session.summary(StopSignal::raised() != 0 ? "stopped" : "timeout");
     int code = 0;
+    if (window && !options_.shotAfter.empty() && !shotCued_) {
+        return finish(session, failed("no trace line held \"" + options_.shotAfter +
+                                      "\"; nothing was written to " + options_.screenshotFile));
+    }
     if (window && StopSignal::raised() == 0 && !window->screenshotTaken(error)) {
         code = failed(error);
     }

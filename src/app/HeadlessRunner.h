@@ -19,6 +19,7 @@ private:
     int soak(GameSession& session);
 
     Options options_;
+    bool shotCued_ = false;
 };
 
 } // namespace cs

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera2D.h"
 #include "platform/services/DesktopServices.h"
+#include "platform/ui/Canvas.h"
 #include "road/LastDestinationControl.h"
 #include "road/RoadSurface.h"
 
@@ -35,6 +36,16 @@ bool LevelMap::render(GameSession& session, const std::string& file, std::string
     window.frame(engine.config().frameStep);
     window.frame(engine.config().frameStep);
 
+    if (!frameWholeLevel(engine, error)) {
+        return false;
+    }
+    const std::vector<GameObject*> hidden = hideInterface(engine);
+    const bool saved = window.saveScreenshot(file, error);
+    showInterface(hidden);
+    return saved;
+}
+
+bool LevelMap::frameWholeLevel(Engine& engine, std::string& error) {
     float minX = std::numeric_limits<float>::max(), minY = minX;
     float maxX = -minX, maxY = -minX;
     std::vector<RoadSurface*> surfaces;
@@ -68,7 +79,28 @@ bool LevelMap::render(GameSession& session, const std::string& file, std::string
     const float halfW = (maxX - minX) * 0.5f + margin;
     camera->orthographicSize = std::max(halfH, halfW * 16.0f / 9.0f);
     cameraObject->transform().setPosition({(minX + maxX) * 0.5f, (minY + maxY) * 0.5f, -10.0f});
-    return window.saveScreenshot(file, error);
+    return true;
+}
+
+std::vector<GameObject*> LevelMap::hideInterface(Engine& engine) {
+    std::vector<Canvas*> canvases;
+    for (GameObject* root : engine.world().roots()) {
+        root->getComponentsInChildren<Canvas>(canvases);
+    }
+    std::vector<GameObject*> hidden;
+    for (Canvas* c : canvases) {
+        if (c->gameObject().activeSelf()) {
+            c->gameObject().setActive(false);
+            hidden.push_back(&c->gameObject());
+        }
+    }
+    return hidden;
+}
+
+void LevelMap::showInterface(const std::vector<GameObject*>& hidden) {
+    for (GameObject* o : hidden) {
+        o->setActive(true);
+    }
 }
 
 } // namespace cs

@@ -123,10 +123,41 @@ Options Options::parse(int argc, char** argv) {
             }
             return std::string();
         });
+    app.add_flag("--screenshot-unscaled", o.screenshotUnscaled,
+                 "Headless: --screenshot's time is unscaled game time, the --input script's "
+                 "clock, which runs on while the game is paused");
+    app.add_option("--shot-after", o.shotAfter,
+                   "Headless: count --screenshot's seconds (unscaled) from the first trace line "
+                   "that holds TEXT, and end the run once it is taken")
+        ->check(notEmpty);
+    std::string size;
+    CLI::Option* sizeOption =
+        app.add_option("--size", size,
+                       "Headless: the offscreen window of --screenshot, WIDTHxHEIGHT pixels; "
+                       "with --screens, the one size to draw")
+            ->check([](const std::string& v) {
+                int w = 0, h = 0;
+                char tail = 0;
+                if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w >= 64 && h >= 64 &&
+                    w <= 4096 && h <= 4096) {
+                    return std::string();
+                }
+                return "expected WIDTHxHEIGHT, 64 to 4096 pixels each, got '" + v + "'";
+            });
+    app.add_option("--screens", o.screensDir,
+                   "Write a PNG of every screen and state a player meets, at 1080x1920, "
+                   "1080x2400 and 1536x2048, to DIR")
+        ->check(notEmpty);
     app.add_option("--gallery", o.gallery, "Draw every sprite with its name into one PNG sheet")
         ->check(notEmpty);
     CLI::Option* map =
         app.add_option("--map", o.map, "Draw the whole laid level into one PNG (runs headless)")
+            ->check(notEmpty);
+    CLI::Option* demo =
+        app.add_option("--demo", o.demo,
+                       "The autopilot drives the stored level (runs headless): print a short "
+                       "report, and write DIR/map.png (the road and the car's path) and "
+                       "DIR/traffic.png (a moment with traffic)")
             ->check(notEmpty);
     CLI::Option* dump =
         app.add_option("--dump-road", o.dumpRoad,
@@ -169,6 +200,11 @@ Options Options::parse(int argc, char** argv) {
         return o;
     };
     AdNetwork::parseMode(ads, o.ads);
+    o.untilGiven = until->count() > 0;
+    if (sizeOption->count() > 0) {
+        std::sscanf(size.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight);
+        o.sizeGiven = true;
+    }
     o.consentDialogState = consent == "required" ? 1 : 2;
     o.seed = std::strtoull(seed.c_str(), nullptr, 10);
     if (!o.screenshot.empty()) {
@@ -176,12 +212,18 @@ Options Options::parse(int argc, char** argv) {
         o.screenshotFile = o.screenshot.substr(0, at);
         parseSeconds(o.screenshot.substr(at + 1), o.screenshotAt);
     }
+    if (!o.shotAfter.empty() && o.screenshot.empty()) {
+        return refuse("--shot-after needs --screenshot");
+    }
     if (o.until == "end" && o.input.empty()) {
         return refuse("--until end needs an --input script");
     }
     // One picture or dump and done: these only make sense without a window.
-    if (map->count() > 0 || dump->count() > 0 || soak->count() > 0) {
+    if (map->count() > 0 || dump->count() > 0 || soak->count() > 0 || demo->count() > 0) {
         headless = true;
+    }
+    if (demo->count() > 0) {
+        o.autopilot = true;
     }
     if (until->count() > 0 && !headless) {
         return refuse("--until only applies to --headless runs");
@@ -204,6 +246,8 @@ Options Options::parse(int argc, char** argv) {
     }
     if (progress->parsed()) {
         o.command = progressAction == "show" ? Command::ProgressShow : Command::ProgressReset;
+    } else if (!o.screensDir.empty()) {
+        o.command = Command::Screens;
     } else if (!o.gallery.empty()) {
         o.command = Command::Gallery;
     } else if (!o.soundsDir.empty()) {

@@ -10,7 +10,16 @@ namespace cs {
 
 /// What the command line asked for.
 struct Options {
-    enum class Command { Play, Headless, ProgressShow, ProgressReset, Sounds, Gallery, Exit };
+    enum class Command {
+        Play,
+        Headless,
+        ProgressShow,
+        ProgressReset,
+        Sounds,
+        Gallery,
+        Screens,
+        Exit
+    };
     Command command = Command::Play;
     int exitCode = 0; // for Command::Exit (help, version, bad usage)
 
@@ -19,13 +28,25 @@ struct Options {
     int level = 0; // 0: leave the stored level alone
     /// Seconds of game time, or "end" (when the input script has run out).
     std::string until = "60";
+    bool untilGiven = false;
     std::string trace;
     /// Adds the car's state at every fixed step to the trace.
     bool traceCar = false;
     std::string screenshot; // FILE@SECONDS as given
     std::string screenshotFile;
     double screenshotAt = 0.0;
+    /// The screenshot's time is unscaled (the input script's clock).
+    bool screenshotUnscaled = false;
+    /// The screenshot's time counts (unscaled) from the first trace line holding this text,
+    /// and the run ends once it is taken.
+    std::string shotAfter;
     std::string gallery;
+    /// Headless screenshots: the offscreen window's size in pixels.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool sizeGiven = false;
+    /// `--screens DIR`: a picture of every screen at three sizes.
+    std::string screensDir;
     bool offline = false;
     std::string soundsDir;
     AdMode ads = AdMode::Always;
@@ -36,6 +57,8 @@ struct Options {
     bool autopilot = false;
     std::string dumpRoad;
     std::string map;
+    /// The autopilot demo's folder: a short report, the map with the path and a screenshot.
+    std::string demo;
     /// Headless: levels to play in a row, reloading the game scene after each (0: none).
     int soakLevels = 0;
 

@@ -163,8 +163,9 @@ void WindowedGame::sizeChanged() {
     }
 }
 
-void WindowedGame::screenshot(std::string path, double atSeconds, bool quitAfter) {
+void WindowedGame::screenshot(std::string path, double atSeconds, bool quitAfter, bool unscaled) {
     shotPath_ = std::move(path);
+    shotUnscaled_ = unscaled;
     shotAt_ = atSeconds;
     shotQuit_ = quitAfter;
     shotPending_ = true;
@@ -216,8 +217,12 @@ bool WindowedGame::frame(double realDt) {
         return false;
     }
     engine_.tick(realDt); // draws in the render system's frame end
-    if (shotPending_ && engine_.time().time() + 1e-9 >= shotAt_) {
+    const double now = shotUnscaled_ ? engine_.time().unscaledTime() : engine_.time().time();
+    if (shotPending_ && now + 1e-9 >= shotAt_) {
         shotPending_ = false;
+        if (render_ && !render_->drawEachFrame) {
+            render_->draw();
+        }
         if (!renderer_.screenshot(shotPath_, shotError_) && shotError_.empty()) {
             shotError_ = "cannot write " + shotPath_;
         }

@@ -68,7 +68,10 @@ public:
 
     /// Writes a PNG of what the window shows once game time reaches `atSeconds`; with
     /// quitAfter the loop then ends. Works headless under SDL_VIDEODRIVER=offscreen.
-    void screenshot(std::string path, double atSeconds, bool quitAfter = true);
+    /// `unscaled`: the time is unscaled game time (the input script's clock), which runs on
+    /// while the game is paused.
+    void screenshot(std::string path, double atSeconds, bool quitAfter = true,
+                    bool unscaled = false);
     /// After the loop: false with a message when an asked-for screenshot was never taken
     /// (its time never came) or could not be written.
     bool screenshotTaken(std::string& error) const;
@@ -116,6 +119,7 @@ private:
     double shotAt_ = 0.0;
     bool shotQuit_ = true;
     bool shotPending_ = false;
+    bool shotUnscaled_ = false;
     std::string shotError_;
     bool quit_ = false;
 };

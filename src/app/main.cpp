@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/ProgressCommand.h"
+#include "app/ScreensCommand.h"
 #include "app/SoundExport.h"
 #include "app/WindowedGame.h"
 #include "app/WindowedRunner.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    case Options::Command::Screens:
+        return cs::ScreensCommand::run(options);
     case Options::Command::Sounds:
         return cs::SoundExport::run(options.soundsDir);
     case Options::Command::Headless:

@@ -26,6 +26,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cs {
@@ -102,6 +103,7 @@ constexpr float kOffScreen = 16.0f;
 constexpr float kLane = 0.8f;
 constexpr float kKerbEdge = RoadPictures::kRoadEdge;
 constexpr float kTile = RoadShapes::kStraightLength;
+constexpr float kRailTile = 16.0f;
 
 GameObject* part(World& w, GameObject* parent, const std::string& name, Vec3 at,
                  const char* tag = nullptr, float rotation = 0.0f) {
@@ -321,13 +323,15 @@ void turnAwayLane(World& w, GameObject* root, RoadsideClearance& clearance) {
     }
 }
 
-// The cross road: a whole tile of side road over the junction and half tiles either way
-// (all tinted with the road), and a plain patch where it meets the main road so neither
-// road's kerb or dashes run through the junction. The half tiles give way where another
-// crossing's side road runs (RoadsideClearance).
+// The cross road: a whole tile of side road over the junction and half tiles either way out
+// past the spawners and destroyers (all tinted with the road), and a plain patch where it
+// meets the main road so neither road's kerb or dashes run through the junction. Where the
+// half tiles meet another crossing's side road or another piece's road they go under the
+// road (RoadsideClearance).
 void layCrossRoad(World& w, GameObject* root, GameObject* crossRoad, bool junction,
                   RoadsideClearance& clearance, bool bendsAway = false) {
     const float across = kKerbEdge * 2.0f;
+    clearance.underRoadOrder = RoadPictures::kRoad - 1;
     // Tiles overlap a hair so no seam shows between them.
     constexpr float seam = 0.04f;
     if (bendsAway) {
@@ -340,7 +344,8 @@ void layCrossRoad(World& w, GameObject* root, GameObject* crossRoad, bool juncti
         RoadPictures::dress(crossRoad, "road/cross-road", {kTile + seam, across},
                             RoadPictures::kSideRoad);
     }
-    for (const float x : {0.75f, 1.25f}) {
+    // Out past the spawners and destroyers: traffic drives on asphalt all the way.
+    for (const float x : {0.75f, 1.25f, 1.75f, 2.25f}) {
         for (const float side : {-1.0f, 1.0f}) {
             if (bendsAway && side > 0.0f) {
                 continue;
@@ -485,8 +490,14 @@ void dress(World& w, GameObject* root, Traffic traffic, const Hosts& hosts, floa
         break;
     case Traffic::Rail: {
         GameObject* rails = part(w, root, "Rails", {});
-        RoadPictures::dress(rails, "road/rail", {16.0f, 1.5f}, RoadPictures::kJunction);
-        clearance->areas.push_back({{}, {8.0f, 0.85f}});
+        // The rails at the road, then on to where a train sets off and past its destroyer.
+        const std::array<std::pair<float, float>, 3> railTiles = {
+            {{0.0f, kRailTile}, {-14.0f, 12.0f}, {18.0f, 20.0f}}};
+        for (const auto& [x, length] : railTiles) {
+            RoadPictures::add(w, rails, "Rail Tile", "road/rail", {x, 0.0f}, {length + 0.02f, 1.5f},
+                              RoadPictures::kJunction);
+        }
+        clearance->areas.push_back({{4.0f, 0.0f}, {24.0f, 0.85f}});
         railLine(w, root, *control);
         std::vector<Vec2> taken;
         barrier(w, root, {2.4f, -2.4f}, hosts, taken, *clearance, *control->TS.get());

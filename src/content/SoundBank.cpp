@@ -309,7 +309,10 @@ Synth::Clip tune() {
                     .seed = 11};
 
     Synth::Clip c;
-    c.level = 0.75f;
+    // Mastered loud, as released music is: it plays quietly under the effects, and a quiet
+    // mix at that volume would not be heard at all.
+    c.level = 0.89f;
+    c.loudness = 0.29f;
     c.loop = kTuneLength;
     c.echo = {.delay = 0.375f, .feedback = 0.25f, .mix = 0.12f, .damping = 2500.0f};
     const std::pair<const Layer*, const char*> tracks[] = {

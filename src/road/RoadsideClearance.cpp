@@ -289,11 +289,12 @@ void RoadsideClearance::trimTiles() {
     }
     // A side road ends short of another piece's road rather than run over it.
     const std::vector<const Road*> roads = otherRoads(survey, transform().position());
-    // Tiles come nearest first on each side; once one is hidden, so is the rest of its side.
+    // Tiles come nearest first on each side; once one goes under, so does the rest of its
+    // side.
     std::array<bool, 2> hidden = {false, false};
     for (const ObjectRef& ref : outerTiles) {
         GameObject* tile = ref.get();
-        const SpriteRenderer* picture = tile ? tile->getComponent<SpriteRenderer>() : nullptr;
+        SpriteRenderer* picture = tile ? tile->getComponent<SpriteRenderer>() : nullptr;
         if (picture == nullptr) {
             continue;
         }
@@ -318,7 +319,7 @@ void RoadsideClearance::trimTiles() {
                    });
         }
         if (side) {
-            tile->setActive(false);
+            picture->sortingOrder = underRoadOrder;
         }
     }
 }

@@ -28,9 +28,12 @@ public:
     /// Cleared around as well while it is shown (a final destination's monument).
     ObjectRef extra;
     float extraRadius = 0.0f;
-    /// Side road tiles away from the junction, nearest first on each side: hidden, with
-    /// those beyond them, where they run into another crossing's side road.
+    /// Side road tiles away from the junction, nearest first on each side. Where one runs
+    /// into another crossing's side road or another piece's road, it and those beyond it are
+    /// drawn at `underRoadOrder` instead, under the road pieces, which show whole where the
+    /// roads meet; they stay, as the traffic drives on them.
     std::vector<ObjectRef> outerTiles;
+    int underRoadOrder = 0;
     /// Clears around every shown child of the scene object of this name too (the place name
     /// plates, so their names stay readable): a circle of `childRadius` about each of the
     /// child's own parts (a plate's icon and its name), or about the child itself.

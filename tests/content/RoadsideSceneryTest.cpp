@@ -1,5 +1,6 @@
 #include "../road/LaidLevel.h"
 #include "content/RoadPictures.h"
+#include "content/RoadShapes.h"
 #include "platform/render/SpriteRenderer.h"
 #include "road/GenerateRoad.h"
 #include "road/RoadPainter.h"
@@ -108,6 +109,28 @@ bool isScenery(const SpriteRenderer& r) {
            (o >= RoadPictures::kGround && o <= RoadPictures::kSign);
 }
 
+// The stretch of a side road or railway in sight as the car passes its crossing: the tiles
+// nearest the junction, drawn over the road. Further out, where a side road runs on past
+// or under another road to where its traffic leaves, that road's own lines and signs may
+// stand beside it; only the piece scenery is cleared there.
+bool nearItsCrossing(const SpriteRenderer& way) {
+    const Vec3 local = way.gameObject().transform().localPosition();
+    if (way.sprite.name() == "road/rail") {
+        return std::fabs(local.x) < 1.0f;
+    }
+    return way.sortingOrder > RoadPictures::kRoad &&
+           std::fabs(local.x) < RoadShapes::kStraightLength * 1.5f;
+}
+
+bool isPieceScenery(const SpriteRenderer& r) {
+    for (const GameObject* o = &r.gameObject(); o != nullptr; o = o->parent()) {
+        if (o->compareTag(RoadsideClearance::kSceneryTag)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Roads drawn as pictures: side roads and rails, where traffic and trains run.
 bool isTrafficWay(const SpriteRenderer& r) {
     return r.sprite.name().rfind("road/cross-road", 0) == 0 || r.sprite.name() == "road/rail";
@@ -173,6 +196,9 @@ TEST_P(RoadsideScenery, StaysOffEveryRoadOfTheLevel) {
                 problems.push_back(describe(*r) + " on the asphalt");
             }
             for (const SpriteRenderer* way : ways) {
+                if (!nearItsCrossing(*way) && !isPieceScenery(*r)) {
+                    continue;
+                }
                 if (std::any_of(body.begin(), body.end(),
                                 [&](Vec2 p) { return inside(*way, p); })) {
                     problems.push_back(describe(*r) + " on " + describe(*way));
@@ -190,9 +216,10 @@ TEST_P(RoadsideScenery, StaysOffEveryRoadOfTheLevel) {
     }
 }
 
-// A side road's outer tiles, and a bending side road beyond its junction, end short of any
-// other piece's road: two roads never run over each other without a junction.
-TEST_P(RoadsideScenery, SideRoadsStopShortOfOtherRoads) {
+// A side road's outer tiles run on under any other piece's road they meet, so that road
+// shows whole, and a bending side road beyond its junction ends short of it: two roads
+// never run over each other without a junction.
+TEST_P(RoadsideScenery, SideRoadsGoUnderOtherRoads) {
     test::LaidLevel level(GetParam());
     level.engine().tick();
     World& w = level.engine().world();
@@ -232,7 +259,7 @@ TEST_P(RoadsideScenery, SideRoadsStopShortOfOtherRoads) {
                 // The tile's middle, well inside its ends, on the other road.
                 for (const float u : {-0.3f, 0.0f, 0.3f}) {
                     const Vec2 p = t.transformPoint({u * tile->size.x, 0.0f, 0.0f}).xy();
-                    if (onAsphalt(road, p)) {
+                    if (onAsphalt(road, p) && tile->sortingOrder >= RoadPictures::kRoad) {
                         problems.push_back(describe(*tile));
                         break;
                     }

@@ -107,6 +107,24 @@ TEST(SoundBank, ClipsJoinTheirEdgesWithoutAClick) {
     }
 }
 
+// The tune plays at a low volume under the effects: mastered loud, or it is not heard.
+TEST(SoundBank, TheTuneIsMasteredLoudWithPeaksUnderFullScale) {
+    const std::vector<std::int16_t> pcm = SoundBank::render("Music");
+    ASSERT_FALSE(pcm.empty());
+    EXPECT_GE(rms(pcm), 0.28) << "about -11 dBFS";
+    int peak = 0;
+    for (std::int16_t v : pcm) {
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
+    }
+    EXPECT_LT(peak, 0.95 * kFullScale);
+    // A limiter turns the loud moments down; cutting them flat would buzz.
+    std::size_t flat = 0;
+    for (std::size_t i = 1; i < pcm.size(); ++i) {
+        flat += std::abs(static_cast<int>(pcm[i])) >= peak - 1 && pcm[i] == pcm[i - 1] ? 1 : 0;
+    }
+    EXPECT_LT(flat, 8u);
+}
+
 TEST(SoundBank, RouletteTickEndsBeforeTheFastestNextTick) {
     // The garage roulette ticks every 0.1 s at its fastest; the ticks must not smear.
     EXPECT_LE(SoundBank::render("CarSelection").size(),

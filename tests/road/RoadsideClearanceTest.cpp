@@ -1,4 +1,5 @@
 #include "road/RoadsideClearance.h"
+#include "content/RoadPictures.h"
 #include "content/RoadTemplates.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteRenderer.h"
@@ -105,16 +106,20 @@ TEST_F(RoadsideClearanceTest, IgnoresAHiddenMonument) {
     EXPECT_TRUE(kept);
 }
 
-// Two crossings on parallel roads: their side roads would run on top of each other
-// between the roads, so one gives way and neither runs over the other.
-TEST_F(RoadsideClearanceTest, SideRoadsGiveWayToEachOther) {
+// Two crossings on parallel roads: where their side roads meet between the roads, the one
+// laid second goes under the road from there on, so neither runs over the other; but every
+// tile stays, as the traffic drives on all of them.
+TEST_F(RoadsideClearanceTest, SideRoadsMeetingGoUnderTheRoadAndStay) {
     const RoadTemplates::Set set = RoadTemplates::registerAll(engine.templates());
     GameObject* crossings = engine.world().createObject("Crossings");
     struct Case {
         Vec2 other;
         bool meet;
     };
-    const Case cases[] = {{{18.7f, -2.1f}, true}, {{18.7f, 6.0f}, false}, {{30.0f, 0.0f}, false}};
+    const Case cases[] = {{{18.7f, -2.1f}, true},
+                          {{30.0f, 0.0f}, true},
+                          {{18.7f, 6.0f}, false},
+                          {{45.0f, 0.0f}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.other.x << ", " << c.other.y);
         GameObject* a =
@@ -122,23 +127,26 @@ TEST_F(RoadsideClearanceTest, SideRoadsGiveWayToEachOther) {
         GameObject* b = engine.templates().spawn(set.crossings[1], {c.other.x, c.other.y, 0.0f},
                                                  0.0f, crossings);
         engine.tick();
-        auto shownTowards = [](GameObject* crossing, float side) {
+        // How far each side road reaches drawn over the road, towards the other.
+        auto overRoad = [](GameObject* crossing, float side) {
             float reach = 0.0f;
             for (const ObjectRef& t : crossing->getComponent<RoadsideClearance>()->outerTiles) {
+                EXPECT_TRUE(t->activeSelf()) << "traffic drives on every tile";
                 const float x = t->transform().localPosition().x;
-                if (t->activeSelf() && x * side > 0.0f) {
+                const auto* picture = t->getComponent<SpriteRenderer>();
+                if (picture->sortingOrder > RoadPictures::kRoad && x * side > 0.0f) {
                     reach = std::max(reach, std::fabs(x) + 2.08f);
                 }
             }
             return reach;
         };
-        const float aReach = shownTowards(a, 1.0f);
-        const float bReach = shownTowards(b->findChild("Cross Road") ? b : b, -1.0f);
+        const float aReach = overRoad(a, 1.0f);
+        const float bReach = overRoad(b, -1.0f);
         if (c.meet) {
             EXPECT_LE(aReach + bReach, c.other.x + 0.01f);
         } else {
-            EXPECT_NEAR(aReach, 12.48f, 0.01f);
-            EXPECT_NEAR(bReach, 12.48f, 0.01f);
+            EXPECT_NEAR(aReach, 20.8f, 0.01f);
+            EXPECT_NEAR(bReach, 20.8f, 0.01f);
         }
         engine.world().destroy(a);
         engine.world().destroy(b);

@@ -1,5 +1,7 @@
 #include "platform/audio/ClipRenderer.h"
 
+#include "platform/audio/Limiter.h"
+
 #include "platform/core/Helpers.h"
 
 #include <algorithm>
@@ -385,10 +387,13 @@ std::vector<float> ClipRenderer::finish(const Clip& clip, std::span<const Chunk>
         }
     }
 
-    float peak = 0.0f;
-    for (float s : samples) {
-        peak = std::max(peak, std::abs(s));
+    if (clip.loudness > 0.0f) {
+        Limiter::Settings limit;
+        limit.ceiling = std::clamp(clip.level, 0.01f, 1.0f);
+        Limiter::master(samples, clip.loudness, limit, clip.loop > 0.0f, kSampleRate);
     }
+
+    const float peak = Limiter::peak(samples);
     if (peak > 0.0f) {
         const float scale = std::clamp(clip.level, 0.0f, 1.0f) / peak;
         for (float& s : samples) {

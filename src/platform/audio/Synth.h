@@ -75,6 +75,9 @@ public:
         float level = 0.8f; ///< peak of the rendered clip, as a fraction of full scale
         float loop = 0.0f;  ///< seconds; > 0 makes a seamless loop of exactly this length
         Echo echo;
+        /// RMS to master the clip to through a limiter that keeps its peaks at `level`; 0
+        /// leaves its dynamics alone.
+        float loudness = 0.0f;
     };
 
     /// Deterministic white-noise source (xorshift); the same seed gives the same stream.
