@@ -91,8 +91,13 @@ std::vector<ScreensCommand::Screen> makeScreens() {
          R"("state":"offer")",
          1.0,
          {}},
-        // Level 2 held down from the start: the car runs into the first crossing's traffic.
-        {"crash", {"--level", "2"}, "0.8 hold\n", R"("label":"TAP TO RESTART")", 0.8, {}},
+        // Level 2 on seed 2 held down from the start: the car runs into the first crossing's traffic.
+        {"crash",
+         {"--level", "2", "--seed", "2"},
+         "1 hold\n",
+         R"("label":"TAP TO RESTART")",
+         0.8,
+         {}},
         {"level-end", {kAutopilot}, "", R"("label":"TAP TO CONTINUE")", 1.0, {}},
         {"rating", {kAutopilot, "--level", "5"}, "", R"("RateUSPanel","state":"shown")", 1.8, {}},
         {"landmark-fireworks", {kAutopilot, "--level", "5"}, "", R"("name":"FireWork")", 0.35, {}},
