@@ -91,7 +91,8 @@ std::vector<ScreensCommand::Screen> makeScreens() {
          R"("state":"offer")",
          1.0,
          {}},
-        // Level 2 on seed 2 held down from the start: the car runs into the first crossing's traffic.
+        // Level 2 on seed 2 held down from the start: the car runs into the first crossing's
+        // traffic.
         {"crash",
          {"--level", "2", "--seed", "2"},
          "1 hold\n",
