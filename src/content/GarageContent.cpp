@@ -161,7 +161,7 @@ void buildNormalPage(World& w, GameObject* content, int index, GarageControl& ga
     p->Normal = true;
     p->IndexMin = index * 3;
     p->IndexMax = index * 3 + 3;
-    p->socialPageAddress = GarageContent::kSocialPage;
+    p->socialPageAddress = GarageContent::socialPage();
     const Vec2 cell{290, 440};
     grid(*p, cell, {24, 0}, 3);
     for (int id = p->IndexMin; id < p->IndexMax; ++id) {
@@ -386,6 +386,14 @@ GarageControl* GarageContent::build(World& w) {
     screen->transform().setLocalScale({1.25f, 1.25f, 1.25f});
     screen->setActive(false);
     return garage;
+}
+
+#ifndef CURBSIDE_SOCIAL_PAGE
+#define CURBSIDE_SOCIAL_PAGE ""
+#endif
+
+const char* GarageContent::socialPage() {
+    return CURBSIDE_SOCIAL_PAGE;
 }
 
 } // namespace cs

@@ -9,7 +9,7 @@ out=$dir/test-web
 rm -rf "$out" && mkdir -p "$out"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 # The server stops with this script, and by itself after ten minutes whatever happens.
-timeout 600 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$dir" \
+timeout 600 "$here/../../scripts/serve-web.py" "$dir" --port "$port" --bind 127.0.0.1 \
   >"$out/server.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
