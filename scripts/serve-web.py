@@ -8,6 +8,7 @@ Content-Encoding and NAME's own Content-Type. Everything else is served as it st
 Usage: serve-web.py DIR [--port N] [--bind HOST]
 """
 import argparse
+import email.utils
 import functools
 import http.server
 import os
@@ -65,12 +66,27 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def send_file(self, path, ctype, coding):
         f = open(path, 'rb')
         try:
-            size = os.fstat(f.fileno()).st_size
+            st = os.fstat(f.fileno())
+            # Unchanged since the browser's copy: the worker's update check costs a header.
+            since = self.headers.get('If-Modified-Since')
+            if since and 'If-None-Match' not in self.headers:
+                try:
+                    known = email.utils.parsedate_to_datetime(since)
+                    if int(st.st_mtime) <= known.timestamp():
+                        self.send_response(304)
+                        self.send_header('Vary', 'Accept-Encoding')
+                        self.end_headers()
+                        f.close()
+                        return None
+                except (TypeError, ValueError, OverflowError):
+                    pass
+            size = st.st_size
             self.send_response(200)
             self.send_header('Content-Type', ctype)
             self.send_header('Content-Encoding', coding)
             self.send_header('Content-Length', str(size))
             self.send_header('Vary', 'Accept-Encoding')
+            self.send_header('Last-Modified', self.date_time_string(int(st.st_mtime)))
             self.end_headers()
             return f
         except BaseException:

@@ -28,8 +28,9 @@
   }
 
   // The address can pass the game its options: ?trace (the JSON Lines trace on the console),
-  // &car (with the car's steps), ?level=N (start at level N), ?progress (show the stored
-  // progress instead of playing).
+  // &car (with the car's steps), ?level=N (start at level N), ?autopilot (the finger held
+  // and lifted by the game's own careful player), ?progress (show the stored progress
+  // instead of playing).
   var query = new URLSearchParams(window.location.search);
   var args = [];
   if (query.has('progress')) {
@@ -40,6 +41,9 @@
     }
     if (query.has('car')) {
       args.push('--trace-car');
+    }
+    if (query.has('autopilot')) {
+      args.push('--autopilot');
     }
     if (query.get('level')) {
       args.push('--level', query.get('level'));
@@ -138,6 +142,9 @@
       loading.classList.remove('shown');
     }
     checkTurn();
+    if (Module.keepForOffline) {
+      Module.keepForOffline();
+    }
   };
 
   // The game quit (back from the start screen): leave the page the way the player came, or,
@@ -151,7 +158,8 @@
   }
   Module.onLoopEnd = function () {
     releaseWakeLock();
-    if (window.history.length > 2) {
+    // Came from another page: back to it. Opened on the address: nowhere to go.
+    if (document.referrer && window.history.length > 2) {
       window.history.go(-2);
       // Still here a moment later: the way back led nowhere.
       setTimeout(sayGoodbye, 600);

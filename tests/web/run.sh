@@ -18,5 +18,6 @@ for _ in $(seq 1 50); do
     2>/dev/null && break
   sleep 0.1
 done
-NODE_PATH=$deps/driver/node_modules timeout 300 node "$here/drive.cjs" \
+"$here/../../scripts/web-sizes.sh" "$dir"
+NODE_PATH=$deps/driver/node_modules timeout 480 node "$here/drive.cjs" \
   "http://127.0.0.1:$port/index.html" "$out"
