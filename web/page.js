@@ -299,7 +299,8 @@
         who.className = 'who';
         who.textContent = e.player;
         var score = document.createElement('span');
-        score.textContent = 'Level ' + e.score;
+        // The score is the levels finished.
+        score.textContent = e.score + (e.score === 1 ? ' level' : ' levels');
         li.appendChild(rank);
         li.appendChild(who);
         li.appendChild(score);

@@ -435,7 +435,7 @@ async function firstVisit(browser, line, name) {
     const top = await page.evaluate(() => document.getElementById('score-list').innerText);
     console.log('test-web: scores: ' + top.replace(/\s+/g, ' ').trim());
     await page.screenshot({ path: path.join(out, '4-scores.png') });
-    if (!/Level 1/.test(top)) {
+    if (!/1\. *Player *1 level/.test(top.replace(/\s+/g, ' '))) {
       fail('the scores card does not list the finished level');
     }
     await page.click('#scores-close');
