@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Cuts the interface font down to the characters the game can show: printable ASCII (names,
+"""Cuts the interface font down to the characters the game can show (keeping the old kerning
+table, which the text renderer reads): printable ASCII (names,
 numbers, typed codes) and every other character written in the game's sources and data files.
 
 Usage: web-font.py FONT OUT SOURCE_DIR...
@@ -26,7 +27,7 @@ def main():
         listing = t.name
     try:
         subprocess.run(['pyftsubset', font, '--text-file=' + listing, '--output-file=' + out,
-                        '--layout-features=*', '--desubroutinize'], check=True)
+                        '--layout-features=*', '--legacy-kern'], check=True)
     finally:
         os.unlink(listing)
     print('web-font: %d characters, %d -> %d bytes' % (len(chars), os.path.getsize(font),
