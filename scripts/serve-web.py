@@ -58,8 +58,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             codings = accepted(self.headers.get('Accept-Encoding'))
             for coding, suffix in ENCODINGS:
                 twin = path + suffix
+                # A twin older than its file (to the second) is stale: the file is sent.
                 if (coding in codings or '*' in codings) and os.path.isfile(twin) and \
-                        os.path.getmtime(twin) >= os.path.getmtime(path):
+                        int(os.path.getmtime(twin)) >= int(os.path.getmtime(path)):
                     return self.send_file(twin, self.guess_type(path), coding)
         return super().send_head()
 

@@ -42,7 +42,7 @@ sed -e "s|'@VERSION@'|'$version'|" -e "s|\[/\*@FILES@\*/\]|['./', ${list%, }]|" 
 grep -q "$version" "$dir/sw.js" || { echo "web-finish: sw.js took no version" >&2; exit 1; }
 
 for f in index.html index.js index.wasm index.data sw.js manifest.webmanifest icons/curbside.svg; do
-  brotli -f -q 11 -o "$dir/$f.br" "$dir/$f"
+  brotli -f -n -q 11 -o "$dir/$f.br" "$dir/$f"
   gzip -9 -n -c "$dir/$f" >"$dir/$f.gz"
 done
 echo "web-finish: build $version in $dir"

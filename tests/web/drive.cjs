@@ -11,7 +11,7 @@ const path = require('path');
 const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 
-const [url, out] = process.argv.slice(2);
+const [url, out, site] = process.argv.slice(2);
 const origin = new URL(url).origin;
 const level = 7;
 // A phone in portrait; VIEWPORT=WxHxSCALE sets another (to compare with a desktop window).
@@ -248,9 +248,8 @@ async function firstVisit(browser, line, name) {
   console.log('test-web: ' + name + ': first frame ' + first + ' ms; index.wasm ' + wasm.bytes +
               ' bytes (' + wasm.encoding + '), index.data ' + data.bytes + ' bytes (' +
               data.encoding + ')');
-  // Browsers offer brotli over HTTPS only; over this plain local address gzip is the choice.
-  const packed = (e) => e === 'br' || e === 'gzip';
-  if (!packed(wasm.encoding) || !packed(data.encoding)) {
+  // Chromium offers brotli to a local address as to a secure one: it gets the smallest.
+  if (wasm.encoding !== 'br' || data.encoding !== 'br') {
     fail(name + ': the module and packed files were not sent compressed');
   }
   if (line && !shot) {
@@ -361,6 +360,31 @@ async function firstVisit(browser, line, name) {
                 still.medianMs.toFixed(2) + ' ms');
     await page.setOfflineMode(false);
     offline = false;
+
+    // --- A new build on the server: the next visit installs its worker, which replaces the
+    // kept files; the visit after that runs the new page.
+    const stamp = 'new build ' + Date.now();
+    const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+    const newWorker = worker.replace(/const VERSION = '([0-9a-f]+)';/, "const VERSION = '$1-next';");
+    const pageFile = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+    for (const [file, text] of [['sw.js', newWorker],
+                                ['index.html', pageFile.replace('</body>',
+                                                                '<!-- ' + stamp + ' --></body>')]]) {
+      fs.writeFileSync(path.join(site, file), text);
+      fs.rmSync(path.join(site, file + '.br'), { force: true });
+      fs.rmSync(path.join(site, file + '.gz'), { force: true });
+    }
+    await open(page, '?trace');
+    const replaced = await waitFor('the new build\'s worker to take over', () => page.evaluate(
+      async () => (await caches.keys()).join(' ')).then((k) => /-next/.test(k) &&
+                                                              k.split(' ').length === 1), 30000);
+    await open(page, '?trace');
+    const shown = await page.evaluate(() => document.documentElement.outerHTML);
+    console.log('test-web: new build: ' + (replaced ? 'its files replaced the kept ones' :
+                'not taken up') + (shown.includes(stamp) ? ', and the next visit runs it' : ''));
+    if (!shown.includes(stamp)) {
+      fail('the visit after a new build did not run the new page');
+    }
 
     // --- The stored progress, read back by the game itself.
     const lines = [];
