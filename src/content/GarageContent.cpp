@@ -275,7 +275,8 @@ Image* wideButton(World& w, GameObject* screen, const std::string& name, Vec2 at
     RectTransform* ic = rect(w, o, "Icon", {{0, 0.5f}, {88, 88}, {34, 8}});
     image(ic, icon)->raycastTarget = false;
     label(w, o, "Figure", figure, 62, kWhite, {{0.5f, 0.5f}, {260, 72}, {50, 26}});
-    label(w, o, "Caption", caption, 30, Color{1, 1, 1, 0.85f},
+    // 31: the smallest that reads on a narrow phone in the garage's scale (12 CSS pixels).
+    label(w, o, "Caption", caption, 31, Color{1, 1, 1, 0.85f},
           {{0.5f, 0.5f}, {260, 40}, {50, -30}});
     RectTransform* dim = rect(w, o, "OverlayImage", {{0.5f, 0.5f}, {420, 160}, {}});
     Image* overlay = image(dim, face, Color{0.05f, 0.06f, 0.1f, 0.0f}, true);

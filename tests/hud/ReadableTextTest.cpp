@@ -2,6 +2,9 @@
 
 #include "../support/FakeApplication.h"
 
+#include "game/GameManager.h"
+#include "menus/GarageControl.h"
+#include "menus/MyGameManager.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
 
@@ -44,6 +47,18 @@ protected:
         return small;
     }
 
+    /// Whether a label with this text is on screen (active, not scaled to nothing).
+    bool shown(const std::string& text) {
+        bool found = false;
+        world().forEachActiveComponent([&](Component& c) {
+            const auto* t = dynamic_cast<const Text*>(&c);
+            found =
+                found || (t != nullptr && t->text == text && t->gameObject().activeInHierarchy() &&
+                          t->transform().lossyScale().y > 0.5f);
+        });
+        return found;
+    }
+
     FakeApplication app;
 };
 
@@ -58,6 +73,41 @@ TEST_F(ReadableTextTest, HomeAndPlayScreenTextReadsOnANarrowPhone) {
     hud().updateCashAmount(12);
     frames(2);
     EXPECT_EQ(tooSmall(), std::vector<std::string>{}) << "play screen";
+    // The level-end panel of a finished level.
+    endRun(true, 1);
+    frames(60);
+    EXPECT_EQ(tooSmall(), std::vector<std::string>{}) << "level-end panel";
+}
+
+TEST_F(ReadableTextTest, OverlaysReadOnANarrowPhone) {
+    startWithAds(AdMode::Always);
+    frames(2);
+    // The exit question (back on the home screen), the rate panel, the pause panel.
+    input.back = true;
+    frames(1);
+    input.nextFrame();
+    frames(60);
+    ASSERT_TRUE(shown("LEAVING SO SOON?"));
+    EXPECT_EQ(tooSmall(), std::vector<std::string>{}) << "exit panel";
+    MyGameManager::Inst->ExitNoButtonClick();
+    MyGameManager::Inst->RateUsBtnClick();
+    frames(60);
+    ASSERT_TRUE(shown("ENJOYING THE RIDE?"));
+    EXPECT_EQ(tooSmall(), std::vector<std::string>{}) << "rate panel";
+    MyGameManager::Inst->RateletterBtnClick();
+    frames(60);
+    MyGameManager::Inst->PlayScreenPauseButtonClick();
+    frames(20);
+    ASSERT_TRUE(shown("PAUSED"));
+    EXPECT_EQ(tooSmall(), std::vector<std::string>{}) << "pause panel";
+}
+
+TEST_F(ReadableTextTest, GarageTextReadsOnANarrowPhone) {
+    startWithAds(AdMode::Always);
+    GameManager::Instance->GaC.get()->open();
+    frames(30);
+    ASSERT_TRUE(shown("RANDOM CAR"));
+    EXPECT_EQ(tooSmall(), std::vector<std::string>{}) << "garage";
 }
 
 } // namespace
