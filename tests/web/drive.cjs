@@ -23,10 +23,10 @@ if (process.env.VIEWPORT) {
 const userAgent = 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like ' +
   'Gecko) Chrome/120.0 Mobile Safari/537.36';
 // Where the home screen's buttons are on a 390 x 844 phone (CSS pixels).
-const at = { gear: [59, 256], vibration: [163, 256], share: [251, 256], scores: [332, 340],
-             quit: [260, 451] };
-const shareText = 'Hi! Play Curbside.... /n https://play.google.com/store/apps/details?id=' +
-  'com.curbside.game';
+const at = { gear: [59, 256], vibration: [163, 256], share: [251, 256], rate: [295, 256],
+             rateNow: [260, 462], scores: [332, 340], quit: [260, 451] };
+const storePage = 'https://play.google.com/store/apps/details?id=com.curbside.game';
+const shareText = 'Hi! Play Curbside.... /n ' + storePage;
 // The line of the throttled first visit, and how soon its first frame should come.
 const slowLine = { offline: false, latency: 60, downloadThroughput: 9e6 / 8,
                    uploadThroughput: 9e6 / 8 };
@@ -92,6 +92,12 @@ async function newPhonePage(context, name, viewport = phone) {
   await page.emulate({ viewport, userAgent });
   // Every vibration the page asks for, kept where the test can count them.
   await page.evaluateOnNewDocument(() => {
+    // Addresses the game opens are kept, not visited (the test stays off the internet).
+    window.opened = [];
+    window.open = function (address, target) {
+      window.opened.push({ address, target });
+      return {};
+    };
     window.vibrations = [];
     Navigator.prototype.vibrate = function (pattern) {
       window.vibrations.push(pattern);
@@ -337,6 +343,13 @@ async function firstVisit(browser, line, name) {
     await waitFor('the service worker',
                   () => page.evaluate(() => !!navigator.serviceWorker.controller), 30000);
     await page.evaluate(() => navigator.serviceWorker.ready);
+    const install = await (await page.createCDPSession()).send('Page.getInstallabilityErrors');
+    const installErrors = install.installabilityErrors.map((e) => e.errorId);
+    console.log('test-web: installable: ' + (installErrors.length === 0 ? 'yes' :
+                                             'no (' + installErrors.join(', ') + ')'));
+    if (installErrors.length > 0) {
+      fail('the page cannot be installed: ' + installErrors.join(', '));
+    }
     offline = true;
     await page.setOfflineMode(true);
     const served = [];
@@ -443,6 +456,18 @@ async function firstVisit(browser, line, name) {
     if (shared.length !== 1 || shared[0].text !== shareText || clip !== shareText ||
         toast !== 'Copied') {
       fail('sharing did not copy the share text and say so');
+    }
+    // RATE in the rate panel (from the same menu, still open) opens the store page in a new
+    // tab.
+    const rated = events.length;
+    await page.evaluate(() => { window.opened.length = 0; });
+    await tap(page, at.rate);
+    await tap(page, at.rateNow);
+    const opened = await page.evaluate(() => window.opened);
+    console.log('test-web: RATE opened ' + JSON.stringify(opened));
+    if (opened.length !== 1 || opened[0].address !== storePage || opened[0].target !== '_blank' ||
+        !traced('open', rated).some((e) => e.address === storePage && e.ok === true)) {
+      fail('RATE did not open the store page in a new tab');
     }
     const off = await playLevel('vibration off');
     if (off.done && (off.pulses !== 0 || off.felt !== 0)) {
