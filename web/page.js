@@ -322,8 +322,8 @@
     scoresClose.addEventListener('click', closeScores);
   }
 
-  // A phone on its side gets a card asking to turn it back; the game waits under it. The
-  // finger is let go first (as when the page loses focus), then the frames stop.
+  // A phone on its side gets a card asking to turn it back; the game waits under it, silent.
+  // The finger is let go first (as when the page loses focus), then the frames stop.
   var turn = document.getElementById('turn');
   var turnedAway = false;
   function checkTurn() {
@@ -332,7 +332,13 @@
       return;
     }
     turnedAway = covered;
+    var sdl = Module.SDL2;
+    var sound = sdl && sdl.audioContext;
     if (covered) {
+      if (sound && sound.state === 'running') {
+        sound.suspend();
+        Module.soundHeldByTurn = true;
+      }
       window.dispatchEvent(new FocusEvent('blur'));
       requestAnimationFrame(function () {
         requestAnimationFrame(function () {
@@ -348,6 +354,10 @@
         Module.resumeMainLoop();
       }
       window.dispatchEvent(new FocusEvent('focus'));
+      if (sound && Module.soundHeldByTurn) {
+        Module.soundHeldByTurn = false;
+        sound.resume();
+      }
     }
   }
   window.addEventListener('resize', checkTurn);

@@ -489,25 +489,37 @@ async function firstVisit(browser, line, name) {
     }
     await page.click('#scores-close');
 
-    // --- A phone on its side: the card says turn it, and the game waits under it.
+    // --- A phone on its side: the card says turn it, and the game waits under it, silent,
+    // the finger let go; turned back, its time goes on from where it stood.
+    const sideMark = events.length;
     await page.setViewport({ ...phone, width: phone.height, height: phone.width });
     await sleep(800);
     const turned = await page.evaluate(() => ({
       card: getComputedStyle(document.getElementById('turn')).display !== 'none',
       paused: !!Module.pausedByTurn,
+      sound: Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none',
     }));
+    const lastBefore = events.length > 0 ? events[events.length - 1].t : 0;
     const sideways = await frameTime(page, 1);
     await page.screenshot({ path: path.join(out, '5-landscape.png') });
+    const letGoOfFinger = traced('focus', sideMark).some((e) => e.focused === false);
     console.log('test-web: on its side: card ' + turned.card + ', ' + sideways.frames +
-                ' frames in 1 s');
-    if (!turned.card || !turned.paused || sideways.frames > 0) {
-      fail('on its side the page should cover and hold the game');
+                ' frames in 1 s, sound ' + turned.sound + ', focus let go ' + letGoOfFinger);
+    if (!turned.card || !turned.paused || sideways.frames > 0 || turned.sound !== 'suspended' ||
+        !letGoOfFinger) {
+      fail('on its side the page should cover, silence and hold the game');
     }
+    const backMark = events.length;
     await page.setViewport(phone);
     await sleep(800);
     const upright = await frameTime(page, 1);
-    if (upright.frames === 0 || await page.evaluate(() => !!Module.pausedByTurn)) {
-      fail('turned upright again the game did not go on');
+    const after = events.slice(backMark).find((e) => e.t !== undefined);
+    const jump = after ? after.t - lastBefore : -1;
+    console.log('test-web: upright again: game time went on by ' + jump.toFixed(3) +
+                ' s across the pause');
+    if (upright.frames === 0 || await page.evaluate(() => !!Module.pausedByTurn) ||
+        !(jump >= 0 && jump < 0.1)) {
+      fail('turned upright again the game did not go on from where it stood');
     }
 
     // --- Quit from the home screen in a tab opened on the address: a goodbye card.
