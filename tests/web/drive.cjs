@@ -537,6 +537,12 @@ async function firstVisit(browser, line, name) {
     // --- Without WebGL: the software renderer fills the screen and touches line up.
     const soft = await newPhonePage(context, 'software');
     await soft.evaluateOnNewDocument(() => {
+      // This phone has a share sheet too.
+      window.sheet = [];
+      Navigator.prototype.share = function (offer) {
+        window.sheet.push(offer);
+        return Promise.resolve();
+      };
       const get = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
         return /webgl/.test(kind) ? null : get.call(this, kind, ...rest);
@@ -550,6 +556,15 @@ async function firstVisit(browser, line, name) {
     await tap(soft, at.gear);
     if (!traced('ui', softMark).some((e) => e.name === 'settingsButton')) {
       fail('without WebGL a touch on the settings button missed it');
+    }
+    // A phone with a share sheet gets the game's subject and text there, and no "Copied".
+    await tap(soft, at.share);
+    const sheet = await soft.evaluate(() => ({ offers: window.sheet,
+      toast: document.getElementById('toast').classList.contains('shown') }));
+    console.log('test-web: share sheet offered ' + JSON.stringify(sheet.offers));
+    if (!sheet.offers || sheet.offers.length !== 1 || sheet.offers[0].text !== shareText ||
+        sheet.offers[0].title !== 'Hi! Play Curbside Game....' || sheet.toast) {
+      fail('the share sheet did not get the share text');
     }
     const softFrames = await frameTime(soft, 2);
     console.log('test-web: software renderer: ' + softFrames.frames + ' frames in 2 s, median ' +
