@@ -70,7 +70,7 @@ function watch(page, name) {
         problems.push('unreadable trace line: ' + text);
       }
     }
-    if (m.type() === 'error') {
+    if (m.type() === 'error' && !(page.allowedError && page.allowedError.test(text))) {
       problems.push(name + ': console error: ' + text);
     }
   });
@@ -281,6 +281,39 @@ async function firstVisit(browser, line, name) {
     if (slow > slowFirstFrameMs) {
       fail('the first frame on 9 Mbit/s and 60 ms came after ' + slow + ' ms (over ' +
            slowFirstFrameMs + ')');
+    }
+
+    // --- A line that drops the packed files: the card says so, and TRY AGAIN loads them.
+    {
+      const dropped = await browser.createBrowserContext();
+      const page = await newPhonePage(dropped, 'dropped line');
+      // (The browser's own line for the dropped request is expected here.)
+      page.allowedError = /ERR_CONNECTION_RESET/;
+      await page.setRequestInterception(true);
+      let drops = 1;
+      page.on('request', (r) => {
+        if (r.url().endsWith('/index.data') && drops > 0) {
+          drops--;
+          r.abort('connectionreset');
+        } else {
+          r.continue();
+        }
+      });
+      offline = true;
+      await page.goto(url + '?trace', { waitUntil: 'load' });
+      await waitFor('the loading card to offer another try', () => page.evaluate(() =>
+        getComputedStyle(document.getElementById('retry')).display !== 'none'), 20000);
+      const said = await page.evaluate(() =>
+        document.getElementById('loading-text').textContent);
+      offline = false;
+      await page.click('#retry');
+      await page.waitForFunction(() => window.Module && window.Module.firstFrameAt !== undefined,
+                                 { timeout: 60000 });
+      console.log('test-web: a dropped file: "' + said + '", then TRY AGAIN started the game');
+      if (!/could not be loaded/.test(said)) {
+        fail('the loading card did not say the game could not be loaded: ' + said);
+      }
+      await dropped.close();
     }
 
     const context = browser.defaultBrowserContext();
