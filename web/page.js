@@ -1,5 +1,7 @@
 // The page around the game: the persistent progress folder, touch without browser gestures,
-// sound after the first touch, the back action, and what the player is told on screen.
+// sound after the first touch, the back action, what the player is told on screen, and the
+// phone's services the game asks for (wake lock, vibration, share sheet, the scores card),
+// the turn-your-phone card and the goodbye card.
 (function () {
   var canvas = Module.canvas || document.getElementById('canvas');
   var loading = document.getElementById('loading');
