@@ -70,21 +70,20 @@ web-deps:
 	@./scripts/install-web-deps.sh $(WEB_DEPS)
 
 web: deps web-deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) --target sprites -j $(JOBS)
+	cmake --build $(BUILD) --target sprites icons -j $(JOBS)
 	@test -f $(WEB_BUILD)/game/CMakeCache.txt || \
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
 		-DCMAKE_PREFIX_PATH=$(abspath $(WEB_DEPS))/prefix \
 		-DCMAKE_FIND_ROOT_PATH=$(abspath $(WEB_DEPS))/prefix \
 		-DCURBSIDE_WEB_SPRITES=$(abspath $(BUILD))/sprites $(CMAKE_FLAGS)
 	$(WEB_ENV) cmake --build $(WEB_BUILD)/game -j $(JOBS)
-	@for f in index.html index.js index.wasm index.data; do \
-		cp $(WEB_BUILD)/game/$$f $(WEB_BUILD)/$$f; done
+	@./scripts/web-finish.sh $(WEB_BUILD) $(BUILD)
 	@./scripts/web-sizes.sh $(WEB_BUILD)
 
 # Serves the page on $(WEB_HOST):$(WEB_PORT); WEB_HOST=0.0.0.0 opens it to the network.
 serve-web: web
 	@echo "Open http://$(WEB_HOST):$(WEB_PORT)/ (Ctrl+C stops)"
-	python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST) --directory $(WEB_BUILD)
+	./scripts/serve-web.py $(WEB_BUILD) --port $(WEB_PORT) --bind $(WEB_HOST)
 
 test-web: web
 	$(WEB_ENV) ./tests/web/run.sh $(WEB_BUILD)

@@ -28,8 +28,10 @@ else
 fi
 export DEBIAN_FRONTEND=noninteractive
 
-# --- Tools: the compiler, a browser for the tests, and what the native sprite step uses.
-tools=(emscripten chromium dpkg-dev tcl python3 nlohmann-json3-dev libcli11-dev fonts-dejavu-core)
+# --- Tools: the compiler, a browser for the tests, what the native sprite step uses, and
+# what makes the page small (precompression, palette sprites, the font cut to its letters).
+tools=(emscripten chromium dpkg-dev tcl python3 nlohmann-json3-dev libcli11-dev fonts-dejavu-core
+  brotli pngquant fonttools)
 missing=()
 for p in "${tools[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -161,7 +161,7 @@ void buildNormalPage(World& w, GameObject* content, int index, GarageControl& ga
     p->Normal = true;
     p->IndexMin = index * 3;
     p->IndexMax = index * 3 + 3;
-    p->socialPageAddress = GarageContent::kSocialPage;
+    p->socialPageAddress = GarageContent::socialPage();
     const Vec2 cell{290, 440};
     grid(*p, cell, {24, 0}, 3);
     for (int id = p->IndexMin; id < p->IndexMax; ++id) {
@@ -275,7 +275,8 @@ Image* wideButton(World& w, GameObject* screen, const std::string& name, Vec2 at
     RectTransform* ic = rect(w, o, "Icon", {{0, 0.5f}, {88, 88}, {34, 8}});
     image(ic, icon)->raycastTarget = false;
     label(w, o, "Figure", figure, 62, kWhite, {{0.5f, 0.5f}, {260, 72}, {50, 26}});
-    label(w, o, "Caption", caption, 30, Color{1, 1, 1, 0.85f},
+    // 31: the smallest that reads on a narrow phone in the garage's scale (12 CSS pixels).
+    label(w, o, "Caption", caption, 31, Color{1, 1, 1, 0.85f},
           {{0.5f, 0.5f}, {260, 40}, {50, -30}});
     RectTransform* dim = rect(w, o, "OverlayImage", {{0.5f, 0.5f}, {420, 160}, {}});
     Image* overlay = image(dim, face, Color{0.05f, 0.06f, 0.1f, 0.0f}, true);
@@ -386,6 +387,14 @@ GarageControl* GarageContent::build(World& w) {
     screen->transform().setLocalScale({1.25f, 1.25f, 1.25f});
     screen->setActive(false);
     return garage;
+}
+
+#ifndef CURBSIDE_SOCIAL_PAGE
+#define CURBSIDE_SOCIAL_PAGE ""
+#endif
+
+const char* GarageContent::socialPage() {
+    return CURBSIDE_SOCIAL_PAGE;
 }
 
 } // namespace cs

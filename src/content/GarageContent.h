@@ -12,8 +12,9 @@ class World;
 /// play screen, with the "garage" shortcut that opens it.
 class GarageContent {
 public:
-    /// The game's social page, opened by the social-page car.
-    static constexpr const char* kSocialPage = "https://curbside.example/social";
+    /// The game's social page, opened by the social-page car: a setting of the build
+    /// (CURBSIDE_SOCIAL_PAGE), empty when there is none.
+    static const char* socialPage();
     /// The normal car whose button is the social-page car.
     static constexpr int kSocialCar = 2;
 

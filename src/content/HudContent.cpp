@@ -120,7 +120,7 @@ void buildTopBar(World& w, GameObject* canvas, GameCanvasControl& hud) {
     hud.CoinTextInPlaying = text(amount, "0", 54, Color::white(), Alignment::MiddleRight);
     amount->gameObject().addComponent<CashDisplay>()->cashText = hud.CoinTextInPlaying;
     RectTransform* exact = rect(w, t, "CashAmountText", {{1, 1}, {330, 44}, {-60, -296}});
-    hud.CashAmountText = text(exact, "", 32, Color{1, 1, 1, 0}, Alignment::MiddleRight);
+    hud.CashAmountText = text(exact, "", 34, Color{1, 1, 1, 0}, Alignment::MiddleRight);
 }
 
 // The level's introduction, its top just above the middle of the screen and under the order

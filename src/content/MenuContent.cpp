@@ -295,7 +295,8 @@ void buildHome(World& w, GameObject* canvas, MyGameManager& menus, GameCanvasCon
     control->RightSideButtons = {garage, board};
 
     RectTransform* version = rect(w, home, "Version", {{1, 0}, {300, 50}, {-24, 150}});
-    Text* versionText = text(version, "", 30, Color{1, 1, 1, 0.7f});
+    // The smallest text that reads on a narrow phone (12 CSS pixels at 390).
+    Text* versionText = text(version, "", 34, Color{1, 1, 1, 0.7f});
     versionText->alignment = Alignment::MiddleRight;
     version->gameObject().addComponent<AppVersion>()->txtVersion = versionText;
 }

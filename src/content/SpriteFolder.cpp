@@ -1,6 +1,7 @@
 #include "content/SpriteFolder.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -31,7 +32,25 @@ bool isWellFormed(const std::string& name) {
 
 } // namespace
 
-SpriteFolder::SpriteFolder(std::string directory) : directory_(std::move(directory)) {}
+SpriteFolder::SpriteFolder(std::string directory) : directory_(std::move(directory)) {
+    if (directory_.empty()) {
+        return;
+    }
+    std::ifstream listing(std::filesystem::path(directory_) / kListing);
+    if (!listing) {
+        return;
+    }
+    listed_ = true;
+    std::string line;
+    while (std::getline(listing, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty()) {
+            names_.insert(line);
+        }
+    }
+}
 
 std::string SpriteFolder::check(const std::string& name) const {
     if (!isWellFormed(name)) {
@@ -39,6 +58,12 @@ std::string SpriteFolder::check(const std::string& name) const {
                "folder, without .svg)";
     }
     if (directory_.empty()) {
+        return {};
+    }
+    if (listed_) {
+        if (names_.count(name) == 0) {
+            return "a sprite listed in " + (std::filesystem::path(directory_) / kListing).string();
+        }
         return {};
     }
     const std::filesystem::path file = std::filesystem::path(directory_) / (name + ".svg");

@@ -170,7 +170,8 @@ void SubGarageControl::UnlockCar(int CarId, bool instaCar) {
     if (network == nullptr || !network->reachable()) {
         return;
     }
-    if (Application* app = e.services().application) {
+    // A build without a social page unlocks the car all the same, opening nothing.
+    if (Application* app = e.services().application; app != nullptr && !socialPageAddress.empty()) {
         app->openAddress(socialPageAddress);
     }
     storeInt(e, ProgressKeys::indexed(ProgressKeys::NormalCar, CarId), 1);

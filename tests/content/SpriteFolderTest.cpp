@@ -41,4 +41,23 @@ TEST(SpriteFolder, FindsOnlySvgFilesThatExist) {
     fs::remove_all(dir);
 }
 
+// Where the SVG files are not shipped, their listing answers; a listed name needs no file
+// and a file that is not listed does not count.
+TEST(SpriteFolder, AListingStandsInForTheFiles) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("curbside-sprite-listing-" + std::to_string(getpid()));
+    fs::create_directories(dir / "icons");
+    std::ofstream(dir / "icons" / "unlisted.svg").put('\n');
+    std::ofstream(dir / SpriteFolder::kListing) << "icons/there\r\ncars/normal-0\n\n";
+
+    const SpriteFolder folder(dir.string());
+    EXPECT_EQ(folder.check("icons/there"), "");
+    EXPECT_EQ(folder.check("cars/normal-0"), "");
+    const std::string missing = folder.check("icons/unlisted");
+    EXPECT_NE(missing.find((dir / SpriteFolder::kListing).string()), std::string::npos) << missing;
+    EXPECT_NE(folder.check("icons/There"), "");
+
+    fs::remove_all(dir);
+}
+
 } // namespace

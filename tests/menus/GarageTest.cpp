@@ -3,6 +3,7 @@
 #include "../support/FakeApplication.h"
 
 #include "content/CarLooks.h"
+#include "content/GarageContent.h"
 #include "game/ProgressKeys.h"
 #include "menus/ButtonControl.h"
 #include "menus/DragControl.h"
@@ -316,14 +317,27 @@ TEST_F(GarageTest, TheSocialPageCarUnlocksWhenItsPageOpens) {
     openGarage();
     ButtonControl& social = button(0, 2);
     ASSERT_TRUE(social.isInstaButton);
+    page(0).socialPageAddress = "https://social.test/curbside";
     social.OnButtonPressed();
     EXPECT_EQ(store.getInt(ProgressKeys::indexed(ProgressKeys::NormalCar, 2)), 1);
     EXPECT_EQ(store.getInt(ProgressKeys::CarId), 2);
-    ASSERT_EQ(app.opened.size(), 1u);
+    ASSERT_EQ(app.opened, std::vector<std::string>{"https://social.test/curbside"});
     EXPECT_EQ(page(0).LockedCar, std::vector<int>{1});
     runUntil(engine.time().time() + 0.6);
     EXPECT_TRUE(social.isUnlocked);
     EXPECT_TRUE(social.isSelected);
+}
+
+// The build names no social page by default: the car unlocks and no made-up address opens.
+TEST_F(GarageTest, WithoutASocialPageTheCarUnlocksOpeningNothing) {
+    startGame();
+    openGarage();
+    EXPECT_EQ(page(0).socialPageAddress, GarageContent::socialPage());
+    page(0).socialPageAddress.clear();
+    button(0, 2).OnButtonPressed();
+    EXPECT_EQ(store.getInt(ProgressKeys::indexed(ProgressKeys::NormalCar, 2)), 1);
+    EXPECT_TRUE(app.opened.empty());
+    EXPECT_TRUE(app.refused.empty());
 }
 
 TEST_F(GarageTest, TheVideoForCashButtonPays100PerVideo) {

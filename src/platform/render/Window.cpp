@@ -4,7 +4,47 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace cs {
+
+namespace {
+
+#ifdef __EMSCRIPTEN__
+/// Whether the page will draw with SDL's software renderer: asked for by name, or the only
+/// one there is because the browser has no WebGL.
+bool pageDrawsInSoftware() {
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (hint != nullptr && SDL_strcasecmp(hint, "software") == 0) {
+        return true;
+    }
+    return EM_ASM_INT({
+               try {
+                   var c = document.createElement('canvas');
+                   return c.getContext('webgl') ? 0 : 1;
+               } catch (e) {
+                   return 1;
+               }
+           }) != 0;
+}
+#endif
+
+/// The device's own pixels where the renderer draws in them. In a page, the software
+/// renderer fills a picture of the window's size in CSS pixels, which would sit in a corner
+/// of a canvas of device pixels: there the canvas keeps CSS pixels and the browser scales it
+/// to the screen, a fraction of the drawing work on a dense screen.
+Uint32 pixelDensityFlag() {
+#ifdef __EMSCRIPTEN__
+    if (pageDrawsInSoftware()) {
+        return 0;
+    }
+#endif
+    return SDL_WINDOW_ALLOW_HIGHDPI;
+}
+
+} // namespace
 
 Window::~Window() {
     close();
@@ -15,7 +55,7 @@ bool Window::open(const Config& config, std::string& error) {
     if (!SdlVideo::acquire(error)) {
         return false;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | pixelDensityFlag();
     flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (config.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

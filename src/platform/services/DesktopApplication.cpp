@@ -1,6 +1,7 @@
 #include "platform/services/DesktopApplication.h"
 
 #include "platform/core/Engine.h"
+#include "platform/services/BrowserPage.h"
 #include "platform/services/ProcessLauncher.h"
 #include "platform/services/WebAddress.h"
 
@@ -47,6 +48,7 @@ void DesktopApplication::quit() {
 
 void DesktopApplication::setKeepAwake(bool on) {
     keepAwake_ = on;
+    BrowserPage::keepAwake(on);
     if (on) {
         SDL_DisableScreenSaver();
     } else {
@@ -55,6 +57,13 @@ void DesktopApplication::setKeepAwake(bool on) {
 }
 
 void DesktopApplication::share(const std::string& subject, const std::string& text) {
+    // The page has the phone's share sheet and says itself what became of the text.
+    if (BrowserPage::share(subject, text)) {
+        if (engine_.trace().enabled()) {
+            engine_.trace().emit("share", TraceEvent().str("subject", subject).str("text", text));
+        }
+        return;
+    }
     // A desktop has no share sheet; the clipboard is the nearest thing.
     const bool copied = copy_ && copy_(text);
     if (engine_.trace().enabled()) {

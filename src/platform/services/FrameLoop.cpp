@@ -22,10 +22,18 @@ struct BrowserLoop {
     bool drawn = false;
 };
 
+// A gap this long between frames means the page was hidden or held under a card: the game
+// was not on screen, so it goes on as after an ordinary frame rather than catching up.
+constexpr double kPageAway = 0.25;
+constexpr double kOrdinaryFrame = 1.0 / 60.0;
+
 void browserFrame(void* arg) {
     auto* loop = static_cast<BrowserLoop*>(arg);
     const double now = seconds();
-    const double dt = now - loop->last;
+    double dt = now - loop->last;
+    if (dt > kPageAway) {
+        dt = kOrdinaryFrame;
+    }
     loop->last = now;
     const bool going = loop->frame(dt);
     if (!loop->drawn) {

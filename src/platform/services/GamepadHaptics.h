@@ -8,7 +8,8 @@ namespace cs {
 
 class Gamepads;
 
-/// Desktop haptics: a rumble on every connected gamepad, nothing without one.
+/// Desktop haptics: a rumble on every connected gamepad, nothing without one; in the
+/// browser, the phone's own vibration as well.
 class GamepadHaptics final : public Haptics {
 public:
     struct Rumble {
@@ -20,6 +21,8 @@ public:
     explicit GamepadHaptics(Gamepads* pads) : pads_(pads) {}
     /// How each kind feels: short and soft for light, firmer for medium, long for vibrate.
     static Rumble rumbleFor(HapticKind kind);
+    /// A phone's pulse in the browser, in milliseconds: a tap for light, a knock for medium.
+    static int browserPulseFor(HapticKind kind);
 
 protected:
     void deliver(HapticKind kind) override;

@@ -1,5 +1,7 @@
 #include "platform/services/LocalGameService.h"
 
+#include "platform/services/BrowserPage.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -139,6 +141,7 @@ void LocalGameService::showLeaderboard(const std::string& board) {
     view_.visible = true;
     view_.board = board;
     view_.entries = topEntries(board, kShownEntries);
+    BrowserPage::showScores(view_.entries);
     trace(TraceEvent().str("event", "show").str("board", board));
 }
 

@@ -81,9 +81,10 @@ void AdOverlayView::build() {
     RectTransform* edge = rect(w, &banner->gameObject(), "Edge", {0, 1}, {1, 1}, {0.5f, 1}, {0, 4});
     fill(edge, Color{0.85f, 0.87f, 0.9f, 1.0f});
     RectTransform* badge =
-        rect(w, &banner->gameObject(), "Badge", {0, 1}, {0, 1}, {0, 1}, {70, 40}, {16, -16});
+        rect(w, &banner->gameObject(), "Badge", {0, 1}, {0, 1}, {0, 1}, {84, 48}, {16, -12});
     fill(badge, kBadge);
-    label(centred(w, &badge->gameObject(), "Text", {70, 40}, {}), "Ad", 26, kInk);
+    // 34 is the smallest size that still reads (12 CSS pixels) on a narrow phone.
+    label(centred(w, &badge->gameObject(), "Text", {84, 48}, {}), "Ad", 34, kInk);
     RectTransform* copy =
         rect(w, &banner->gameObject(), "Copy", {0, 0}, {1, 1}, {0, 0.5f}, {-420, -20}, {110, 0});
     label(copy, "Tiny Orchard - grow a garden in your pocket", 34, kInk, Alignment::MiddleLeft);
@@ -117,7 +118,7 @@ void AdOverlayView::build() {
     }
     RectTransform* adBadge = rect(w, c, "Badge", {0, 1}, {0, 1}, {0, 1}, {90, 50}, {44, -56});
     fill(adBadge, kBadge);
-    label(centred(w, &adBadge->gameObject(), "Text", {90, 50}, {}), "Ad", 30, kInk);
+    label(centred(w, &adBadge->gameObject(), "Text", {90, 50}, {}), "Ad", 34, kInk);
     title_ = label(centred(w, c, "Title", {840, 90}, {0, -80}), "Tiny Orchard", 64, kInk);
     body_ = label(centred(w, c, "Body", {800, 140}, {0, -190}),
                   "Plant, water and harvest a garden that fits in your pocket.", 36, kMuted);
