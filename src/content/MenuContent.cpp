@@ -65,9 +65,6 @@ const Color kGreen{0.18f, 0.72f, 0.36f, 1.0f};
 const Color kGiftCard{0.17f, 0.2f, 0.36f, 1.0f};
 const Color kLink{0.13f, 0.42f, 0.85f, 1.0f};
 
-// Where the privacy link of the data windows leads.
-constexpr const char* kPrivacyPage = "https://curbside.example/privacy";
-
 // The home picture's road, in canvas pixels from the screen's centre; the decorative cars
 // drive on it in world units (120 canvas pixels to the unit on the home screen's camera).
 constexpr float kRoadY = -420.0f;
@@ -561,12 +558,15 @@ void buildConsent(World& w) {
     note(w, manageCard, "personalised ads and usage figures.", {820, 80}, {0, 50});
     wideButton(w, manageCard, "ConsentSettingsButton", "ui/button-primary", "CHOOSE", {600, 140},
                {0, -180}, [consent] { consent->OpenConsentSettingsButtonPressed(false); });
-    // A link button: it opens the address written on it.
+    // A link button: it opens the address written on it; without a configured address it
+    // stays hidden rather than lead nowhere.
     RectTransform* link = centred(w, manageCard, "PrivacyLink", {760, 90}, {0, -50});
     image(link, nullptr, Color{1, 1, 1, 0.001f});
-    text(centred(w, &link->gameObject(), "Label", {760, 90}, {}), kPrivacyPage, 38, kLink);
+    const std::string privacy = MenuContent::privacyPage();
+    text(centred(w, &link->gameObject(), "Label", {760, 90}, {}), privacy, 38, kLink);
     link->gameObject().addComponent<Button>();
     link->gameObject().addComponent<URLButton>();
+    link->gameObject().setActive(!privacy.empty());
     consent->consentManageDataWindow = manage;
 
     const auto settingsWindowWin = window("consentSettingWindow", {900, 1000}, "DATA SETTINGS");
@@ -661,6 +661,14 @@ void MenuContent::build(Engine& engine, GameCanvasControl& hud, GameManager& man
     buildRatePrompt(w, hud);
     buildCoinFlight(w, overlayCanvas, hud, *home, manager);
     buildSpeedStreaks(w, &hud.gameObject());
+}
+
+#ifndef CURBSIDE_PRIVACY_PAGE
+#define CURBSIDE_PRIVACY_PAGE ""
+#endif
+
+const char* MenuContent::privacyPage() {
+    return CURBSIDE_PRIVACY_PAGE;
 }
 
 } // namespace cs

@@ -16,6 +16,9 @@ class MenuContent {
 public:
     static void build(Engine& engine, GameCanvasControl& hud, GameManager& manager,
                       GameObject& camera);
+    /// The privacy page that the data window's link opens (CURBSIDE_PRIVACY_PAGE), empty
+    /// when there is none: the link is then not shown.
+    static const char* privacyPage();
 };
 
 } // namespace cs
