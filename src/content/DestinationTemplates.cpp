@@ -46,11 +46,7 @@ void dressPlate(World& w, GameObject* root, LocationControl& plate, float textSi
     // too wide moves in rather than being cut, a light halo keeps it readable on grass and
     // asphalt alike, and it fades out before it would run under the top bar or the banner.
     text->maxWidth = textWidth;
-    text->keepInside = kPlateMargin;
-    text->clearTop = kTopBarBand;
-    text->clearBottom = kBannerBand;
-    text->outline = kPlateHalo;
-    text->outlineWidth = kPlateHaloWidth;
+    DestinationTemplates::keepReadable(*text);
     text->sortingOrder = kPlateOrder;
     plate.locationText = text;
 }
@@ -81,6 +77,14 @@ GameObject* DestinationTemplates::buildLocationPoint(World& w) {
     auto* plate = root->addComponent<LocationControl>();
     dressPlate(w, root, *plate, kPlateTextSize, kPlateTextWidth);
     return root;
+}
+
+void DestinationTemplates::keepReadable(TextMesh& text) {
+    text.keepInside = kPlateMargin;
+    text.clearTop = kTopBarBand;
+    text.clearBottom = kBannerBand;
+    text.outline = kPlateHalo;
+    text.outlineWidth = kPlateHaloWidth;
 }
 
 GameObject* DestinationTemplates::buildLastDestination(World& w) {

@@ -1,4 +1,5 @@
 #include "content/RoadsideTemplates.h"
+#include "content/DestinationTemplates.h"
 
 #include "content/RoadPictures.h"
 #include "content/RoadShapes.h"
@@ -725,6 +726,7 @@ GameObject* RoadsideTemplates::buildDropLine(World& w, int entry) {
     label->color = kLabelColour;
     label->alignment = Alignment::UpperCenter;
     label->sortingOrder = RoadPictures::kText;
+    DestinationTemplates::keepReadable(*label);
     // Garden 0 grows just ahead of a platform moved back (to -0.65, reaching 0.6), garden 1
     // just behind one moved ahead.
     for (int g = 0; g < 2; ++g) {

@@ -382,7 +382,14 @@ TEST_F(RoadTemplatesTest, OnlyTheFinalDropLineShowsTheDestination) {
         SCOPED_TRACE(i);
         GameObject* line = spawn(set.dropLines[static_cast<size_t>(i)]);
         auto* c = line->getComponent<DropLineControl>();
-        ASSERT_NE(c->Ltext->getComponent<TextMesh>(), nullptr);
+        const TextMesh* name = c->Ltext->getComponent<TextMesh>();
+        ASSERT_NE(name, nullptr);
+        // A landmark's name stands near the kerb, often at the view's side: it moves in
+        // rather than being cut, and keeps clear of the top bar and the banner.
+        EXPECT_GE(name->keepInside, 0.0f);
+        EXPECT_GT(name->clearTop, 0.0f);
+        EXPECT_GT(name->clearBottom, 0.0f);
+        EXPECT_GT(name->outline.a, 0.0f);
         ASSERT_NE(c->LastMonumentSprite->getComponent<SpriteRenderer>(), nullptr);
         EXPECT_FALSE(c->Ltext->activeInHierarchy());
         EXPECT_TRUE(c->Shade->activeInHierarchy());
