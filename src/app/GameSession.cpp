@@ -76,6 +76,17 @@ bool GameSession::openAllButSound(std::string& error) {
     if (!DataDirectory::ensure(dataDir_, error)) {
         return false;
     }
+    // Two games on one progress would each save over what the other earned.
+    switch (lock_.take(dataDir_, error)) {
+    case DataDirectoryLock::Result::Held:
+        break;
+    case DataDirectoryLock::Result::InUse:
+        error = "another game is already playing with the progress in " + dataDir_ +
+                "; close it first ('curbside progress show' can still read it)";
+        return false;
+    case DataDirectoryLock::Result::Failed:
+        return false;
+    }
     const std::string dbPath = dataDir_ + "/progress.db";
     if (!store_.open(dbPath, error)) {
         return false;

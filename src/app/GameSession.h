@@ -3,6 +3,7 @@
 #include "app/Options.h"
 #include "content/SceneData.h"
 #include "platform/core/Engine.h"
+#include "platform/store/DataDirectory.h"
 #include "platform/store/SqliteStore.h"
 
 #include <memory>
@@ -58,6 +59,8 @@ private:
 
     Options options_;
     std::string dataDir_;
+    // Declared before the store: let go only after the store's last write.
+    DataDirectoryLock lock_;
     SqliteStore store_;
     SceneData sceneData_;
     std::unique_ptr<Engine> engine_;

@@ -103,7 +103,7 @@ int HeadlessRunner::soak(GameSession& session) {
                         n, levels, stored, memoryKiB("VmHWM"), memoryKiB("VmRSS"));
             std::fflush(stdout);
         }
-        session.store().setInt(ProgressKeys::CurrentLevel, stored + 1);
+        session.store().addInt(ProgressKeys::CurrentLevel, 1);
         if (n < levels) {
             engine.scenes().load(GameScenes::kGame);
         }

@@ -17,6 +17,8 @@
 #include "platform/ui/ScrollRect.h"
 #include "rewards/RewardedVideoButtonControl.h"
 
+#include <sqlite3.h>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -226,6 +228,39 @@ TEST_F(GarageTest, RouletteRunsItsTicksAndUnlocksAndChoosesALockedCarForExactly1
         EXPECT_EQ(garage().SelectedSubPanelNumber, c.page);
         const CarLooks::Look& look = CarLooks::normalCars()[static_cast<size_t>(id)];
         EXPECT_EQ(car().LightOffSprite.name(), look.body);
+        garageLines.clear();
+    }
+}
+
+TEST_F(GarageTest, APurchaseIsOneSaveSoTheCarIsOwnedOnlyIfItWasPaidFor) {
+    // The disk refuses the k-th save from the press on: the car may be lost, but never
+    // got for nothing, nor paid for and not owned.
+    struct Veto {
+        int left;
+        static int commit(void* self) { return --static_cast<Veto*>(self)->left == 0 ? 1 : 0; }
+    };
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE("save " + std::to_string(k) + " refused");
+        setCash(1500);
+        for (int id = 1; id < 9; ++id) {
+            store.setInt(ProgressKeys::indexed(ProgressKeys::NormalCar, id), 0);
+        }
+        store.setInt(ProgressKeys::CarId, 0);
+        reloadGame();
+        openGarage();
+        goToPage(1);
+        Veto veto{k};
+        sqlite3_commit_hook(store.connection(), &Veto::commit, &veto);
+        randomUnlock().OnButtonPressed();
+        runUntil(engine.time().time() + 3.5);
+        sqlite3_commit_hook(store.connection(), nullptr, nullptr);
+        int owned = 0;
+        for (int id = 1; id < 9; ++id) {
+            owned += store.getInt(ProgressKeys::indexed(ProgressKeys::NormalCar, id));
+        }
+        EXPECT_EQ(owned, cash() == 500 ? 1 : 0) << "cash " << cash();
+        EXPECT_EQ(cash() == 500, store.getInt(ProgressKeys::CarId) != 0);
+        EXPECT_EQ(cash() == 1500, veto.left <= 0) << "refused or not, one save";
         garageLines.clear();
     }
 }
