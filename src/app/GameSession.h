@@ -51,6 +51,9 @@ public:
     /// when neither happened), the level driven, the cash, the time and the passengers
     /// delivered.
     void summary(const std::string& otherwise);
+    /// Empty when every save went through; else says that progress was lost, and the first
+    /// failure.
+    std::string unsavedProgress() const;
     /// Closes the trace; false with a message if any of it could not be written.
     bool closeTrace(std::string& error);
 

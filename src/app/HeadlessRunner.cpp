@@ -44,6 +44,9 @@ int finish(GameSession& session, int code) {
     if (!session.closeTrace(error)) {
         code = failed(error);
     }
+    if (const std::string lost = session.unsavedProgress(); !lost.empty() && code == 0) {
+        code = failed(lost);
+    }
     if (const int signal = StopSignal::raised(); signal != 0 && code == 0) {
         code = StopSignal::exitCode(signal);
     }

@@ -34,6 +34,9 @@ public:
     /// Runs `writes` as one change: either every write in it is kept or none is, whatever
     /// stops the game half-way. False (with the error reported) when it was not kept.
     virtual bool atomically(const std::function<void()>& writes);
+    /// Why progress is not being saved (the last save failed, or the store cannot be
+    /// written); empty while saves go through.
+    virtual std::string saveProblem() const { return {}; }
     /// Every key with its value, sorted by key.
     virtual std::vector<std::pair<std::string, StoreValue>> entries() const = 0;
 

@@ -111,8 +111,14 @@ bool SqliteStore::open(const std::string& path, std::string& error, SqliteFile::
     return true;
 }
 
-void SqliteStore::reportError(const std::string& message) {
+void SqliteStore::succeeded() {
+    lastError_.clear();
+    lastWhy_.clear();
+}
+
+void SqliteStore::reportError(const std::string& message, const std::string& why) {
     lastError_ = message;
+    lastWhy_ = why;
     if (firstError_.empty()) {
         firstError_ = message;
     }
@@ -149,6 +155,7 @@ bool SqliteStore::changeBroken() const {
 bool SqliteStore::checkWritable(std::string& why) {
     if (put_ == nullptr) {
         why = file_.isOpen() ? "the file was opened read-only" : "the database is not open";
+        reportError("progress store: cannot save to " + path_ + ": " + why, why);
         return false;
     }
     // A real write that leaves the file as it was: it needs the file, its folder (for the
@@ -159,6 +166,7 @@ bool SqliteStore::checkWritable(std::string& why) {
         why = sqlite3_errmsg(file_.db());
         exec("ROLLBACK;");
         known_.clear();
+        reportError("progress store: cannot save to " + path_ + ": " + why, why);
         return false;
     }
     return true;
@@ -199,7 +207,7 @@ int32_t SqliteStore::addInt(std::string_view key, int32_t delta) {
     kept.type = StoredValue::Type::Integer;
     kept.integer = result;
     remember(key, kept);
-    lastError_.clear();
+    succeeded();
     const auto value = static_cast<int32_t>(result);
     written(key, StoreValue{value});
     return value;
@@ -211,10 +219,11 @@ bool SqliteStore::atomically(const std::function<void()>& writes) {
         return !changeFailed_;
     }
     auto failedChange = [this](const char* what) {
-        reportError(std::string("progress store: could not ") + what + " in " + path_ + ": " +
-                    (put_ == nullptr
-                         ? std::string(file_.isOpen() ? "opened read-only" : "database not open")
-                         : std::string(sqlite3_errmsg(file_.db()))));
+        const std::string why =
+            put_ == nullptr ? std::string(file_.isOpen() ? "opened read-only" : "database not open")
+                            : std::string(sqlite3_errmsg(file_.db()));
+        reportError(std::string("progress store: could not ") + what + " in " + path_ + ": " + why,
+                    why);
     };
     if (put_ == nullptr || !exec("BEGIN IMMEDIATE;")) {
         failedChange("save a change of several keys");
@@ -252,7 +261,8 @@ void SqliteStore::fail(const char* what, std::string_view key) {
         why = put_ == nullptr ? "opened read-only" : sqlite3_errmsg(file_.db());
     }
     reportError(std::string("progress store: could not ") + what + " '" + std::string(key) +
-                "' in " + path_ + ": " + why);
+                    "' in " + path_ + ": " + why,
+                why);
 }
 
 std::optional<StoredValue> SqliteStore::stored(std::string_view key) const {
@@ -336,7 +346,7 @@ void SqliteStore::setInt(std::string_view key, int32_t value) {
         return;
     }
     if (holds(key, &value, {})) {
-        lastError_.clear();
+        succeeded();
         written(key, StoreValue{value}, false);
         return;
     }
@@ -354,7 +364,7 @@ void SqliteStore::setInt(std::string_view key, int32_t value) {
     kept.type = StoredValue::Type::Integer;
     kept.integer = value;
     remember(key, kept);
-    lastError_.clear();
+    succeeded();
     written(key, StoreValue{value});
 }
 
@@ -367,7 +377,7 @@ void SqliteStore::setString(std::string_view key, std::string_view value) {
         return;
     }
     if (holds(key, nullptr, value)) {
-        lastError_.clear();
+        succeeded();
         written(key, StoreValue{std::string(value)}, false);
         return;
     }
@@ -385,7 +395,7 @@ void SqliteStore::setString(std::string_view key, std::string_view value) {
     kept.type = StoredValue::Type::Text;
     kept.bytes.assign(value.data(), value.size());
     remember(key, kept);
-    lastError_.clear();
+    succeeded();
     written(key, StoreValue{std::string(value)});
 }
 
@@ -407,7 +417,7 @@ void SqliteStore::deleteKey(std::string_view key) {
         }
     }
     remember(key, std::nullopt);
-    lastError_.clear();
+    succeeded();
     written(key, std::nullopt);
 }
 

@@ -60,8 +60,10 @@ public:
         onFailure_ = std::move(fn);
     }
     /// Whether the file takes writes: a write that changes nothing, committed. False with
-    /// the reason otherwise (a read-only file system, a full disk...).
+    /// the reason otherwise (a read-only file system, a full disk...), which then stands as
+    /// the last error until a write succeeds.
     bool checkWritable(std::string& why);
+    std::string saveProblem() const override { return lastWhy_; }
     /// The open connection, for what the store does not offer (the leaderboard's table,
     /// tests that stand in for a failing disk).
     sqlite3* connection() const { return file_.db(); }
@@ -75,7 +77,8 @@ private:
     /// Whether the key already holds exactly this integer or this text.
     bool holds(std::string_view key, const int32_t* integer, std::string_view text) const;
     void fail(const char* what, std::string_view key);
-    void reportError(const std::string& message);
+    void reportError(const std::string& message, const std::string& why);
+    void succeeded();
     /// A write went through: told now, or at the commit of the change it belongs to.
     void written(std::string_view key, std::optional<StoreValue> value, bool changed = true);
     bool changeBroken() const;
@@ -90,6 +93,7 @@ private:
     sqlite3_stmt* all_ = nullptr;
     sqlite3_stmt* add_ = nullptr;
     std::string firstError_;
+    std::string lastWhy_;
     std::function<void(const std::string&)> onFailure_;
     // Inside `atomically`: how deep, whether a write failed, and what to tell at commit.
     int changeDepth_ = 0;
