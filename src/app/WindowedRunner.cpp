@@ -4,6 +4,7 @@
 #include "app/StopSignal.h"
 #include "app/WindowedGame.h"
 #include "platform/audio/MixerLibrary.h"
+#include "platform/render/SdlVideo.h"
 #include "platform/services/DesktopServices.h"
 
 #include <cstdio>
@@ -15,6 +16,14 @@ namespace cs {
 
 int WindowedRunner::run() {
     StopSignal::install();
+    // SDL's video start may fork a session-bus helper: no other thread may run by then, or
+    // the child could inherit a lock one of them holds (the allocator's, under the
+    // sanitizers) and never get past it.
+    std::string videoError;
+    if (!SdlVideo::acquire(videoError)) {
+        std::fprintf(stderr, "curbside: %s\n", videoError.c_str());
+        return 1;
+    }
     auto session = std::make_unique<GameSession>(options_);
     auto game = std::make_unique<WindowedGame>(session->engine());
     // Opening the window mostly waits for the driver: meanwhile the data, the store and the
