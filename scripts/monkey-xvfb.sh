@@ -1,0 +1,75 @@
+#!/bin/bash
+# Plays the windowed game at random under a virtual X display with real X input: clicks,
+# taps, holds, drags, keys and window resizes, for a while, then ends it with SIGTERM.
+# It reports how often the car set off from a start line (got back to driving) and the
+# longest time without that, from the game's trace; a stretch longer than STUCK seconds
+# counts as stuck and fails the run.
+#   monkey-xvfb.sh BIN SECONDS SEED OUTDIR [-- game options...]
+# Needs xvfb, xdotool and imagemagick. The session bus is left out on purpose (as on a bare
+# test machine). With a sanitizer build, LSAN_OPTIONS points at tests/lsan-suppressions.txt.
+set -u
+BIN=$1; SECONDS_TOTAL=$2; SEED=$3; OUT=$4; shift 4; [[ ${1:-} == -- ]] && shift
+STUCK=${STUCK:-120}
+HERE=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$OUT"
+RANDOM=$SEED
+DISP=:$((90 + SEED % 9))
+Xvfb "$DISP" -screen 0 1280x2000x24 >/dev/null 2>&1 & XPID=$!
+trap 'kill $GPID $XPID 2>/dev/null' EXIT
+sleep 1
+unset DBUS_SESSION_BUS_ADDRESS
+export DISPLAY=$DISP SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$HERE/tests/lsan-suppressions.txt}
+DATA="$OUT/data"; rm -rf "$DATA"
+"$BIN" --data-dir "$DATA" --trace "$OUT/trace.jsonl" "$@" >"$OUT/game.log" 2>&1 & GPID=$!
+WID=""
+for _ in $(seq 1 100); do
+  WID=$(xdotool search --pid "$GPID" 2>/dev/null | tail -n 1); [[ -n $WID ]] && break; sleep 0.2
+done
+[[ -n $WID ]] || { echo "no window appeared; see $OUT/game.log"; exit 1; }
+sleep 2
+KEYS=(g Escape space Return BackSpace g Escape)
+began=$(date +%s); actions=0; shots=0
+geometry() { eval "$(xdotool getwindowgeometry --shell "$WID" 2>/dev/null)"; }
+geometry
+while (( $(date +%s) - began < SECONDS_TOTAL )); do
+  kill -0 "$GPID" 2>/dev/null || { echo "the game ended by itself; see $OUT/game.log"; break; }
+  x=$((RANDOM % WIDTH)); y=$((RANDOM % HEIGHT)); r=$((RANDOM % 100))
+  if (( r < 30 )); then     # a tap anywhere
+    xdotool mousemove --window "$WID" $x $y mousedown 1; sleep 0.1; xdotool mouseup 1
+  elif (( r < 55 )); then   # a hold, as when driving: 0.5 to 4 s
+    xdotool mousemove --window "$WID" $x $y mousedown 1
+    sleep "$((RANDOM % 8 / 2)).$((RANDOM % 10))"; xdotool mouseup 1
+  elif (( r < 65 )); then   # a drag (the garage strip)
+    xdotool mousemove --window "$WID" $x $y mousedown 1
+    for k in 1 2 3 4; do sleep 0.05; xdotool mousemove --window "$WID" $(((x * (4 - k) + (RANDOM % WIDTH) * k) / 4)) $y; done
+    xdotool mouseup 1
+  elif (( r < 80 )); then   # a key
+    xdotool key --window "$WID" "${KEYS[RANDOM % ${#KEYS[@]}]}"
+  elif (( r < 85 )); then   # a resize
+    xdotool windowsize "$WID" $((300 + RANDOM % 900)) $((500 + RANDOM % 1400)); sleep 0.3; geometry
+  elif (( r < 87 )); then
+    import -window "$WID" "$OUT/shot-$shots.png" 2>/dev/null; shots=$((shots + 1))
+  else                      # a pause
+    sleep "0.$((RANDOM % 10))"
+  fi
+  actions=$((actions + 1))
+  sleep 0.0$((RANDOM % 10))
+done
+import -window "$WID" "$OUT/last.png" 2>/dev/null
+kill -TERM "$GPID" 2>/dev/null
+for _ in $(seq 1 300); do kill -0 "$GPID" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$GPID" 2>/dev/null; then
+  echo "the game did not end within 30 s of SIGTERM"; kill -KILL "$GPID"; wait "$GPID"; exit 1
+fi
+wait "$GPID"; code=$?
+# Starts and the longest stretch of wall time without one (the trace's "rt" is real seconds).
+read -r starts gap last < <(awk -v end="$SECONDS_TOTAL" '
+  /"ev":"line","tag":"Start"/ { match($0, /"rt":[0-9.]+/); t = substr($0, RSTART + 5, RLENGTH - 5) + 0
+                                if (t - prev > gap) gap = t - prev; prev = t; n++ }
+  END { if (end - prev > gap) gap = end - prev; printf "%d %d %d\n", n, gap, prev }' "$OUT/trace.jsonl")
+echo "seed $SEED: $actions actions in $SECONDS_TOTAL s; the car set off $starts times;" \
+     "longest stretch without setting off ${gap} s; exit code $code"
+grep -E "ERROR: (Address|Leak)Sanitizer|runtime error" "$OUT/game.log" | head -3
+(( gap <= STUCK )) || { echo "stuck: no start for ${gap} s"; exit 1; }
+(( code == 0 || code == 143 )) || exit 1
