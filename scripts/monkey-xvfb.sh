@@ -1,9 +1,10 @@
 #!/bin/bash
 # Plays the windowed game at random under a virtual X display with real X input: clicks,
-# taps, holds, drags, keys and window resizes, for a while, then ends it with SIGTERM.
-# It reports how often the car set off from a start line (got back to driving) and the
-# longest time without that, from the game's trace; a stretch longer than STUCK seconds
-# counts as stuck and fails the run.
+# taps, holds, drags, keys and window resizes, for a while, then ends it with SIGTERM. When
+# the player's random taps quit the game (the exit panel's QUIT), it is started again on the
+# same progress. It reports how often the car set off from a start line (got back to
+# driving) and the longest time without that, from the game's traces; a stretch longer
+# than STUCK seconds counts as stuck and fails the run, as does any other exit.
 #   monkey-xvfb.sh BIN SECONDS SEED OUTDIR [-- game options...]
 # Needs xvfb, xdotool and imagemagick. The session bus is left out on purpose (as on a bare
 # test machine). With a sanitizer build, LSAN_OPTIONS points at tests/lsan-suppressions.txt.
@@ -20,20 +21,31 @@ sleep 1
 unset DBUS_SESSION_BUS_ADDRESS
 export DISPLAY=$DISP SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$HERE/tests/lsan-suppressions.txt}
-DATA="$OUT/data"; rm -rf "$DATA"
-"$BIN" --data-dir "$DATA" --trace "$OUT/trace.jsonl" "$@" >"$OUT/game.log" 2>&1 & GPID=$!
-WID=""
-for _ in $(seq 1 100); do
-  WID=$(xdotool search --pid "$GPID" 2>/dev/null | tail -n 1); [[ -n $WID ]] && break; sleep 0.2
-done
-[[ -n $WID ]] || { echo "no window appeared; see $OUT/game.log"; exit 1; }
-sleep 2
-KEYS=(g Escape space Return BackSpace g Escape)
-began=$(date +%s); actions=0; shots=0
-geometry() { eval "$(xdotool getwindowgeometry --shell "$WID" 2>/dev/null)"; }
-geometry
+DATA="$OUT/data"; rm -rf "$DATA" "$OUT"/trace-*.jsonl "$OUT"/launches
+launches=0; GPID=""; WID=""
+launch() {
+  launches=$((launches + 1))
+  echo "$launches $(( $(date +%s) - began ))" >>"$OUT/launches"
+  "$BIN" --data-dir "$DATA" --trace "$OUT/trace-$launches.jsonl" "$@" >>"$OUT/game.log" 2>&1 &
+  GPID=$!
+  WID=""
+  for _ in $(seq 1 100); do
+    WID=$(xdotool search --pid "$GPID" 2>/dev/null | tail -n 1); [[ -n $WID ]] && break; sleep 0.2
+  done
+  [[ -n $WID ]] || { echo "no window appeared; see $OUT/game.log"; exit 1; }
+  sleep 2
+  geometry
+}
+KEYS=(g Escape space Return BackSpace g)
+began=$(date +%s); actions=0; shots=0; quits=0
+geometry() { eval "$(timeout 5 xdotool getwindowgeometry --shell "$WID" 2>/dev/null)"; }
+launch "$@"
 while (( $(date +%s) - began < SECONDS_TOTAL )); do
-  kill -0 "$GPID" 2>/dev/null || { echo "the game ended by itself; see $OUT/game.log"; break; }
+  if ! kill -0 "$GPID" 2>/dev/null; then
+    wait "$GPID"; code=$?
+    (( code == 0 )) || { echo "the game failed with exit code $code; see $OUT/game.log"; exit 1; }
+    quits=$((quits + 1)); launch "$@"; continue
+  fi
   x=$((RANDOM % WIDTH)); y=$((RANDOM % HEIGHT)); r=$((RANDOM % 100))
   if (( r < 30 )); then     # a tap anywhere
     xdotool mousemove --window "$WID" $x $y mousedown 1; sleep 0.1; xdotool mouseup 1
@@ -49,27 +61,31 @@ while (( $(date +%s) - began < SECONDS_TOTAL )); do
   elif (( r < 85 )); then   # a resize
     xdotool windowsize "$WID" $((300 + RANDOM % 900)) $((500 + RANDOM % 1400)); sleep 0.3; geometry
   elif (( r < 87 )); then
-    import -window "$WID" "$OUT/shot-$shots.png" 2>/dev/null; shots=$((shots + 1))
+    timeout 10 import -window "$WID" "$OUT/shot-$shots.png" 2>/dev/null; shots=$((shots + 1))
   else                      # a pause
     sleep "0.$((RANDOM % 10))"
   fi
   actions=$((actions + 1))
   sleep 0.0$((RANDOM % 10))
 done
-import -window "$WID" "$OUT/last.png" 2>/dev/null
+timeout 10 import -window "$WID" "$OUT/last.png" 2>/dev/null
 kill -TERM "$GPID" 2>/dev/null
 for _ in $(seq 1 300); do kill -0 "$GPID" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$GPID" 2>/dev/null; then
   echo "the game did not end within 30 s of SIGTERM"; kill -KILL "$GPID"; wait "$GPID"; exit 1
 fi
 wait "$GPID"; code=$?
-# Starts and the longest stretch of wall time without one (the trace's "rt" is real seconds).
-read -r starts gap last < <(awk -v end="$SECONDS_TOTAL" '
-  /"ev":"line","tag":"Start"/ { match($0, /"rt":[0-9.]+/); t = substr($0, RSTART + 5, RLENGTH - 5) + 0
-                                if (t - prev > gap) gap = t - prev; prev = t; n++ }
-  END { if (end - prev > gap) gap = end - prev; printf "%d %d %d\n", n, gap, prev }' "$OUT/trace.jsonl")
-echo "seed $SEED: $actions actions in $SECONDS_TOTAL s; the car set off $starts times;" \
-     "longest stretch without setting off ${gap} s; exit code $code"
+# Starts and the longest stretch of wall time without one (each trace's "rt" is real
+# seconds since its launch).
+read -r starts gap < <(for n in $(seq 1 "$launches"); do
+    offset=$(awk -v n="$n" '$1 == n { print $2 }' "$OUT/launches")
+    grep -h '"ev":"line","tag":"Start"' "$OUT/trace-$n.jsonl" |
+      sed -E 's/.*"rt":([0-9.]+).*/\1/' | awk -v o="$offset" '{ print $1 + o }'
+  done | awk -v end="$SECONDS_TOTAL" '{ if ($1 - prev > gap) gap = $1 - prev; prev = $1; n++ }
+    END { if (end - prev > gap) gap = end - prev; printf "%d %d\n", n, gap }')
+echo "seed $SEED: $actions actions in $SECONDS_TOTAL s, $launches launches ($quits quit by" \
+     "the player); the car set off $starts times; longest stretch without setting off" \
+     "${gap} s; last exit code $code"
 grep -E "ERROR: (Address|Leak)Sanitizer|runtime error" "$OUT/game.log" | head -3
 (( gap <= STUCK )) || { echo "stuck: no start for ${gap} s"; exit 1; }
 (( code == 0 || code == 143 )) || exit 1
