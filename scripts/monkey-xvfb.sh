@@ -2,9 +2,11 @@
 # Plays the windowed game at random under a virtual X display with real X input: clicks,
 # taps, holds, drags, keys and window resizes, for a while, then ends it with SIGTERM. When
 # the player's random taps quit the game (the exit panel's QUIT), it is started again on the
-# same progress. It reports how often the car set off from a start line (got back to
-# driving) and the longest time without that, from the game's traces; a stretch longer
-# than STUCK seconds counts as stuck and fails the run, as does any other exit.
+# same progress. It reports how often the game got back to driving (a level or a retry in
+# which the car reached a line or crashed) and the longest time without driving, from the
+# game's traces; a stretch longer than STUCK seconds counts as stuck and fails the run, as
+# does any other exit. A player closes ads: now and then a tap goes to the close button's
+# corner.
 #   monkey-xvfb.sh BIN SECONDS SEED OUTDIR [-- game options...]
 # Needs xvfb, xdotool and imagemagick. The session bus is left out on purpose (as on a bare
 # test machine). With a sanitizer build, LSAN_OPTIONS points at tests/lsan-suppressions.txt.
@@ -60,7 +62,9 @@ while (( $(date +%s) - began < SECONDS_TOTAL )); do
     xdotool key --window "$WID" "${KEYS[RANDOM % ${#KEYS[@]}]}"
   elif (( r < 85 )); then   # a resize
     xdotool windowsize "$WID" $((300 + RANDOM % 900)) $((500 + RANDOM % 1400)); sleep 0.3; geometry
-  elif (( r < 87 )); then
+  elif (( r < 92 )); then   # the close button of a full-screen ad, top right
+    xdotool mousemove --window "$WID" $((WIDTH - WIDTH / 12 + RANDOM % 20 - 10)) $((HEIGHT / 20 + RANDOM % 20 - 10)) click 1
+  elif (( r < 94 )); then
     timeout 10 import -window "$WID" "$OUT/shot-$shots.png" 2>/dev/null; shots=$((shots + 1))
   else                      # a pause
     sleep "0.$((RANDOM % 10))"
@@ -75,17 +79,22 @@ if kill -0 "$GPID" 2>/dev/null; then
   echo "the game did not end within 30 s of SIGTERM"; kill -KILL "$GPID"; wait "$GPID"; exit 1
 fi
 wait "$GPID"; code=$?
-# Starts and the longest stretch of wall time without one (each trace's "rt" is real
-# seconds since its launch).
-read -r starts gap < <(for n in $(seq 1 "$launches"); do
+# Driving: a line other than the start line the car is made on, or a crash. Each trace's
+# "rt" is real seconds since its launch; "drives" counts game scenes with driving in them.
+read -r drives gap < <(for n in $(seq 1 "$launches"); do
     offset=$(awk -v n="$n" '$1 == n { print $2 }' "$OUT/launches")
-    grep -h '"ev":"line","tag":"Start"' "$OUT/trace-$n.jsonl" |
-      sed -E 's/.*"rt":([0-9.]+).*/\1/' | awk -v o="$offset" '{ print $1 + o }'
-  done | awk -v end="$SECONDS_TOTAL" '{ if ($1 - prev > gap) gap = $1 - prev; prev = $1; n++ }
-    END { if (end - prev > gap) gap = end - prev; printf "%d %d\n", n, gap }')
+    grep -hE '"ev":"scene","index":1|"ev":"line","tag":"(PickUp|Drop|Stop|Finish)"|"ev":"crash"' \
+      "$OUT/trace-$n.jsonl" |
+      sed -E 's/.*"rt":([0-9.]+).*"ev":"(scene|line|crash)".*/\1 \2/' |
+      awk -v o="$offset" -v n="$n" '{ print $1 + o, $2, n }'
+  done | awk -v end="$SECONDS_TOTAL" '
+    $2 == "scene" { scene = $3 "-" NR; next }
+    { if (!(scene in drove)) { drove[scene] = 1; d++ }
+      if ($1 - prev > gap) gap = $1 - prev; prev = $1 }
+    END { if (end - prev > gap) gap = end - prev; printf "%d %d\n", d, gap }')
 echo "seed $SEED: $actions actions in $SECONDS_TOTAL s, $launches launches ($quits quit by" \
-     "the player); the car set off $starts times; longest stretch without setting off" \
-     "${gap} s; last exit code $code"
+     "the player); back to driving $drives times; longest stretch without driving ${gap} s;" \
+     "last exit code $code"
 grep -E "ERROR: (Address|Leak)Sanitizer|runtime error" "$OUT/game.log" | head -3
 (( gap <= STUCK )) || { echo "stuck: no start for ${gap} s"; exit 1; }
 (( code == 0 || code == 143 )) || exit 1

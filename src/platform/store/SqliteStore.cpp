@@ -159,10 +159,13 @@ bool SqliteStore::checkWritable(std::string& why) {
         return false;
     }
     // A real write that leaves the file as it was: it needs the file, its folder (for the
-    // journal) and room on the disk, as every save does.
+    // journal) and room on the disk, as every save does. The row of the empty key is
+    // written as it stands, or made and taken away again if there is none.
+    const bool had = readFile("").has_value();
     if (!exec("BEGIN IMMEDIATE;") ||
-        !exec("INSERT INTO progress(key, value) VALUES('', 0) ON CONFLICT(key) DO NOTHING;") ||
-        !exec("DELETE FROM progress WHERE key = '';") || !exec("COMMIT;")) {
+        !exec("INSERT INTO progress(key, value) VALUES('', 0) ON CONFLICT(key) DO UPDATE SET "
+              "value = value;") ||
+        (!had && !exec("DELETE FROM progress WHERE key = '';")) || !exec("COMMIT;")) {
         why = sqlite3_errmsg(file_.db());
         exec("ROLLBACK;");
         known_.clear();

@@ -705,6 +705,12 @@ TEST_F(AddTest, WritabilityIsCheckedWithARealWriteThatChangesNothing) {
         std::string why;
         EXPECT_TRUE(s.checkWritable(why)) << why;
         EXPECT_EQ(s.entries().size(), 1u);
+        s.setString("", "a hand-made key");
+        EXPECT_TRUE(s.checkWritable(why)) << why;
+        SqliteStore other;
+        openStore(other);
+        EXPECT_EQ(other.getString(""), "a hand-made key") << "the check kept what it found";
+        s.deleteKey("");
         sqlite3_commit_hook(
             s.connection(), [](void*) { return 1; }, nullptr);
         EXPECT_FALSE(s.checkWritable(why));
