@@ -83,6 +83,7 @@ bool GameSession::openAllButSound(std::string& error) {
     case DataDirectoryLock::Result::Held:
         break;
     case DataDirectoryLock::Result::InUse:
+        dataDirInUse_ = true;
         error = "another game is already playing with the progress in " + dataDir_ +
                 "; close it first ('curbside progress show' can still read it)";
         return false;

@@ -42,6 +42,8 @@ public:
     SqliteStore& store() { return store_; }
     DesktopServices& services() { return *services_; }
     const std::string& dataDir() const { return dataDir_; }
+    /// Whether the open failed because another game holds the data directory.
+    bool dataDirInUse() const { return dataDirInUse_; }
     const SceneData& sceneData() const { return sceneData_; }
     /// Where the game's assets live: $CURBSIDE_ASSETS, else the installed or the source tree's.
     static std::string assetDir();
@@ -64,6 +66,7 @@ private:
     std::string dataDir_;
     // Declared before the store: let go only after the store's last write.
     DataDirectoryLock lock_;
+    bool dataDirInUse_ = false;
     SqliteStore store_;
     SceneData sceneData_;
     std::unique_ptr<Engine> engine_;

@@ -66,7 +66,14 @@ int WindowedRunner::run() {
         opener.join(); // the window failed first
     }
     if (!opened || !sessionOpen) {
-        std::fprintf(stderr, "curbside: %s\n", (sessionOpen ? error : sessionError).c_str());
+        const std::string& why = sessionOpen ? error : sessionError;
+        std::fprintf(stderr, "curbside: %s\n", why.c_str());
+        // Started from the desktop, a second game would otherwise just vanish: it says so on
+        // screen (until the box is closed) and plays nothing.
+        if (session->dataDirInUse()) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Curbside", why.c_str(),
+                                     game->window().sdl());
+        }
         return 1;
     }
     if (!options_.screenshot.empty()) {
