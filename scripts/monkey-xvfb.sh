@@ -50,20 +50,20 @@ while (( $(date +%s) - began < SECONDS_TOTAL )); do
   fi
   x=$((RANDOM % WIDTH)); y=$((RANDOM % HEIGHT)); r=$((RANDOM % 100))
   if (( r < 30 )); then     # a tap anywhere
-    xdotool mousemove --window "$WID" $x $y mousedown 1; sleep 0.1; xdotool mouseup 1
+    xdotool mousemove --window "$WID" $x $y mousedown 1 2>/dev/null; sleep 0.1; xdotool mouseup 1 2>/dev/null
   elif (( r < 55 )); then   # a hold, as when driving: 0.5 to 4 s
-    xdotool mousemove --window "$WID" $x $y mousedown 1
-    sleep "$((RANDOM % 8 / 2)).$((RANDOM % 10))"; xdotool mouseup 1
+    xdotool mousemove --window "$WID" $x $y mousedown 1 2>/dev/null
+    sleep "$((RANDOM % 8 / 2)).$((RANDOM % 10))"; xdotool mouseup 1 2>/dev/null
   elif (( r < 65 )); then   # a drag (the garage strip)
-    xdotool mousemove --window "$WID" $x $y mousedown 1
-    for k in 1 2 3 4; do sleep 0.05; xdotool mousemove --window "$WID" $(((x * (4 - k) + (RANDOM % WIDTH) * k) / 4)) $y; done
-    xdotool mouseup 1
+    xdotool mousemove --window "$WID" $x $y mousedown 1 2>/dev/null
+    for k in 1 2 3 4; do sleep 0.05; xdotool mousemove --window "$WID" $(((x * (4 - k) + (RANDOM % WIDTH) * k) / 4)) $y 2>/dev/null; done
+    xdotool mouseup 1 2>/dev/null
   elif (( r < 80 )); then   # a key
-    xdotool key --window "$WID" "${KEYS[RANDOM % ${#KEYS[@]}]}"
+    xdotool key --window "$WID" "${KEYS[RANDOM % ${#KEYS[@]}]}" 2>/dev/null
   elif (( r < 85 )); then   # a resize
-    xdotool windowsize "$WID" $((300 + RANDOM % 900)) $((500 + RANDOM % 1400)); sleep 0.3; geometry
+    xdotool windowsize "$WID" $((300 + RANDOM % 900)) $((500 + RANDOM % 1400)) 2>/dev/null; sleep 0.3; geometry
   elif (( r < 92 )); then   # the close button of a full-screen ad, top right
-    xdotool mousemove --window "$WID" $((WIDTH - WIDTH / 12 + RANDOM % 20 - 10)) $((HEIGHT / 20 + RANDOM % 20 - 10)) click 1
+    xdotool mousemove --window "$WID" $((WIDTH - WIDTH / 12 + RANDOM % 20 - 10)) $((HEIGHT / 20 + RANDOM % 20 - 10)) click 1 2>/dev/null
   elif (( r < 94 )); then
     timeout 10 import -window "$WID" "$OUT/shot-$shots.png" 2>/dev/null; shots=$((shots + 1))
   else                      # a pause
@@ -96,5 +96,5 @@ echo "seed $SEED: $actions actions in $SECONDS_TOTAL s, $launches launches ($qui
      "the player); back to driving $drives times; longest stretch without driving ${gap} s;" \
      "last exit code $code"
 grep -E "ERROR: (Address|Leak)Sanitizer|runtime error" "$OUT/game.log" | head -3
-(( gap <= STUCK )) || { echo "stuck: no start for ${gap} s"; exit 1; }
+(( gap <= STUCK )) || { echo "stuck: no driving for ${gap} s"; exit 1; }
 (( code == 0 || code == 143 )) || exit 1
