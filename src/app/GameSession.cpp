@@ -3,6 +3,7 @@
 #include "app/AssetFolders.h"
 #include "app/Autopilot.h"
 #include "app/RunOutcome.h"
+#include "app/SaveNoticeView.h"
 #include "content/GameLayers.h"
 #include "content/GameScenes.h"
 #include "content/SoundBank.h"
@@ -10,6 +11,7 @@
 #include "game/ProgressKeys.h"
 #include "game/ProgressRules.h"
 #include "menus/GarageShortcut.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DesktopServices.h"
@@ -76,11 +78,27 @@ bool GameSession::openAllButSound(std::string& error) {
     if (!DataDirectory::ensure(dataDir_, error)) {
         return false;
     }
+    // Two games on one progress would each save over what the other earned.
+    switch (lock_.take(dataDir_, error)) {
+    case DataDirectoryLock::Result::Held:
+        break;
+    case DataDirectoryLock::Result::InUse:
+        dataDirInUse_ = true;
+        error = "another game is already playing with the progress in " + dataDir_ +
+                "; close it first ('curbside progress show' can still read it)";
+        return false;
+    case DataDirectoryLock::Result::Failed:
+        return false;
+    }
     const std::string dbPath = dataDir_ + "/progress.db";
     if (!store_.open(dbPath, error)) {
         return false;
     }
     store_.setRules(&ProgressRules::ruleFor);
+    // A store that cannot be written (a read-only disk, a full one) is found now, not at the
+    // first fare: the game still plays, with a notice on screen, and a headless run fails.
+    std::string unwritable;
+    store_.checkWritable(unwritable);
     Log& log = engine_->log();
     store_.setReporter([&log](const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
@@ -156,6 +174,17 @@ void GameSession::start() {
         store_.setInt(ProgressKeys::CurrentLevel, options_.level);
     }
     engine_->start(GameScenes::kStart);
+    // Wherever the game is drawn, failing saves are shown, above every scene.
+    if (options_.command == Options::Command::Play || !options_.screenshot.empty()) {
+        GameObject* notice = engine_->world().createObject("Save Notice");
+        notice->setPersistent(true);
+        notice->addComponent<SaveNoticeView>();
+    }
+}
+
+std::string GameSession::unsavedProgress() const {
+    const std::string& first = store_.firstError();
+    return first.empty() ? std::string() : "progress was not saved (" + first + ")";
 }
 
 void GameSession::summary(const std::string& otherwise) {

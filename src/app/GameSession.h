@@ -3,6 +3,7 @@
 #include "app/Options.h"
 #include "content/SceneData.h"
 #include "platform/core/Engine.h"
+#include "platform/store/DataDirectory.h"
 #include "platform/store/SqliteStore.h"
 
 #include <memory>
@@ -41,6 +42,8 @@ public:
     SqliteStore& store() { return store_; }
     DesktopServices& services() { return *services_; }
     const std::string& dataDir() const { return dataDir_; }
+    /// Whether the open failed because another game holds the data directory.
+    bool dataDirInUse() const { return dataDirInUse_; }
     const SceneData& sceneData() const { return sceneData_; }
     /// Where the game's assets live: $CURBSIDE_ASSETS, else the installed or the source tree's.
     static std::string assetDir();
@@ -50,6 +53,9 @@ public:
     /// when neither happened), the level driven, the cash, the time and the passengers
     /// delivered.
     void summary(const std::string& otherwise);
+    /// Empty when every save went through; else says that progress was lost, and the first
+    /// failure.
+    std::string unsavedProgress() const;
     /// Closes the trace; false with a message if any of it could not be written.
     bool closeTrace(std::string& error);
 
@@ -58,6 +64,9 @@ private:
 
     Options options_;
     std::string dataDir_;
+    // Declared before the store: let go only after the store's last write.
+    DataDirectoryLock lock_;
+    bool dataDirInUse_ = false;
     SqliteStore store_;
     SceneData sceneData_;
     std::unique_ptr<Engine> engine_;

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,9 @@ int finish(GameSession& session, int code) {
     std::string error;
     if (!session.closeTrace(error)) {
         code = failed(error);
+    }
+    if (const std::string lost = session.unsavedProgress(); !lost.empty() && code == 0) {
+        code = failed(lost);
     }
     if (const int signal = StopSignal::raised(); signal != 0 && code == 0) {
         code = StopSignal::exitCode(signal);
@@ -104,7 +108,7 @@ int HeadlessRunner::soak(GameSession& session) {
                         n, levels, stored, memoryKiB("VmHWM"), memoryKiB("VmRSS"));
             std::fflush(stdout);
         }
-        session.store().setInt(ProgressKeys::CurrentLevel, stored + 1);
+        session.store().addInt(ProgressKeys::CurrentLevel, 1);
         if (n < levels) {
             engine.scenes().load(GameScenes::kGame);
         }
@@ -140,7 +144,9 @@ int HeadlessRunner::run() {
                       RoadDump::write(*manager, options_.dumpRoad, error) ? 0 : failed(error));
     }
     if (options_.soakLevels > 0) {
-        return finish(session, soak(session));
+        const int code = soak(session);
+        session.summary(StopSignal::raised() != 0 ? "stopped" : "timeout");
+        return finish(session, code);
     }
     if (!options_.demo.empty()) {
         return finish(session, DemoRun(options_).run(session));
@@ -190,11 +196,14 @@ int HeadlessRunner::run() {
     Engine& engine = session.engine();
     // Unscaled time: a paused game (time scale 0) must still reach the limit.
     const bool untilEnd = options_.until == "end";
-    const double until = untilEnd ? 3600.0 : std::stod(options_.until);
+    // "end" has no time limit of its own: the script's last action always comes, as
+    // unscaled time runs on while the game is paused.
+    const double until =
+        untilEnd ? std::numeric_limits<double>::infinity() : std::stod(options_.until);
     const ScriptedInput* script = session.services().script();
     while (engine.time().unscaledTime() + 1e-9 < until && !engine.quitRequested() &&
            StopSignal::raised() == 0) {
-        if (untilEnd && script != nullptr && script->finished()) {
+        if (untilEnd && (script == nullptr || script->finished())) {
             break;
         }
         // The autopilot's run is over once the level is finished or lost, unless the

@@ -186,19 +186,49 @@ Options Options::parse(int argc, char** argv) {
         ->check(CLI::IsMember({"show", "reset"}));
     progress->add_option("--data-dir", o.dataDir, "Directory of progress.db")->check(notEmpty);
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        o.command = Command::Exit;
-        o.exitCode = app.exit(e);
-        return o;
-    }
     auto refuse = [&o](const std::string& message) {
         std::fprintf(stderr, "curbside: %s\n", message.c_str());
         o.command = Command::Exit;
         o.exitCode = 2;
         return o;
     };
+    // "--trace=" would have the library take the next argument as the value.
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.size() > 3 && arg.rfind("--", 0) == 0 && arg.back() == '=') {
+            return refuse(arg + " needs a value after '='");
+        }
+    }
+    // Help and version go to standard output, which must take them; every other refusal
+    // is one line and the game's own exit code.
+    auto print = [&o](const std::string& text) {
+        o.command = Command::Exit;
+        o.exitCode = 0;
+        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 ||
+            std::ferror(stdout) != 0) {
+            std::fprintf(stderr, "curbside: cannot write to standard output\n");
+            o.exitCode = 1;
+        }
+        return o;
+    };
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return print(app.help());
+    } catch (const CLI::CallForAllHelp&) {
+        return print(app.help("", CLI::AppFormatMode::All));
+    } catch (const CLI::CallForVersion& e) {
+        return print(std::string(e.what()) + "\n");
+    } catch (const CLI::ParseError& e) {
+        std::string message = e.what();
+        for (char& c : message) {
+            c = c == '\n' ? ' ' : c;
+        }
+        while (!message.empty() && message.back() == ' ') {
+            message.pop_back();
+        }
+        return refuse(message + " (see curbside --help)");
+    }
     AdNetwork::parseMode(ads, o.ads);
     o.untilGiven = until->count() > 0;
     if (sizeOption->count() > 0) {

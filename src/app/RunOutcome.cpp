@@ -20,22 +20,24 @@ void RunOutcome::frameEnd() {
     if (car == nullptr) {
         return;
     }
-    if (car != car_) {
+    const int scene = engine_.scenes().loadCount();
+    if (car != car_ || scene != carScene_) {
         car_ = car;
-        // A finished level stays the run's result; a new scene after a crash counts afresh.
-        if (finished_) {
-            return;
-        }
-        level_ = store_.getInt(ProgressKeys::CurrentLevel) - (car->LevelComplete ? 1 : 0);
-        crashed_ = false;
+        carScene_ = scene;
+        carLevel_ = store_.getInt(ProgressKeys::CurrentLevel) - (car->LevelComplete ? 1 : 0);
     }
-    if (finished_) {
+    const bool finished = car->LevelComplete;
+    // A second chance takes the crash back.
+    const bool crashed = !finished && car->GameOver;
+    // A finished level stays the run's result until a later one is decided; a new scene
+    // after a crash counts afresh.
+    if (finished_ && !finished && !crashed) {
         return;
     }
+    level_ = carLevel_;
     passengers_ = car->MenDropped;
-    finished_ = car->LevelComplete;
-    // A second chance takes the crash back.
-    crashed_ = !finished_ && car->GameOver;
+    finished_ = finished;
+    crashed_ = crashed;
 }
 
 std::string RunOutcome::result() const {

@@ -4,6 +4,7 @@
 #include "app/StopSignal.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/SdlVideo.h"
 #include "platform/render/SpriteGallery.h"
 #include "platform/services/FrameLoop.h"
 #include "platform/services/Screen.h"
@@ -64,6 +65,10 @@ bool WindowedGame::open(std::string& error, const std::function<bool(std::string
     if (slices.empty() && config_.spriteDir.empty() &&
         std::filesystem::exists(defaultSlicesPath(), ec)) {
         slices = defaultSlicesPath();
+    }
+    // SDL's video is started before any thread of ours (it may fork; see WindowedRunner).
+    if (!SdlVideo::acquire(error)) {
+        return false;
     }
     // Opening the window and its renderer mostly waits for the driver: meanwhile the
     // sprites are laid out and the home screen's pages read on another thread.

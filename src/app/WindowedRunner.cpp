@@ -4,6 +4,7 @@
 #include "app/StopSignal.h"
 #include "app/WindowedGame.h"
 #include "platform/audio/MixerLibrary.h"
+#include "platform/render/SdlVideo.h"
 #include "platform/services/DesktopServices.h"
 
 #include <cstdio>
@@ -15,6 +16,14 @@ namespace cs {
 
 int WindowedRunner::run() {
     StopSignal::install();
+    // SDL's video start may fork a session-bus helper: no other thread may run by then, or
+    // the child could inherit a lock one of them holds (the allocator's, under the
+    // sanitizers) and never get past it.
+    std::string videoError;
+    if (!SdlVideo::acquire(videoError)) {
+        std::fprintf(stderr, "curbside: %s\n", videoError.c_str());
+        return 1;
+    }
     auto session = std::make_unique<GameSession>(options_);
     auto game = std::make_unique<WindowedGame>(session->engine());
     // Opening the window mostly waits for the driver: meanwhile the data, the store and the
@@ -57,7 +66,14 @@ int WindowedRunner::run() {
         opener.join(); // the window failed first
     }
     if (!opened || !sessionOpen) {
-        std::fprintf(stderr, "curbside: %s\n", (sessionOpen ? error : sessionError).c_str());
+        const std::string& why = sessionOpen ? error : sessionError;
+        std::fprintf(stderr, "curbside: %s\n", why.c_str());
+        // Started from the desktop, a second game would otherwise just vanish: it says so on
+        // screen (until the box is closed) and plays nothing.
+        if (session->dataDirInUse()) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Curbside", why.c_str(),
+                                     game->window().sdl());
+        }
         return 1;
     }
     if (!options_.screenshot.empty()) {

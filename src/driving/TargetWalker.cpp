@@ -417,10 +417,10 @@ void TargetWalker::lineReactions(Collider& other) {
         const LastDestinationControl* destination =
             last != nullptr ? last->getComponent<LastDestinationControl>() : nullptr;
         if (destination != nullptr && destination->FinalorNormal == 0 && store != nullptr) {
-            const int next = store->getInt(ProgressKeys::NormalLocationCount) + 1;
+            const int64_t next = int64_t{store->getInt(ProgressKeys::NormalLocationCount)} + 1;
+            const auto count = static_cast<int64_t>(destination->NormalMonumentName.size());
             store->setInt(ProgressKeys::NormalLocationCount,
-                          next < static_cast<int>(destination->NormalMonumentName.size()) ? next
-                                                                                          : 0);
+                          next < count ? static_cast<int32_t>(next) : 0);
         }
         if (ProgresBarControl* bar = ProgresBarControl::Instance) {
             bar->startEndControl(false);
@@ -431,8 +431,7 @@ void TargetWalker::lineReactions(Collider& other) {
         if (!LevelComplete) {
             LevelComplete = true;
             if (store != nullptr) {
-                store->setInt(ProgressKeys::CurrentLevel,
-                              store->getInt(ProgressKeys::CurrentLevel) + 1);
+                store->addInt(ProgressKeys::CurrentLevel, 1);
             }
             lightPulse(false);
             if (AudioManager* sound = AudioManager::Instance) {

@@ -71,7 +71,8 @@ int GameCanvasControl::storedLevel() const {
 }
 
 std::string GameCanvasControl::completionText(int level) {
-    int next = 0;
+    // Counted wide: the stored level may stand at the top of its range.
+    int64_t next = 0;
     if (level >= 1 && level <= 5) {
         next = 6;
     } else if (level >= 6 && level <= 12) {
@@ -79,7 +80,7 @@ std::string GameCanvasControl::completionText(int level) {
     } else if (level >= 13 && level <= 20) {
         next = 21;
     } else {
-        next = level + 10 - (level - 1) % 10;
+        next = int64_t{level} + 10 - (int64_t{level} - 1) % 10;
     }
     return "NEXT LOCATION ON LEVEL " + std::to_string(next);
 }
@@ -143,7 +144,7 @@ void GameCanvasControl::ActivateGameCanvas() {
         t->text = std::to_string(level);
     }
     if (Text* t = nexLevelText.get()) {
-        t->text = std::to_string(level + 1);
+        t->text = std::to_string(int64_t{level} + 1);
     }
     if (Image* banner = CityNameImage.get(); banner != nullptr && at(cityNameSprites, i)) {
         banner->sprite = *at(cityNameSprites, i);
@@ -309,8 +310,7 @@ void GameCanvasControl::updateCashAmount(int cash) {
     KeyValueStore* store = engine().services().store;
     int total = cash;
     if (store != nullptr) {
-        total = store->getInt(ProgressKeys::Cash) + cash;
-        store->setInt(ProgressKeys::Cash, total);
+        total = store->addInt(ProgressKeys::Cash, cash);
     }
     if (Text* t = CashAmountText.get()) {
         t->text = std::to_string(total);

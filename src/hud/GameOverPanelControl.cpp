@@ -56,7 +56,7 @@ int storedInt(Engine& e, const char* key) {
 
 void addToStored(Engine& e, const char* key, int amount) {
     if (KeyValueStore* store = e.services().store) {
-        store->setInt(key, store->getInt(key) + amount);
+        store->addInt(key, amount);
     }
 }
 

@@ -390,16 +390,21 @@ void GarageControl::OnReceivedCarReward(int CarId) {
     }
     const std::string key = ProgressKeys::indexed(ProgressKeys::VideoRemained, CarId);
     const int remaining = store->getInt(key) - 1;
-    store->setInt(key, remaining);
+    // The last video's count and the car it unlocks are one change.
+    store->atomically([&] {
+        store->setInt(key, remaining);
+        if (remaining == 0) {
+            store->setInt(ProgressKeys::indexed(ProgressKeys::VideoCar, CarId), 1);
+            store->setString(ProgressKeys::CarType, ProgressKeys::VideoCar);
+            store->setInt(ProgressKeys::CarId, CarId);
+        }
+    });
     GarageTrace::video(e, CarId, remaining);
     if (remaining != 0) {
         MenuFeedback::haptic(e, HapticKind::Light);
         represetAllTheButtons();
         return;
     }
-    store->setInt(ProgressKeys::indexed(ProgressKeys::VideoCar, CarId), 1);
-    store->setString(ProgressKeys::CarType, ProgressKeys::VideoCar);
-    store->setInt(ProgressKeys::CarId, CarId);
     GarageTrace::unlocked(e, ProgressKeys::VideoCar, CarId, "video");
     GarageTrace::chosen(e, ProgressKeys::VideoCar, CarId);
     represetAllTheButtons();

@@ -266,6 +266,15 @@ void MyGameManager::OnBackKey() {
     const std::string& s = Currentscreen;
     if (s.empty() || s == "RateUsPanelClose" || s == "ExitPanelClose" ||
         s == "CarPurchasePanelClose") {
+        // The panel only promises a save that is happening.
+        GameObject* panel = ExitPanel.get();
+        GameObject* note = panel != nullptr ? panel->findChild("Note") : nullptr;
+        if (Text* t = note != nullptr ? note->getComponent<Text>() : nullptr) {
+            const KeyValueStore* store = e.services().store;
+            t->text = store == nullptr || store->saveProblem().empty()
+                          ? "Your progress is saved."
+                          : "Your progress is NOT being saved.";
+        }
         scaleOverlay(ExitPanel.get(), 1.0f);
         showDimmer(true);
         closeQuickMenu();

@@ -237,15 +237,25 @@ void SubGarageControl::finishDraw(int winner) {
     const int id = IndexMin + winner;
     GarageTrace::car(e, "winner", id);
     LockedCar.erase(std::remove(LockedCar.begin(), LockedCar.end(), winner), LockedCar.end());
-    storeInt(e, ProgressKeys::indexed(ProgressKeys::NormalCar, id), 1);
-    GarageTrace::unlocked(e, ProgressKeys::NormalCar, id, "cash");
-    choose(id);
+    // The car, choosing it and its price are one change: owned if and only if paid for.
+    auto buy = [&] {
+        storeInt(e, ProgressKeys::indexed(ProgressKeys::NormalCar, id), 1);
+        GarageTrace::unlocked(e, ProgressKeys::NormalCar, id, "cash");
+        choose(id);
+        if (KeyValueStore* store = e.services().store) {
+            store->addInt(ProgressKeys::Cash, -1000);
+        }
+    };
+    if (KeyValueStore* store = e.services().store) {
+        store->atomically(buy);
+    } else {
+        buy();
+    }
     refreshAll();
     GarageControl* garage = Garage.get();
     if (garage != nullptr) {
         garage->EndOfCharacterUlock();
     }
-    storeInt(e, ProgressKeys::Cash, storedInt(e, ProgressKeys::Cash) - 1000);
     if (static_cast<size_t>(winner) < CarButtons.size()) {
         if (ButtonControl* b = CarButtons[static_cast<size_t>(winner)].get()) {
             b->PlayUnlockAnimation();

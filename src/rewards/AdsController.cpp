@@ -218,7 +218,7 @@ void AdsController::grantReward() {
         break;
     case RewardType::GiveMoney100:
         if (KeyValueStore* store = engine().services().store) {
-            store->setInt(ProgressKeys::Cash, store->getInt(ProgressKeys::Cash) + 100);
+            store->addInt(ProgressKeys::Cash, 100);
         }
         if (GarageControl* garage = GarageControl::Instance) {
             garage->GiveDollar(100);

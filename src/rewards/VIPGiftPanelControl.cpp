@@ -60,7 +60,7 @@ void VIPGiftPanelControl::OnCollectButtonPressed() {
         CoinFlight::from(rt->canvasCenter());
     }
     if (KeyValueStore* store = e.services().store) {
-        store->setInt(ProgressKeys::Cash, store->getInt(ProgressKeys::Cash) + kGift);
+        store->addInt(ProgressKeys::Cash, kGift);
     }
     MoneyEffect::play(e, MoneyParticle, MoneyText, collect->transform().position(), kGift, 23);
     GameObject* self = &gameObject();

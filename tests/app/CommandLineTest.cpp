@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -64,6 +66,9 @@ TEST_F(CommandLine, OutputThatCouldNotBeWrittenFailsTheRun) {
         {"--map /dev/full", "", "cannot write /dev/full"},
         {"--gallery /dev/full", "", "cannot write /dev/full"},
         {"progress show", ">/dev/full", "cannot write the progress"},
+        {"--version", ">/dev/full", "cannot write to standard output"},
+        {"--help", ">/dev/full", "cannot write to standard output"},
+        {"progress --help", ">/dev/full", "cannot write to standard output"},
         {"--headless --until 1 --screenshot " + shot + "@5", "", "was never reached"},
     };
     for (const Case& c : cases) {
@@ -73,6 +78,56 @@ TEST_F(CommandLine, OutputThatCouldNotBeWrittenFailsTheRun) {
         EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
     }
     EXPECT_FALSE(fs::exists(shot));
+}
+
+TEST_F(CommandLine, EveryRefusalIsOneLineWithTheGamesPrefixAndExitCode) {
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const Case cases[] = {
+        // An empty value after '=' takes nothing from the next argument.
+        {"--headless --until 1 --trace= --bogus", "--trace= needs a value"},
+        {"--headless --until 1 --data-dir= elsewhere", "--data-dir= needs a value"},
+        {"--headless --until 1 --bogus", "--bogus"},
+        {"--headless --until 1 --level 0", "--level"},
+        {"--headless --until 1 --ads sometimes", "--ads"},
+        {"--headless --until 1 --input /no/such/script", "/no/such/script"},
+        {"--headless --until 1 extra", "extra"},
+        {"progress", "action"},
+        {"progress frob", "frob"},
+        {"--until end --headless", "--input"},
+    };
+    fs::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r =
+            run("--data-dir " + (dir / "d").string() + " " + c.args, "cd " + dir.string() + " &&");
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_EQ(r.out.rfind("curbside: ", 0), 0u) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+        EXPECT_FALSE(fs::exists(dir / "--bogus"));
+        EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+        EXPECT_FALSE(fs::exists(dir / "d"));
+    }
+    const Result version = run("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("curbside ", 0), 0u) << version.out;
+}
+
+TEST_F(CommandLine, UntilEndRunsTheWholeScriptHoweverLong) {
+    // A script past an hour: its last tap is made, and the run ends with it.
+    fs::create_directories(dir);
+    const fs::path script = dir / "long.txt";
+    std::ofstream(script) << "4000 tap 10 10\n";
+    const Result r = run("--headless --until end --input " + script.string() +
+                         " --trace - --data-dir " + (dir / "d").string());
+    EXPECT_EQ(r.code, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+    const size_t summary = r.out.find("\"ev\":\"summary\"");
+    ASSERT_NE(summary, std::string::npos);
+    EXPECT_NE(r.out.find("\"time\":4000", summary), std::string::npos)
+        << r.out.substr(summary, 200);
 }
 
 TEST_F(CommandLine, MapAndRoadDumpRunHeadlessWithoutBeingAsked) {

@@ -1,14 +1,17 @@
 // The game and `curbside progress` against locked, foreign and odd progress files.
 #include "../platform/store/HeldLock.h"
 #include "RunBinary.h"
+#include "platform/store/DataDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -46,6 +49,82 @@ TEST_F(ProgressFile, LockedFileIsReportedInUseAndResetRefusesItThenKeepsACopy) {
     // The copy is a progress file the game can still read.
     EXPECT_NE(run("progress show --data-dir " + dir.string()).out.find("no progress stored"),
               std::string::npos);
+}
+
+TEST_F(ProgressFile, WhileAGameHoldsTheDataDirectoryASecondIsRefusedAndResetWaits) {
+    const std::string data = "--data-dir " + dir.string();
+    ASSERT_EQ(run("--headless --level 4 --until 0.1 " + data).code, 0);
+    const fs::path db = dir / "progress.db";
+    const std::string before = fileBytes(db);
+    {
+        // The test stands in for the running game.
+        cs::DataDirectoryLock game;
+        std::string error;
+        ASSERT_EQ(game.take(dir.string(), error), cs::DataDirectoryLock::Result::Held) << error;
+        for (const std::string& args : {"--headless --autopilot --until 5 " + data,
+                                        "--headless --soak 1 " + data, "progress reset " + data}) {
+            SCOPED_TRACE(args);
+            const Result r = run(args);
+            EXPECT_EQ(r.code, 1);
+            EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+            EXPECT_EQ(r.out.rfind("curbside: ", 0), 0u) << r.out;
+            EXPECT_NE(r.out.find(dir.string()), std::string::npos) << r.out;
+        }
+        EXPECT_EQ(fileBytes(db), before);
+        EXPECT_TRUE(fs::exists(db)) << "reset moved the file from under the game";
+        const Result show = run("progress show " + data);
+        EXPECT_EQ(show.code, 0) << show.out;
+        EXPECT_NE(show.out.find("CurrentLevel = 4"), std::string::npos) << show.out;
+    }
+    const Result reset = run("progress reset " + data);
+    EXPECT_EQ(reset.code, 0) << reset.out;
+}
+
+TEST_F(ProgressFile, OddPathsAreRefusedInOneLineWithoutHangingOrAborting) {
+    fs::create_directories(dir);
+    const std::string loop = (dir / "loop").string();
+    fs::create_symlink(loop, loop);
+    const fs::path fifoDir = dir / "fifo";
+    fs::create_directories(fifoDir);
+    ASSERT_EQ(::mkfifo((fifoDir / "progress.db").c_str(), 0600), 0);
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--headless --until 0.1 --data-dir " + loop, "symbolic links"},
+        {"progress show --data-dir " + loop, "symbolic links"},
+        {"progress reset --data-dir " + loop, "symbolic links"},
+        {"--headless --until 0.1 --data-dir " + fifoDir.string(), "is a named pipe"},
+        {"progress show --data-dir " + fifoDir.string(), "is a named pipe"},
+        {"progress reset --data-dir " + fifoDir.string(), "is a named pipe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = run(c.args, "timeout 20"); // a FIFO must not hang the open
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(ProgressFile, AReaderWithoutATemporaryFolderSaysSoOfAnUnfinishedWrite) {
+    // A journal a killed writer left makes a reader roll back in a private copy.
+    const std::string data = "--data-dir " + dir.string();
+    ASSERT_EQ(run("--headless --until 0.1 " + data).code, 0);
+    const fs::path db = dir / "progress.db";
+    const std::string make = "sqlite3 '" + db.string() +
+                             "' 'PRAGMA journal_mode=DELETE;' >/dev/null && cp '" + db.string() +
+                             "' '" + db.string() + "-journal'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    std::ofstream(dir / "file") << "x";
+    for (const std::string& tmp : {(dir / "absent").string(), (dir / "file").string()}) {
+        SCOPED_TRACE(tmp);
+        const Result r = run("progress show " + data, "TMPDIR=" + tmp);
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        EXPECT_NE(r.out.find("TMPDIR"), std::string::npos) << r.out;
+    }
 }
 
 TEST_F(ProgressFile, ForeignAndEmptyFilesAreNeverWritten) {

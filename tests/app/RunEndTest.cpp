@@ -54,10 +54,17 @@ TEST_F(RunEnd, TheSummarySaysHowTheRunEnded) {
         const char* args;
         const char* result;
     };
+    // Level 1 finished, on to level 2 from its panel, and level 2 finished too.
+    const fs::path twoLevels = dir / "two-levels.txt";
+    std::ofstream(twoLevels) << "20 press LevelCompleteButton\n21 tap 360 640\n70 back\n";
+    const std::string two =
+        "--headless --autopilot --level 1 --seed 1 --until 200 --input " + twoLevels.string();
     const Case cases[] = {
         {"--headless --level 1 --seed 1 --until 2", "\"result\":\"timeout\",\"level\":1"},
         {"--headless --autopilot --level 1 --seed 1 --until 600",
          "\"result\":\"finished\",\"level\":1"},
+        {two.c_str(), "\"result\":\"finished\",\"level\":2"},
+        {"--headless --soak 3 --level 5", "\"result\":\"timeout\",\"level\":7"},
     };
     for (const Case& c : cases) {
         const std::string s = summaryOf(c.args);

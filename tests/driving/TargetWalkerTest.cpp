@@ -322,6 +322,29 @@ TEST_F(CarOnRoad, TheFinishCompletesTheLevelOnceHoweverOftenItIsCrossed) {
     EXPECT_EQ(panelLines, 3);
 }
 
+TEST_F(CarOnRoad, KeysAtTheTopOfTheirRangeStayInItAtTheFinish) {
+    struct Case {
+        const char* key;
+        int32_t after;
+    };
+    // The level stops at the top; the destination index wraps to the first.
+    const Case cases[] = {{ProgressKeys::CurrentLevel, INT32_MAX},
+                          {ProgressKeys::NormalLocationCount, 0}};
+    store.setInt(ProgressKeys::CurrentLevel, INT32_MAX);
+    store.setInt(ProgressKeys::NormalLocationCount, INT32_MAX);
+    GameObject* destination = world().createObject("Last Destination");
+    destination->setTag("LastDestination");
+    auto* ldc = destination->addComponent<LastDestinationControl>();
+    ldc->FinalorNormal = 0;
+    ldc->NormalMonumentName = {"Office", "School"};
+    drive({{"Finish", 5.0f}}, true);
+    hud->cityInfoIndex = 4;
+    ASSERT_TRUE(stepUntil([&] { return car->LevelComplete; }));
+    for (const Case& c : cases) {
+        EXPECT_EQ(store.getInt(c.key), c.after) << c.key;
+    }
+}
+
 TEST_F(CarOnRoad, FinishesOutsideTheFirstCityOrAtALandmarkLeaveTheirKeysAlone) {
     GameObject* destination = world().createObject("Last Destination");
     destination->setTag("LastDestination");

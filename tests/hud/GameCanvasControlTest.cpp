@@ -212,6 +212,18 @@ TEST_F(GameCanvasTest, EarnedCashGoesToTheStoreAndTheRun) {
     EXPECT_EQ(h.CashAmountText->text, "75");
 }
 
+TEST_F(GameCanvasTest, CashAndTheLevelAtTheTopOfTheirRangeStayThere) {
+    store.setInt(ProgressKeys::Cash, INT32_MAX - 47);
+    store.setInt(ProgressKeys::CurrentLevel, INT32_MAX);
+    startGame();
+    GameCanvasControl& h = hud();
+    h.updateCashAmount(100);
+    EXPECT_EQ(store.getInt(ProgressKeys::Cash), INT32_MAX);
+    EXPECT_EQ(h.CashAmountText->text, "2147483647");
+    EXPECT_EQ(h.nexLevelText->text, "2147483648");
+    EXPECT_EQ(GameCanvasControl::completionText(INT32_MAX), "NEXT LOCATION ON LEVEL 2147483651");
+}
+
 TEST_F(GameCanvasTest, TouchesReachTheCarOnlyThroughAnOpenGate) {
     startGame();
     GameCanvasControl& h = hud();

@@ -18,6 +18,8 @@
 #include "platform/ui/ScrollRect.h"
 #include "rewards/RewardedVideoButtonControl.h"
 
+#include <sqlite3.h>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -231,6 +233,40 @@ TEST_F(GarageTest, RouletteRunsItsTicksAndUnlocksAndChoosesALockedCarForExactly1
     }
 }
 
+// The disk refuses the k-th save from the moment it is set on.
+struct Veto {
+    int left;
+    static int commit(void* self) { return --static_cast<Veto*>(self)->left == 0 ? 1 : 0; }
+};
+
+TEST_F(GarageTest, APurchaseIsOneSaveSoTheCarIsOwnedOnlyIfItWasPaidFor) {
+    // The car may be lost, but never got for nothing, nor paid for and not owned.
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE("save " + std::to_string(k) + " refused");
+        setCash(1500);
+        for (int id = 1; id < 9; ++id) {
+            store.setInt(ProgressKeys::indexed(ProgressKeys::NormalCar, id), 0);
+        }
+        store.setInt(ProgressKeys::CarId, 0);
+        reloadGame();
+        openGarage();
+        goToPage(1);
+        Veto veto{k};
+        sqlite3_commit_hook(store.connection(), &Veto::commit, &veto);
+        randomUnlock().OnButtonPressed();
+        runUntil(engine.time().time() + 3.5);
+        sqlite3_commit_hook(store.connection(), nullptr, nullptr);
+        int owned = 0;
+        for (int id = 1; id < 9; ++id) {
+            owned += store.getInt(ProgressKeys::indexed(ProgressKeys::NormalCar, id));
+        }
+        EXPECT_EQ(owned, cash() == 500 ? 1 : 0) << "cash " << cash();
+        EXPECT_EQ(cash() == 500, store.getInt(ProgressKeys::CarId) != 0);
+        EXPECT_EQ(cash() == 1500, veto.left <= 0) << "refused or not, one save";
+        garageLines.clear();
+    }
+}
+
 TEST_F(GarageTest, APageWithoutLockedCarsHidesBothPageButtons) {
     setCash(5000);
     store.setInt(ProgressKeys::indexed(ProgressKeys::NormalCar, 1), 1);
@@ -267,6 +303,29 @@ TEST_F(GarageTest, EachVideoCountsDownAndTheFourthUnlocksAndChoosesTheCar) {
     EXPECT_TRUE(car2.isUnlocked);
     EXPECT_TRUE(car2.isSelected);
     EXPECT_EQ(car().LightOffSprite.name(), CarLooks::videoCars()[2].body);
+}
+
+TEST_F(GarageTest, TheLastVideosCountAndTheCarItUnlocksAreOneSave) {
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE("save " + std::to_string(k) + " refused");
+        const std::string remained = ProgressKeys::indexed(ProgressKeys::VideoRemained, 2);
+        const std::string unlocked = ProgressKeys::indexed(ProgressKeys::VideoCar, 2);
+        store.setInt(remained, 1);
+        store.setInt(unlocked, 0);
+        store.setString(ProgressKeys::CarType, "NormalCar");
+        store.setInt(ProgressKeys::CarId, 0);
+        reloadGame();
+        openGarage();
+        Veto veto{k};
+        sqlite3_commit_hook(store.connection(), &Veto::commit, &veto);
+        garage().OnReceivedCarReward(2);
+        sqlite3_commit_hook(store.connection(), nullptr, nullptr);
+        const bool isUnlocked = store.getInt(unlocked) == 1;
+        EXPECT_EQ(isUnlocked, store.getInt(remained) == 0);
+        EXPECT_EQ(isUnlocked, store.getString(ProgressKeys::CarType) == "VideoCar");
+        EXPECT_EQ(isUnlocked, store.getInt(ProgressKeys::CarId) == 2);
+        EXPECT_EQ(isUnlocked, veto.left > 0) << "refused or not, one save";
+    }
 }
 
 TEST_F(GarageTest, ALockedVideoCarsPressWatchedToTheEndCountsOneVideo) {

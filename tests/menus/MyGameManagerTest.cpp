@@ -10,6 +10,8 @@
 #include "platform/ui/Text.h"
 #include "rewards/GDPRConsentManager.h"
 
+#include <sqlite3.h>
+
 #include <functional>
 
 namespace cs::test {
@@ -113,6 +115,24 @@ TEST_F(MyGameManagerTest, BackKeyIsAnsweredFromTheScreenState) {
         c.check();
         engine.time().setTimeScale(1.0);
     }
+}
+
+TEST_F(MyGameManagerTest, TheExitPanelPromisesASaveOnlyWhileSavesGoThrough) {
+    startGame();
+    auto note = [this] { return menus().ExitPanel->findChild("Note")->getComponent<Text>()->text; };
+    back();
+    runReal(0.6);
+    EXPECT_EQ(note(), "Your progress is saved.");
+    back();
+    runReal(0.6);
+    // The disk refuses a save.
+    sqlite3_commit_hook(
+        store.connection(), [](void*) { return 1; }, nullptr);
+    store.setInt(ProgressKeys::Cash, 10);
+    back();
+    runReal(0.6);
+    EXPECT_EQ(note(), "Your progress is NOT being saved.");
+    sqlite3_commit_hook(store.connection(), nullptr, nullptr);
 }
 
 // The home panel is drawn over the garage, so it makes way while the garage is open; the

@@ -26,7 +26,7 @@ bool LocalGameService::open(const std::string& path, std::string& error) {
     table.name = "leaderboard";
     table.createSql = "CREATE TABLE leaderboard(board TEXT NOT NULL, player TEXT NOT NULL, "
                       "score INTEGER NOT NULL, PRIMARY KEY(board, player))";
-    table.columns = {{"board", 1}, {"player", 2}, {"score", 0}};
+    table.columns = {{"board", 1, "TEXT"}, {"player", 2, "TEXT"}, {"score", 0, "INTEGER"}};
     // The progress store holds the same file open; a lock is waited for, then reported.
     if (!file_.open(path, SqliteFile::Access::ReadWrite, table, "leaderboard database", error)) {
         return false;

@@ -3,9 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace cs {
 
@@ -29,8 +32,14 @@ bool DataDirectory::ensure(const std::string& dir, std::string& error) {
         error = "the data directory must not be empty";
         return false;
     }
-    if (fs::is_directory(dir, ec)) {
+    const fs::file_status status = fs::status(dir, ec);
+    if (fs::is_directory(status)) {
         return true; // its mode is the owner's business
+    }
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        // A link loop, a folder on the way that cannot be searched...
+        error = "cannot use data directory " + dir + ": " + ec.message();
+        return false;
     }
     ec.clear();
     const fs::path parent = fs::path(dir).lexically_normal().parent_path();
@@ -48,12 +57,48 @@ bool DataDirectory::ensure(const std::string& dir, std::string& error) {
             ec = std::error_code(errno, std::generic_category());
         }
     }
-    if (ec || !fs::is_directory(dir)) {
+    if (ec || !fs::is_directory(dir, ec)) {
         error = "cannot create data directory " + dir + ": " +
                 (ec ? ec.message() : std::string("not a directory"));
         return false;
     }
     return true;
+}
+
+DataDirectoryLock::Result DataDirectoryLock::take(const std::string& dir, std::string& error) {
+    release();
+#if defined(__EMSCRIPTEN__)
+    static_cast<void>(dir);
+    static_cast<void>(error);
+    fd_ = 0; // one page, one game
+    return Result::Held;
+#else
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot open data directory " + dir + ": " + std::strerror(errno);
+        return Result::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        ::close(fd);
+        if (why == EWOULDBLOCK) {
+            return Result::InUse;
+        }
+        error = "cannot lock data directory " + dir + ": " + std::strerror(why);
+        return Result::Failed;
+    }
+    fd_ = fd;
+    return Result::Held;
+#endif
+}
+
+void DataDirectoryLock::release() {
+#if !defined(__EMSCRIPTEN__)
+    if (fd_ >= 0) {
+        ::close(fd_); // the lock goes with the descriptor
+    }
+#endif
+    fd_ = -1;
 }
 
 } // namespace cs

@@ -14,4 +14,26 @@ public:
     static bool ensure(const std::string& dir, std::string& error);
 };
 
+/// One running game per data directory: a lock on the directory itself (so it needs no file
+/// of its own and holds on a read-only disk), which the system lets go when the process
+/// ends however it ends. Reading the progress does not take it.
+class DataDirectoryLock {
+public:
+    enum class Result { Held, InUse, Failed };
+
+    DataDirectoryLock() = default;
+    DataDirectoryLock(const DataDirectoryLock&) = delete;
+    DataDirectoryLock& operator=(const DataDirectoryLock&) = delete;
+    ~DataDirectoryLock() { release(); }
+
+    /// Takes the lock without waiting: InUse when another game holds it; Failed (with a
+    /// message) when the directory cannot be opened.
+    Result take(const std::string& dir, std::string& error);
+    bool held() const { return fd_ >= 0; }
+    void release();
+
+private:
+    int fd_ = -1;
+};
+
 } // namespace cs

@@ -27,6 +27,16 @@ public:
     virtual void setString(std::string_view key, std::string_view value) = 0;
     virtual bool hasKey(std::string_view key) const = 0;
     virtual void deleteKey(std::string_view key) = 0;
+    /// Adds `delta` to the integer at `key` (absent reads as 0) and returns what is stored
+    /// now. The sum is held to the key's range (all 32-bit integers for a key without a
+    /// rule): it stops at the top instead of wrapping round.
+    virtual int32_t addInt(std::string_view key, int32_t delta);
+    /// Runs `writes` as one change: either every write in it is kept or none is, whatever
+    /// stops the game half-way. False (with the error reported) when it was not kept.
+    virtual bool atomically(const std::function<void()>& writes);
+    /// Why progress is not being saved (the last save failed, or the store cannot be
+    /// written); empty while saves go through.
+    virtual std::string saveProblem() const { return {}; }
     /// Every key with its value, sorted by key.
     virtual std::vector<std::pair<std::string, StoreValue>> entries() const = 0;
 
@@ -42,6 +52,8 @@ public:
     }
 
 protected:
+    /// `value + delta` held to the key's range.
+    int32_t bounded(std::string_view key, int64_t sum) const;
     const ValueRule* ruleFor(std::string_view key) const { return rules_ ? rules_(key) : nullptr; }
     /// The value a read of `key` uses for what the file holds, reporting once per key and
     /// stored value when it is not the stored one.

@@ -52,6 +52,23 @@ bool createPrivate(const std::string& path, std::string& error) {
     return ok;
 }
 
+// SQLite opens what it is given; a FIFO would hang the open and a device or a folder fail
+// with a vague "disk I/O error". Anything but a regular file (or a link to one) is refused
+// first, by name.
+bool notRegularFile(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) {
+        return false; // absent (SQLite says so) or a plain file
+    }
+    const char* kind = S_ISFIFO(st.st_mode)                         ? "a named pipe"
+                       : S_ISDIR(st.st_mode)                        ? "a directory"
+                       : S_ISSOCK(st.st_mode)                       ? "a socket"
+                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                                                                    : "not a regular file";
+    error = path + " is " + kind + ", not a progress database; it was left untouched";
+    return true;
+}
+
 struct Rows {
     std::vector<std::vector<std::string>> rows;
     static int add(void* out, int n, char** values, char**) {
@@ -125,15 +142,24 @@ bool SqliteFile::openCopy(const std::string& path, const SqliteTable& table,
     // journal, which is read instead and removed on close.
     namespace fs = std::filesystem;
     close();
-    std::string dir = (fs::temp_directory_path() / "curbside-read-XXXXXX").string();
+    std::error_code ec;
+    const fs::path tmp = fs::temp_directory_path(ec);
+    if (ec) {
+        return fail(Problem::CannotOpen,
+                    "cannot read " + what + " " + path +
+                        ", which holds an unfinished write: no folder for a private copy (" +
+                        ec.message() + "; set TMPDIR to a writable folder)",
+                    error);
+    }
+    std::string dir = (tmp / "curbside-read-XXXXXX").string();
     if (::mkdtemp(dir.data()) == nullptr) {
         return fail(Problem::CannotOpen,
                     "cannot read " + what + " " + path +
-                        ", which holds an unfinished write: " + std::strerror(errno),
+                        ", which holds an unfinished write: cannot make a private copy in " +
+                        tmp.string() + ": " + std::strerror(errno),
                     error);
     }
     const std::string copy = dir + "/progress.db";
-    std::error_code ec;
     fs::copy_file(path, copy, ec);
     if (!ec) {
         fs::copy_file(path + "-journal", copy + "-journal", ec);
@@ -190,6 +216,12 @@ bool SqliteFile::open(const std::string& path, Access access, const SqliteTable&
                         error);
         }
         flags |= SQLITE_OPEN_READWRITE;
+    }
+    if (!memory) {
+        std::string why;
+        if (notRegularFile(path, why)) {
+            return fail(Problem::CannotOpen, what + " " + why, error);
+        }
     }
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string why = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
@@ -280,8 +312,12 @@ bool SqliteFile::open(const std::string& path, Access access, const SqliteTable&
         std::vector<std::string> names;
         for (size_t i = 0; i < info.rows.size(); ++i) {
             const auto& row = info.rows[i]; // cid, name, type, notnull, default, pk
-            names.push_back(row.size() > 1 ? row[1] : "?");
+            names.push_back(row.size() > 2 ? row[1] + (row[2].empty() ? "" : " " + row[2])
+                                           : std::string("?"));
+            // A column of another declared type changes what SQLite keeps in it (a TEXT value
+            // turns numbers into text; an INTEGER key refuses every name).
             if (same && (row.size() < 6 || row[1] != table.columns[i].name ||
+                         sqlite3_stricmp(row[2].c_str(), table.columns[i].type.c_str()) != 0 ||
                          row[5] != std::to_string(table.columns[i].keyPosition))) {
                 same = false;
             }
@@ -317,6 +353,9 @@ bool SqliteFile::open(const std::string& path, Access access, const SqliteTable&
 SqliteFile::Problem SqliteFile::moveAside(const std::string& path, std::string& kept,
                                           std::string& error) {
     namespace fs = std::filesystem;
+    if (notRegularFile(path, error)) {
+        return Problem::CannotOpen;
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {

@@ -13,6 +13,7 @@ struct SqliteTable {
     struct Column {
         std::string name;
         int keyPosition = 0; ///< place in the primary key counted from 1; 0 when not in it
+        std::string type;    ///< the declared type, as the table's own statement gives it
     };
     std::string name;
     std::string createSql;

@@ -56,7 +56,7 @@ SqliteTable progressTable() {
     SqliteTable t;
     t.name = "progress";
     t.createSql = "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
-    t.columns = {{"key", 1}, {"value", 0}};
+    t.columns = {{"key", 1, "TEXT"}, {"value", 0, ""}};
     return t;
 }
 
@@ -67,7 +67,10 @@ SqliteStore::~SqliteStore() {
 }
 
 void SqliteStore::close() {
-    get_ = put_ = del_ = all_ = nullptr;
+    get_ = put_ = del_ = all_ = add_ = nullptr;
+    changeDepth_ = 0;
+    changeFailed_ = false;
+    toldAtCommit_.clear();
     known_.clear();
     file_.close();
 }
@@ -89,7 +92,16 @@ bool SqliteStore::open(const std::string& path, std::string& error, SqliteFile::
         ok = (put_ = file_.prepare("INSERT INTO progress(key, value) VALUES(?1, ?2) ON "
                                    "CONFLICT(key) DO UPDATE SET value = excluded.value;")) !=
                  nullptr &&
-             (del_ = file_.prepare("DELETE FROM progress WHERE key = ?1;")) != nullptr;
+             (del_ = file_.prepare("DELETE FROM progress WHERE key = ?1;")) != nullptr &&
+             // ?2 the addition, ?3 what an unusable stored value reads as, ?4 and ?5 the
+             // key's range. SQLite adds in 64 bits, so the sum of two 32-bit values is exact
+             // before it is held to the range.
+             (add_ = file_.prepare(
+                  "INSERT INTO progress(key, value) VALUES(?1, min(max(?2, ?4), ?5)) ON "
+                  "CONFLICT(key) DO UPDATE SET value = min(max((CASE WHEN typeof(value) = "
+                  "'integer' AND value BETWEEN -2147483648 AND 2147483647 THEN "
+                  "min(max(value, ?4), ?5) ELSE ?3 END) + ?2, ?4), ?5) RETURNING value;")) !=
+                 nullptr;
     }
     if (!ok) {
         error = "cannot read progress database " + path + ": " + sqlite3_errmsg(file_.db());
@@ -99,9 +111,151 @@ bool SqliteStore::open(const std::string& path, std::string& error, SqliteFile::
     return true;
 }
 
-void SqliteStore::reportError(const std::string& message) {
+void SqliteStore::succeeded() {
+    lastError_.clear();
+    lastWhy_.clear();
+}
+
+void SqliteStore::reportError(const std::string& message, const std::string& why) {
     lastError_ = message;
+    lastWhy_ = why;
+    if (firstError_.empty()) {
+        firstError_ = message;
+    }
+    if (changeDepth_ > 0) {
+        changeFailed_ = true;
+    }
     std::fprintf(stderr, "%s\n", message.c_str());
+    if (onFailure_) {
+        onFailure_(message);
+    }
+}
+
+bool SqliteStore::exec(const char* sql) {
+    return file_.isOpen() && sqlite3_exec(file_.db(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void SqliteStore::written(std::string_view key, std::optional<StoreValue> value, bool changed) {
+    if (changeDepth_ > 0) {
+        toldAtCommit_.emplace_back(std::string(key), std::move(value));
+        return;
+    }
+    if (changed) {
+        BrowserDisk::sync();
+    }
+    notify(key, value);
+}
+
+bool SqliteStore::changeBroken() const {
+    // After a failed statement SQLite may have rolled the change back already; a later
+    // write must not then go to the file on its own.
+    return changeDepth_ > 0 && changeFailed_;
+}
+
+bool SqliteStore::checkWritable(std::string& why) {
+    if (put_ == nullptr) {
+        why = file_.isOpen() ? "the file was opened read-only" : "the database is not open";
+        reportError("progress store: cannot save to " + path_ + ": " + why, why);
+        return false;
+    }
+    // A real write that leaves the file as it was: it needs the file, its folder (for the
+    // journal) and room on the disk, as every save does. The row of the empty key is
+    // written as it stands, or made and taken away again if there is none.
+    const bool had = readFile("").has_value();
+    if (!exec("BEGIN IMMEDIATE;") ||
+        !exec("INSERT INTO progress(key, value) VALUES('', 0) ON CONFLICT(key) DO UPDATE SET "
+              "value = value;") ||
+        (!had && !exec("DELETE FROM progress WHERE key = '';")) || !exec("COMMIT;")) {
+        why = sqlite3_errmsg(file_.db());
+        exec("ROLLBACK;");
+        known_.clear();
+        reportError("progress store: cannot save to " + path_ + ": " + why, why);
+        return false;
+    }
+    return true;
+}
+
+int32_t SqliteStore::addInt(std::string_view key, int32_t delta) {
+    if (add_ == nullptr) {
+        fail("save", key);
+        return getInt(key);
+    }
+    if (changeBroken()) {
+        return getInt(key);
+    }
+    // Read first only so that an unusable stored value is reported as any read reports it.
+    static_cast<void>(getInt(key));
+    const ValueRule* rule = ruleFor(key);
+    const bool ranged = rule != nullptr && rule->kind == ValueRule::Kind::Integer;
+    int64_t result = 0;
+    {
+        Stmt st(add_);
+        st.text(1, key);
+        sqlite3_bind_int(add_, 2, delta);
+        sqlite3_bind_int(add_, 3, ranged ? rule->fallbackInteger : 0);
+        sqlite3_bind_int(add_, 4, ranged ? rule->min : INT32_MIN);
+        sqlite3_bind_int(add_, 5, ranged ? rule->max : INT32_MAX);
+        int rc = sqlite3_step(add_);
+        if (rc == SQLITE_ROW) {
+            result = sqlite3_column_int64(add_, 0);
+            rc = sqlite3_step(add_);
+        }
+        if (rc != SQLITE_DONE) {
+            forget(key);
+            fail("save", key);
+            return getInt(key);
+        }
+    }
+    StoredValue kept;
+    kept.type = StoredValue::Type::Integer;
+    kept.integer = result;
+    remember(key, kept);
+    succeeded();
+    const auto value = static_cast<int32_t>(result);
+    written(key, StoreValue{value});
+    return value;
+}
+
+bool SqliteStore::atomically(const std::function<void()>& writes) {
+    if (changeDepth_ > 0) {
+        writes(); // part of the change already open
+        return !changeFailed_;
+    }
+    auto failedChange = [this](const char* what) {
+        const std::string why =
+            put_ == nullptr ? std::string(file_.isOpen() ? "opened read-only" : "database not open")
+                            : std::string(sqlite3_errmsg(file_.db()));
+        reportError(std::string("progress store: could not ") + what + " in " + path_ + ": " + why,
+                    why);
+    };
+    if (put_ == nullptr || !exec("BEGIN IMMEDIATE;")) {
+        failedChange("save a change of several keys");
+        return false;
+    }
+    changeDepth_ = 1;
+    changeFailed_ = false;
+    toldAtCommit_.clear();
+    writes();
+    changeDepth_ = 0;
+    bool kept = !changeFailed_;
+    if (kept && !exec("COMMIT;")) {
+        failedChange("commit a change of several keys");
+        kept = false;
+    }
+    if (!kept) {
+        exec("ROLLBACK;");
+        // What the change wrote is gone from the file: everything is read again.
+        known_.clear();
+        toldAtCommit_.clear();
+        return false;
+    }
+    BrowserDisk::sync();
+    auto told = std::move(toldAtCommit_);
+    toldAtCommit_.clear();
+    for (const auto& [key, value] : told) {
+        notify(key, value);
+    }
+    return true;
 }
 
 void SqliteStore::fail(const char* what, std::string_view key) {
@@ -110,7 +264,8 @@ void SqliteStore::fail(const char* what, std::string_view key) {
         why = put_ == nullptr ? "opened read-only" : sqlite3_errmsg(file_.db());
     }
     reportError(std::string("progress store: could not ") + what + " '" + std::string(key) +
-                "' in " + path_ + ": " + why);
+                    "' in " + path_ + ": " + why,
+                why);
 }
 
 std::optional<StoredValue> SqliteStore::stored(std::string_view key) const {
@@ -190,9 +345,12 @@ void SqliteStore::setInt(std::string_view key, int32_t value) {
     }
     // A value written again as it stands (the owned first car at every start) costs a
     // synced write for nothing; it is still reported as a write.
+    if (changeBroken()) {
+        return;
+    }
     if (holds(key, &value, {})) {
-        lastError_.clear();
-        notify(key, StoreValue{value});
+        succeeded();
+        written(key, StoreValue{value}, false);
         return;
     }
     {
@@ -209,9 +367,8 @@ void SqliteStore::setInt(std::string_view key, int32_t value) {
     kept.type = StoredValue::Type::Integer;
     kept.integer = value;
     remember(key, kept);
-    lastError_.clear();
-    BrowserDisk::sync();
-    notify(key, StoreValue{value});
+    succeeded();
+    written(key, StoreValue{value});
 }
 
 void SqliteStore::setString(std::string_view key, std::string_view value) {
@@ -219,9 +376,12 @@ void SqliteStore::setString(std::string_view key, std::string_view value) {
         fail("save", key);
         return;
     }
+    if (changeBroken()) {
+        return;
+    }
     if (holds(key, nullptr, value)) {
-        lastError_.clear();
-        notify(key, StoreValue{std::string(value)});
+        succeeded();
+        written(key, StoreValue{std::string(value)}, false);
         return;
     }
     {
@@ -238,14 +398,16 @@ void SqliteStore::setString(std::string_view key, std::string_view value) {
     kept.type = StoredValue::Type::Text;
     kept.bytes.assign(value.data(), value.size());
     remember(key, kept);
-    lastError_.clear();
-    BrowserDisk::sync();
-    notify(key, StoreValue{std::string(value)});
+    succeeded();
+    written(key, StoreValue{std::string(value)});
 }
 
 void SqliteStore::deleteKey(std::string_view key) {
     if (del_ == nullptr) {
         fail("delete", key);
+        return;
+    }
+    if (changeBroken()) {
         return;
     }
     {
@@ -258,9 +420,8 @@ void SqliteStore::deleteKey(std::string_view key) {
         }
     }
     remember(key, std::nullopt);
-    lastError_.clear();
-    BrowserDisk::sync();
-    notify(key, std::nullopt);
+    succeeded();
+    written(key, std::nullopt);
 }
 
 std::vector<std::pair<std::string, StoredValue>> SqliteStore::storedEntries() const {

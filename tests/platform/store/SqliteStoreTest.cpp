@@ -295,6 +295,14 @@ TEST_F(StoreTest, ForeignFilesAndOtherLayoutsAreRefusedUntouched) {
          SqliteFile::Problem::Layout, "columns: a, b, c"},
         {"progress without its key", "CREATE TABLE progress(key, value);",
          SqliteFile::Problem::Layout, "laid out differently"},
+        // Declared types decide what SQLite keeps: TEXT values turn every number into text,
+        // an INTEGER key refuses every name.
+        {"progress with text values",
+         "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);",
+         SqliteFile::Problem::Layout, "columns: key TEXT, value TEXT"},
+        {"progress with an integer key",
+         "CREATE TABLE progress(key INTEGER PRIMARY KEY NOT NULL, value NOT NULL);",
+         SqliteFile::Problem::Layout, "columns: key INTEGER, value"},
         {"progress as a view",
          "CREATE TABLE t(key, value); CREATE VIEW progress AS SELECT * FROM t;",
          SqliteFile::Problem::Layout, "view 'progress'"},
@@ -506,6 +514,255 @@ TEST_F(StoreTest, NewDirectoryAndDatabaseArePrivateWhateverTheUmask) {
     std::string error;
     ASSERT_TRUE(DataDirectory::ensure(shared.string(), error)) << error;
     EXPECT_EQ(fs::status(shared).permissions(), fs::perms(0755));
+}
+
+} // namespace
+} // namespace cs
+
+namespace cs {
+namespace {
+
+namespace fs = std::filesystem;
+
+using AddTest = StoreTest;
+
+TEST_F(AddTest, AdditionsStopAtTheTopAndBottomOfEachKeysRange) {
+    const ValueRule count = ValueRule::integer(0, INT32_MAX);
+    const ValueRule fewVideos = ValueRule::integer(0, 4);
+    struct Case {
+        const char* key;
+        const ValueRule* rule;
+        std::optional<int32_t> before; // nullopt: absent
+        int32_t delta;
+        int32_t after;
+    };
+    const Case cases[] = {
+        {"Cash", &count, INT32_MAX - 47, 100, INT32_MAX},
+        {"Cash", &count, INT32_MAX, 1, INT32_MAX},
+        {"Cash", &count, 500, -1000, 0},
+        {"Cash", &count, std::nullopt, 30, 30},
+        {"CurrentLevel", &count, INT32_MAX, 1, INT32_MAX},
+        {"GamesPlayed", &count, INT32_MAX, 1, INT32_MAX},
+        {"VideoRemained0", &fewVideos, 4, 3, 4},
+        {"Unruled", nullptr, INT32_MAX, INT32_MAX, INT32_MAX},
+        {"Unruled", nullptr, INT32_MIN, -1, INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " + " + std::to_string(c.delta));
+        SqliteStore s;
+        openStore(s);
+        s.setRules([&c](std::string_view) { return c.rule; });
+        if (c.before) {
+            s.setInt(c.key, *c.before);
+        } else {
+            s.deleteKey(c.key);
+        }
+        EXPECT_EQ(s.addInt(c.key, c.delta), c.after);
+        EXPECT_EQ(s.getInt(c.key), c.after);
+        s.close();
+        SqliteStore again;
+        openStore(again);
+        EXPECT_EQ(again.getInt(c.key), c.after) << "as the file holds it";
+    }
+}
+
+TEST_F(AddTest, AnAdditionStartsFromTheFileNotFromAValueKeptEarlier) {
+    SqliteStore first;
+    SqliteStore second;
+    openStore(first);
+    openStore(second);
+    first.setInt("Cash", 100);
+    EXPECT_EQ(second.getInt("Cash"), 100); // now kept by the second store
+    first.addInt("Cash", 130);
+    EXPECT_EQ(second.addInt("Cash", 30), 260);
+    EXPECT_EQ(first.addInt("Cash", 0), 260);
+
+    // A value the key cannot hold is added to as a read uses it, and reported as a read is.
+    ASSERT_EQ(sqlite3_exec(first.connection(),
+                           "UPDATE progress SET value = 'lots' WHERE key = 'Cash';", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    SqliteStore third;
+    openStore(third);
+    const ValueRule count = ValueRule::integer(0, INT32_MAX);
+    third.setRules([&count](std::string_view) { return &count; });
+    std::vector<std::string> reports;
+    third.setReporter([&reports](const std::string& line) { reports.push_back(line); });
+    EXPECT_EQ(third.addInt("Cash", 25), 25);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("\"Cash\" holds \"lots\""), std::string::npos) << reports[0];
+}
+
+// SQLite's file system with a kill at the n-th opening of a journal: a crash in the middle
+// of a save, at the point where the save starts to change the file.
+struct KillAtJournalOpen {
+    static inline sqlite3_vfs* real = nullptr;
+    static inline sqlite3_vfs shim{};
+    static inline int left = 0;
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
+                    int* outFlags) {
+        if ((flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 && --left == 0) {
+            ::raise(SIGKILL);
+        }
+        return real->xOpen(real, name, file, flags, outFlags);
+    }
+    static void install(int n) {
+        real = sqlite3_vfs_find(nullptr);
+        shim = *real;
+        shim.zName = "kill-at-journal-open";
+        shim.xOpen = &open;
+        left = n;
+        sqlite3_vfs_register(&shim, 1);
+    }
+};
+
+TEST_F(AddTest, AChangeOfSeveralKeysIsKeptWholeOrNotAtAllWhereverAKillFalls) {
+    // A purchase: the car, choosing it and its price.
+    auto purchase = [](SqliteStore& s) {
+        return s.atomically([&s] {
+            s.setInt("NormalCar3", 1);
+            s.setString("CarType", "NormalCar");
+            s.setInt("CarId", 3);
+            s.addInt("Cash", -1000);
+        });
+    };
+    int killed = 0;
+    int finished = 0;
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE("killed at journal open " + std::to_string(n));
+        fs::remove(path);
+        {
+            SqliteStore s;
+            openStore(s);
+            s.setInt("Cash", 1500);
+        }
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            KillAtJournalOpen::install(n);
+            SqliteStore s;
+            std::string error;
+            ::_exit(s.open(path, error) && purchase(s) ? 0 : 3);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const bool wasKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(wasKilled || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        killed += wasKilled ? 1 : 0;
+        finished += wasKilled ? 0 : 1;
+        ASSERT_EQ(test::integrityCheck(path), "ok");
+        SqliteStore s;
+        openStore(s);
+        const bool owned = s.getInt("NormalCar3") == 1;
+        EXPECT_EQ(owned, !wasKilled);
+        EXPECT_EQ(s.getInt("Cash"), owned ? 500 : 1500);
+        EXPECT_EQ(s.getInt("CarId"), owned ? 3 : 0);
+        EXPECT_EQ(s.getString("CarType"), owned ? "NormalCar" : "");
+    }
+    EXPECT_GT(killed, 0);
+    EXPECT_GT(finished, 0);
+}
+
+TEST_F(AddTest, AChangeWhoseCommitFailsLeavesNothingAndTellsNothing) {
+    SqliteStore s;
+    openStore(s);
+    s.setInt("Cash", 1500);
+    std::vector<std::string> told;
+    s.setObserver([&told](std::string_view key, const std::optional<StoreValue>&) {
+        told.emplace_back(key);
+    });
+    std::vector<std::string> failures;
+    s.setFailureHandler([&failures](const std::string& m) { failures.push_back(m); });
+    // The disk refuses the commit.
+    sqlite3_commit_hook(
+        s.connection(), [](void*) { return 1; }, nullptr);
+    EXPECT_FALSE(s.atomically([&s] {
+        s.setInt("NormalCar3", 1);
+        s.addInt("Cash", -1000);
+    }));
+    EXPECT_TRUE(told.empty());
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("could not commit"), std::string::npos) << failures[0];
+    EXPECT_EQ(s.firstError(), failures[0]);
+    // Read again from the file, not from what the change wrote.
+    EXPECT_EQ(s.getInt("NormalCar3"), 0);
+    EXPECT_EQ(s.getInt("Cash"), 1500);
+
+    sqlite3_commit_hook(s.connection(), nullptr, nullptr);
+    EXPECT_TRUE(s.atomically([&s] {
+        s.setInt("NormalCar3", 1);
+        s.addInt("Cash", -1000);
+    }));
+    EXPECT_EQ(told, (std::vector<std::string>{"NormalCar3", "Cash"}));
+    EXPECT_TRUE(s.lastError().empty());
+}
+
+TEST_F(AddTest, WritabilityIsCheckedWithARealWriteThatChangesNothing) {
+    {
+        SqliteStore s;
+        openStore(s);
+        s.setInt("Cash", 7);
+        std::string why;
+        EXPECT_TRUE(s.checkWritable(why)) << why;
+        EXPECT_EQ(s.entries().size(), 1u);
+        s.setString("", "a hand-made key");
+        EXPECT_TRUE(s.checkWritable(why)) << why;
+        SqliteStore other;
+        openStore(other);
+        EXPECT_EQ(other.getString(""), "a hand-made key") << "the check kept what it found";
+        s.deleteKey("");
+        sqlite3_commit_hook(
+            s.connection(), [](void*) { return 1; }, nullptr);
+        EXPECT_FALSE(s.checkWritable(why));
+        EXPECT_FALSE(why.empty());
+    }
+    SqliteStore reader;
+    std::string error;
+    ASSERT_TRUE(reader.open(path, error, SqliteFile::Access::ReadOnly)) << error;
+    std::string why;
+    EXPECT_FALSE(reader.checkWritable(why));
+    EXPECT_EQ(why, "the file was opened read-only");
+}
+
+TEST(DataDirectoryLockTest, OneHolderAtATimeAndADeadHoldersLockIsFree) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("curbside-lock-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string error;
+    // Whether another process could take it now.
+    auto takenElsewhere = [&dir] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            DataDirectoryLock other;
+            std::string e;
+            ::_exit(other.take(dir.string(), e) == DataDirectoryLock::Result::InUse ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+    };
+    {
+        DataDirectoryLock lock;
+        ASSERT_EQ(lock.take(dir.string(), error), DataDirectoryLock::Result::Held) << error;
+        EXPECT_TRUE(takenElsewhere());
+        DataDirectoryLock second; // a second game in this process is a second game too
+        EXPECT_EQ(second.take(dir.string(), error), DataDirectoryLock::Result::InUse);
+    }
+    EXPECT_FALSE(takenElsewhere());
+    // A holder killed outright leaves the directory free.
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        DataDirectoryLock lock;
+        std::string e;
+        lock.take(dir.string(), e);
+        ::raise(SIGKILL);
+    }
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_FALSE(takenElsewhere());
+    DataDirectoryLock missing;
+    EXPECT_EQ(missing.take((dir / "absent").string(), error), DataDirectoryLock::Result::Failed);
+    EXPECT_NE(error.find("absent"), std::string::npos) << error;
+    fs::remove_all(dir);
 }
 
 } // namespace
