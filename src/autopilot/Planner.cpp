@@ -20,13 +20,16 @@ constexpr float kStep = 0.04f;
 // The longest lift a plan tries, and how long it holds after it.
 constexpr float kHorizon = 3.2f;
 constexpr float kGoFor = 2.0f;
+// A plan is followed on until the car is past the lanes it crosses, for at most this long
+// after it holds again.
+constexpr float kPastFor = 6.0f;
 // How long before it goes on to a lane the car looks at it for the last time.
-constexpr float kLookAgain = 0.6f;
+constexpr float kLookAgain = 0.3f;
 // Cars on a lane come a second or more apart: the next one is taken to be this long
 // behind the last one in sight.
 constexpr float kFollowGap = 1.2f;
 // Room kept around the car and every body it passes, and the least it makes do with.
-constexpr float kMargin = 0.4f;
+constexpr float kMargin = 0.5f;
 constexpr float kLeastMargin = 0.1f;
 const Vec2 kCarSize{1.0f, 2.0f};
 // Cars on a lane keep their order: the next one comes after the hindmost in sight.
@@ -89,6 +92,7 @@ struct Motion {
     Vec2 heading{0.0f, 1.0f};
     float left = 0.0f; // how far that point is
     bool past = false; // past what the screen shows
+    float s = 0.0f;    // how far it has come along the road
 };
 
 class Driver {
@@ -134,15 +138,18 @@ public:
         } else {
             m.at = m.at + m.heading * travel;
             m.left -= travel;
+            m.s += travel;
         }
         m.t += step_;
         m.phase = m.phase + 1 == every_ ? 0 : m.phase + 1;
     }
 
     // Runs a plan that holds until `hold`, lifts until `hold + lift` and holds again, from
-    // `m` up to `until`.
-    void run(Motion& m, float hold, float lift, float until, std::vector<Pose>& poses) const {
-        while (!m.past && m.t <= until) {
+    // `m` up to `until` and on until the car has come `pastS` along the road (past the
+    // lanes it crosses), within reason.
+    void run(Motion& m, float hold, float lift, float until, float pastS,
+             std::vector<Pose>& poses) const {
+        while (!m.past && (m.t <= until || m.s <= pastS) && m.t <= until + kPastFor) {
             step(m, m.t >= hold && m.t < hold + lift, poses);
         }
     }
@@ -173,18 +180,20 @@ float extent(const Box& b, Vec2 axis) {
 
 // The time of the first touch of a plan with the bodies in sight, or a big number.
 float firstTouch(const std::vector<Pose>& poses, const std::vector<Sight::Body>& traffic,
-                 float margin) {
+                 float margin, bool sure = false) {
     const float carReach = Vec2{kCarSize.x * 0.5f + margin, kCarSize.y * 0.5f + margin}.length();
     size_t first = poses.size();
     const float spacing = poses.size() > 1 ? poses[1].t - poses[0].t : kStep;
     for (const Sight::Body& b : traffic) {
-        const Vec2 half{b.size.x * 0.5f + margin, b.size.y * 0.5f + margin};
-        const float reach = carReach + half.x + half.y;
+        const Vec2 half0{b.size.x * 0.5f + margin, b.size.y * 0.5f + margin};
         // The car and the body close in by at most this much from one pose to the next.
-        const float closing = (kTop + b.speed) * spacing * 1.01f;
+        const float closing = (kTop + b.speed + b.spread) * spacing * 1.01f;
         for (size_t i = 0; i < first;) {
             const Pose& p = poses[i];
             const Vec2 middle = b.at + b.nose * (b.speed * p.t);
+            // Where it may be, as sure as its speed is.
+            const Vec2 half{half0.x, half0.y + (sure ? 0.0f : b.spread) * p.t};
+            const float reach = carReach + half.x + half.y;
             // Far apart: no need to test the boxes, here or for as many poses as it takes
             // to come within reach.
             const float apart = (middle - p.at).length();
@@ -259,8 +268,11 @@ int unseenSteps(const std::vector<Pose>& poses, const Sight::Lane& lane,
     // How far the car is from the lane's band at a pose (not above 0: in it).
     const auto offBand = [&](const Pose& p) {
         const Box car = carBox(p, margin);
-        return std::fabs(dot(p.at - lane.origin, side)) -
-               (lane.halfWidth + margin + extent(car, side));
+        const float across = std::fabs(dot(p.at - lane.origin, side)) -
+                             (lane.halfWidth + margin + extent(car, side));
+        // Beyond the ends of its cross road a lane is no lane.
+        const float along = std::fabs(dot(p.at - lane.origin, lane.way)) - lane.reach;
+        return std::max(across, along);
     };
     // How many poses on the car is still off the band, however it turns.
     const float spacing = poses.size() > 1 ? poses[1].t - poses[0].t : kStep;
@@ -334,12 +346,11 @@ float Planner::liftTime(const Sight& sight) {
     }
     const float next = std::min(kTop, plan.speed + kGas * plan.step);
     const bool blind = next > kSightSpeed && shown < stoppingDistance(next, kSightSpeed) + 2.0f;
-    const float first = blind ? kStep : 0.0f;
     // Only bodies that come near the road shown count.
     std::vector<Sight::Body> seen;
     for (const Sight::Body& b : traffic) {
         const Vec2 a = b.at;
-        const Vec2 d = b.nose * (b.speed * (kHorizon + kGoFor));
+        const Vec2 d = b.nose * ((b.speed + b.spread) * (kHorizon + kGoFor));
         const float reach = b.size.y * 0.5f + kCarSize.y + 2.0f * kMargin;
         for (const Vec2& p : plan.road) {
             const float len2 = dot(d, d);
@@ -350,6 +361,30 @@ float Planner::liftTime(const Sight& sight) {
             }
         }
     }
+    // How far along the road shown the car is past every lane it crosses there: plans are
+    // judged out to that point, so that lifting towards lanes never looks clear only
+    // because the car is not in them yet when the plan stops looking.
+    float pastS = 0.0f;
+    {
+        const float reach = Vec2{kCarSize.x * 0.5f + kMargin, kCarSize.y * 0.5f + kMargin}.length();
+        float along = 0.0f;
+        for (size_t i = 0; i + 1 < plan.road.size(); ++i) {
+            const Vec2 d = plan.road[i + 1] - plan.road[i];
+            const float len = d.length();
+            for (float u = 0.0f; u < len; u += 0.2f) {
+                const Vec2 at = plan.road[i] + d * (u / len);
+                for (const Sight::Lane& lane : lanes) {
+                    const Vec2 side{-lane.way.y, lane.way.x};
+                    if (std::fabs(dot(at - lane.origin, side)) <= lane.halfWidth + reach &&
+                        std::fabs(dot(at - lane.origin, lane.way)) <= lane.reach) {
+                        pastS = along + u;
+                    }
+                }
+            }
+            along += len;
+        }
+    }
+    const float first = blind ? kStep : 0.0f;
     // Plans are laid out when first looked at: most of the time the first one is clear.
     struct Tried {
         float hold;
@@ -382,7 +417,7 @@ float Planner::liftTime(const Sight& sight) {
         if (p.hold > 0.0f) {
             p.poses.reserve(static_cast<size_t>(until / kStep) + 2);
             Motion m = driver.start(plan.speed);
-            driver.run(m, p.hold, p.lift, until, p.poses);
+            driver.run(m, p.hold, p.lift, until, pastS, p.poses);
             return p.poses;
         }
         while (!lifted.back().motion.past && lifted.back().motion.t < p.lift) {
@@ -399,7 +434,7 @@ float Planner::liftTime(const Sight& sight) {
         p.poses.assign(liftedPoses.begin(),
                        liftedPoses.begin() + static_cast<std::ptrdiff_t>(lifted[k].poses));
         Motion m = lifted[k].motion;
-        driver.run(m, p.hold, p.lift, until, p.poses);
+        driver.run(m, p.hold, p.lift, until, pastS, p.poses);
         return p.poses;
     };
     // Nothing in sight and no lane to cross: go on as the sight of the road allows.
@@ -493,8 +528,63 @@ float Planner::liftTime(const Sight& sight) {
             best = &p;
         }
     }
+    // Barriers down and no train in sight: the train comes from beyond the screen at any
+    // moment. Going on is only for a plan clear of it (none, here): wait for it, as far
+    // from the rails as the car can keep.
+    if (best != nullptr && fewest > 0) {
+        bool coming = false;
+        for (const Sight::Lane& lane : lanes) {
+            coming = coming || (lane.trainComing && unseenSteps(best->poses, lane, seen, view,
+                                                                kLeastMargin, 1e9f, 1) > 0);
+        }
+        // Waiting is only waiting while the car keeps off the rails meanwhile.
+        if (coming) {
+            const Tried* longest = nullptr;
+            for (Tried& p : tried) {
+                if (p.hold == 0.0f && touchAtLeast(p) >= 1e9f &&
+                    (longest == nullptr || p.lift > longest->lift)) {
+                    longest = &p;
+                }
+            }
+            bool offRails = longest != nullptr;
+            for (const Sight::Lane& lane : lanes) {
+                if (offRails && lane.trainComing) {
+                    std::vector<Pose> waiting;
+                    for (const Pose& q : longest->poses) {
+                        if (q.t <= longest->lift) {
+                            waiting.push_back(q);
+                        }
+                    }
+                    offRails = unseenSteps(waiting, lane, seen, view, kLeastMargin, 1e9f, 1) == 0;
+                }
+            }
+            if (offRails) {
+                best = longest;
+            }
+        }
+    }
     if (best != nullptr) {
         return now(*best);
+    }
+    // Nothing is clear of where what is in sight may be: the one clear of where it is
+    // likeliest to be (each at the speed it was timed at), with least time where something
+    // unseen could come; holding on through lanes beats creeping into them.
+    {
+        int fewestSure = -1;
+        const Tried* sure = nullptr;
+        for (Tried& p : tried) {
+            if (firstTouch(posesOf(p), seen, 0.0f, true) < 1e9f) {
+                continue;
+            }
+            const int steps = unseen(p.poses, kLeastMargin, 1e9f, std::numeric_limits<int>::max());
+            if (fewestSure < 0 || steps < fewestSure) {
+                fewestSure = steps;
+                sure = &p;
+            }
+        }
+        if (sure != nullptr) {
+            return now(*sure);
+        }
     }
     // Nothing is clear: the plan that puts the touch off longest.
     float latest = -1.0f;

@@ -131,7 +131,13 @@ void Sight::look(const Scene& scene) {
                 static_cast<float>(trail.sightings.back().time - trail.sightings.front().time);
             trail.speed = std::max(0.0f, dot(t.at - trail.sightings.front().at, t.nose)) / span;
         }
-        b.speed = trail.speed;
+        if (trail.speed < 0.0f) {
+            b.speed = 0.5f * (kSlowest + kUnknownSpeed);
+            b.spread = 0.5f * (kUnknownSpeed - kSlowest);
+        } else {
+            b.speed = trail.speed;
+            b.spread = kTimedSpread;
+        }
         trails[t.id] = trail;
         bodies.push_back(b);
     }
@@ -188,6 +194,8 @@ void Sight::addLanes(const Place& place) {
             lane.halfWidth = kTrainHalfWidth;
             lane.speed = kUnknownSpeed;
             lane.clearFor = (seen && open) || trainInSight ? kBarrierReach : 0.0f;
+            // Lowered in sight with no train to be seen: one is on its way.
+            lane.trainComing = seen && !open && !trainInSight;
             lanes.push_back(lane);
         }
         return;

@@ -68,25 +68,31 @@ public:
 
     // --- What the planner reads.
     /// A body in sight: the middle of its visible part, which way its nose points and how
-    /// fast it was seen to move that way, the visible part's size (width, length), and
-    /// whether more of it lies beyond the edge behind it.
+    /// fast it was seen to move that way (give or take `spread`, wide until it has been
+    /// timed), the visible part's size (width, length), and whether more of it lies beyond
+    /// the edge behind it.
     struct Body {
         Vec2 at;
         Vec2 nose;
         float speed = 0.0f;
+        float spread = 0.0f;
         Vec2 size;
         bool tailHidden = false;
     };
     /// A lane across the road on which traffic may come from beyond the screen: its middle
     /// line through `origin`, the way its traffic drives, half the width of its widest body,
     /// their top speed, and how many units upstream of `origin` are known to hold no body
-    /// besides what is in sight (a railway's open barriers).
+    /// besides what is in sight (a railway's open barriers). It runs `reach` either way
+    /// of `origin`, the ends of its cross road.
     struct Lane {
         Vec2 origin;
         Vec2 way;
         float halfWidth = 0.0f;
         float speed = 0.0f;
         float clearFor = 0.0f;
+        float reach = 18.0f;
+        /// A railway whose barriers are down with no train in sight.
+        bool trainComing = false;
     };
 
     /// Takes in this frame's scene.
@@ -109,8 +115,12 @@ public:
     static constexpr float kCarHalfWidth = 0.6f;
     static constexpr float kTrainHalfWidth = 0.65f;
     static constexpr float kLongestCar = 3.0f;
-    /// Until a body has been seen to move, it is taken to drive at the fastest traffic speed.
+    /// Traffic drives at 4 to 6: until a body has been timed it may be anywhere between, and
+    /// what comes from beyond the screen is taken to come at the fastest. A timed body may
+    /// still slow a little behind another.
+    static constexpr float kSlowest = 4.0f;
     static constexpr float kUnknownSpeed = 6.0f;
+    static constexpr float kTimedSpread = 0.3f;
     /// Open barriers mean no train is this near the crossing.
     static constexpr float kBarrierReach = 16.0f;
 
@@ -121,7 +131,7 @@ private:
     };
     struct Trail {
         std::vector<Sighting> sightings;
-        float speed = kUnknownSpeed;
+        float speed = -1.0f; // not timed yet
     };
     void addLanes(const Place& place);
 

@@ -88,6 +88,42 @@ TEST(Planner, HoldsOrLiftsByWhatTheSightShows) {
     }
 }
 
+// Barriers that come into view already down, with no train to be seen: a train is on its
+// way from beyond the screen. Here the car drives right along a road that shows little
+// above and below it, so a train could come on to the rails too soon for the car to be
+// through: it waits back from the rails; with the barriers up it drives on.
+TEST(Planner, WaitsForTheTrainBehindBarriersSeenDown) {
+    struct Case {
+        std::string what;
+        float speed;
+        bool down;
+        bool holds;
+    };
+    const std::vector<Case> cases = {
+        {"barriers up", 6.0f, false, true},
+        {"barriers down, the car slow", 6.0f, true, false},
+        {"barriers down, the car fast", 14.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        Sight s;
+        s.speed = c.speed;
+        s.road = {{0.0f, 0.0f}, {16.0f, 0.0f}};
+        s.area = {{6.0f, 0.0f}, {10.0f, 2.0f}};
+        for (const float way : {1.0f, -1.0f}) {
+            Sight::Lane lane;
+            lane.origin = {13.0f, 0.0f};
+            lane.way = {0.0f, way};
+            lane.halfWidth = 0.65f;
+            lane.speed = 6.0f;
+            lane.clearFor = c.down ? 0.0f : 16.0f;
+            lane.trainComing = c.down;
+            s.lanes.push_back(lane);
+        }
+        const float lift = Planner::liftTime(s);
+        EXPECT_EQ(lift == 0.0f, c.holds) << c.what << ": lift " << lift;
+    }
+}
+
 // The view of a camera at (0, 6) half 8 high: from 1.25 above its foot (the banner) to 1.5
 // below its top (the top bar), 4.5 either side.
 TEST(Sight, VisibleAreaIsTheViewLessTheBannerAndTheTopBar) {
