@@ -11,6 +11,8 @@ root=${1:-.}
 # from     | may include                                 | why
 game_table='
 app        | content game road driving hud rewards menus | main, the runners and the tools drive the whole game
+app        | autopilot                                   | a run with --autopilot makes the driver
+autopilot  | game road driving                           | the driver reads the car, its road, the crossings and the traffic near the screen
 content    | game road driving hud rewards menus         | the scene builders and templates make and configure every component
 game       | road driving hud rewards menus              | the scene coordinator makes the car, road builder, spawner and destination and wires them to the display, menus and gift panel; the second chance goes through the ads controller
 road       | game                                        | the road builder reads the level catalogue and the progress keys

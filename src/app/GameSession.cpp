@@ -1,7 +1,7 @@
 #include "app/GameSession.h"
 
 #include "app/AssetFolders.h"
-#include "app/Autopilot.h"
+#include "autopilot/Autopilot.h"
 #include "app/RunOutcome.h"
 #include "app/SaveNoticeView.h"
 #include "content/GameLayers.h"

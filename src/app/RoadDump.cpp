@@ -18,6 +18,8 @@
 #include "road/PickUpLineControl.h"
 #include "road/RoadSurface.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -68,6 +70,42 @@ template <class Line> json lines(const GenerateRoad& roads, const ObjectRef& con
     return out;
 }
 
+// What a crossing carries across the road.
+const char* crossingKind(const CrossingControl& c) {
+    const GameObject& o = c.gameObject();
+    if (o.findChild("Bridge") != nullptr) {
+        return "fly-over";
+    }
+    if (o.findChild("Rails") != nullptr) {
+        return "railway";
+    }
+    return c.multiSpawner ? "two-way" : "one-way";
+}
+
+// Which way the car drives on the screen where the road passes nearest to `at`.
+const char* directionAt(const std::vector<Vec2>& road, Vec2 at) {
+    float best = -1.0f;
+    Vec2 way{0.0f, 1.0f};
+    for (size_t i = 0; i + 1 < road.size(); ++i) {
+        const Vec2 d = road[i + 1] - road[i];
+        const float len2 = d.x * d.x + d.y * d.y;
+        if (len2 < 1e-10f) {
+            continue;
+        }
+        const Vec2 r = at - road[i];
+        const float t = std::clamp((r.x * d.x + r.y * d.y) / len2, 0.0f, 1.0f);
+        const float dist = (road[i] + d * t - at).length();
+        if (best < 0.0f || dist < best) {
+            best = dist;
+            way = d;
+        }
+    }
+    if (std::fabs(way.y) >= std::fabs(way.x)) {
+        return way.y > 0.0f ? "up" : "down";
+    }
+    return way.x > 0.0f ? "right" : "left";
+}
+
 } // namespace
 
 RoadDump::Level RoadDump::levelOf(const GameManager& manager) {
@@ -96,6 +134,7 @@ json RoadDump::describe(const Level& level) {
     j["placement"] = roads.finalPlacement();
 
     json pieces = json::array();
+    std::vector<Vec2> road;
     for (GameObject* piece : roads.gameObject().children()) {
         const RoadSurface* surface = piece->getComponent<RoadSurface>();
         const Vec3 p = piece->transform().position();
@@ -104,6 +143,7 @@ json RoadDump::describe(const Level& level) {
         if (FollowPath* follow = pp ? pp->m_pathController.get() : nullptr) {
             for (const Vec3& s : follow->GetBerzierPoints(follow->segmentsForCurve)) {
                 path.push_back({s.x, s.y});
+                road.push_back({s.x, s.y});
             }
         }
         pieces.push_back({{"kind", surface ? surface->kind : -1},
@@ -124,10 +164,16 @@ json RoadDump::describe(const Level& level) {
                 continue;
             }
             const GameObject* sign = c->Sign.get();
+            const Vec3 at = c->transform().position();
             crossings.push_back({{"template", crossingTemplate(roads, c->gameObject())},
-                                 {"piece", pieceAt(roads, c->transform().position())},
+                                 {"piece", pieceAt(roads, at)},
                                  {"segment", s},
-                                 {"sign", sign ? sign->transform().localRotation() : 0.0f}});
+                                 {"sign", sign ? sign->transform().localRotation() : 0.0f},
+                                 {"number", c->number},
+                                 {"kind", crossingKind(*c)},
+                                 {"x", at.x},
+                                 {"y", at.y},
+                                 {"direction", directionAt(road, {at.x, at.y})}});
         }
     }
     j["crossings"] = crossings;

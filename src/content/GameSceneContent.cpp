@@ -194,10 +194,11 @@ void GameSceneContent::build(Engine& engine, const SceneData* data) {
     w.createObject("Ads Controller")->addComponent<AdsController>();
     w.createObject("Timer Manager")->addComponent<TimerManager>();
 
-    // The camera looks at the start of the road until it follows the car.
+    // The camera looks at the start of the road until it follows the car; `Cam` sets its
+    // height from where the car is to sit on screen.
     GameObject* camera = w.createObject("Main Camera");
     camera->setTag("MainCamera");
-    camera->transform().setPosition({0.0f, 6.0f, -10.0f});
+    camera->transform().setPosition({0.0f, 0.0f, Cam::kDepth});
     camera->addComponent<Camera2D>()->orthographicSize = 8.0f;
     auto* cameraControl = camera->addComponent<Cam>();
     // Made before the road, so at the road's drawing order it lies under it.

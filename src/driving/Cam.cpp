@@ -2,6 +2,9 @@
 
 #include "driving/TargetWalker.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Camera2D.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace cs {
@@ -40,10 +43,47 @@ void Cam::StartFollowCamera() {
     yoff = carAt.y - camAt.y;
     offset = {-xoff, -yoff, kDepth};
     followCamera = true;
+    followed_ = true;
+}
+
+float Cam::framedHeight(float carY, float halfHeight, float fromTop) {
+    return carY + halfHeight * (2.0f * fromTop - 1.0f);
+}
+
+void Cam::frameStart() {
+    const GameObject* c = car();
+    const auto* camera = gameObject().getComponent<Camera2D>();
+    if (!startLine_) {
+        startLine_ = world().findWithTag("Start");
+    }
+    const GameObject* line = startLine_.get();
+    if (c == nullptr || camera == nullptr || line == nullptr) {
+        return;
+    }
+    const auto* lineBox = line->getComponent<BoxCollider2D>();
+    const auto* carBox = c->getComponent<BoxCollider2D>();
+    if (lineBox == nullptr || carBox == nullptr) {
+        return;
+    }
+    // The car drives up to the line: it meets it as the front of its box reaches the foot
+    // of the line's.
+    const float lineScale = line->transform().lossyScale().y;
+    const float carScale = c->transform().lossyScale().y;
+    const float foot = line->transform().position().y +
+                       (lineBox->offset().y - 0.5f * lineBox->size().y) * lineScale;
+    const float front = (carBox->offset().y + 0.5f * carBox->size().y) * carScale;
+    Vec3 at = transform().position();
+    at.y = framedHeight(foot - front, camera->orthographicSize, carFromTop);
+    transform().setPosition(at);
 }
 
 void Cam::lateUpdate() {
     if (!followCamera) {
+        // Until the start line, whatever moved the line or the car or changed the view's
+        // height (a long screen) on the way.
+        if (!followed_) {
+            frameStart();
+        }
         return;
     }
     if (const GameObject* c = car()) {

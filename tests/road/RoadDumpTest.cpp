@@ -57,7 +57,12 @@ TEST(RoadDump, DescribesLevelOneAsLaid) {
     ASSERT_EQ(d["drops"].size(), 1u);
     EXPECT_EQ(d["drops"][0]["piece"], 7);
     std::vector<int> on;
+    int number = 0;
     for (const json& c : d["crossings"]) {
+        // Named as the trace names it, with what it carries and the way the road runs there.
+        EXPECT_EQ(c["number"], number++);
+        EXPECT_EQ(c["kind"], "one-way");
+        EXPECT_EQ(c["direction"], "up");
         on.push_back(c["piece"]);
         EXPECT_EQ(c["segment"], 0);
         EXPECT_TRUE(c["template"] == 0 || c["template"] == 1);

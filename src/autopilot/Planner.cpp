@@ -1,20 +1,4 @@
-#include "app/Autopilot.h"
-
-#include "driving/TargetWalker.h"
-#include "game/GameManager.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/input/InputSystem.h"
-#include "platform/math/Angles.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/render/Camera2D.h"
-#include "platform/render/SpriteRenderer.h"
-#include "road/CrossingBarrier.h"
-#include "road/CrossingControl.h"
-#include "road/FollowPath.h"
-#include "road/GenerateRoad.h"
-#include "road/PathPoints.h"
-#include "road/TrainSpwaner.h"
+#include "autopilot/Planner.h"
 
 #include <algorithm>
 #include <array>
@@ -36,32 +20,20 @@ constexpr float kStep = 0.04f;
 // The longest lift a plan tries, and how long it holds after it.
 constexpr float kHorizon = 3.2f;
 constexpr float kGoFor = 2.0f;
+// A plan is followed on until the car is past the lanes it crosses, for at most this long
+// after it holds again.
+constexpr float kPastFor = 6.0f;
 // How long before it goes on to a lane the car looks at it for the last time.
-constexpr float kLookAgain = 0.6f;
+constexpr float kLookAgain = 0.3f;
 // Cars on a lane come a second or more apart: the next one is taken to be this long
 // behind the last one in sight.
 constexpr float kFollowGap = 1.2f;
 // Room kept around the car and every body it passes, and the least it makes do with.
-constexpr float kMargin = 0.4f;
+constexpr float kMargin = 0.5f;
 constexpr float kLeastMargin = 0.1f;
 const Vec2 kCarSize{1.0f, 2.0f};
-// The view is 9:16.
-constexpr float kAspect = 9.0f / 16.0f;
-// Bodies drawn over a fly-over's deck pass above the road.
-constexpr int kAboveTheRoad = 11;
-// Until a body has been seen to move, it is taken to drive at the fastest traffic speed.
-constexpr float kUnknownSpeed = 6.0f;
-constexpr size_t kTrail = 6;
-// The lanes of a two-way cross road either side of its middle, the widest car and train,
-// and the longest car (the truck): anything longer is a train.
-constexpr float kLongestCar = 3.0f;
-constexpr float kLaneOffset = 0.8f;
-constexpr float kCarHalfWidth = 0.6f;
-constexpr float kTrainHalfWidth = 0.65f;
-// Open barriers mean no train is this near the crossing; trains come far apart.
-constexpr float kBarrierReach = 16.0f;
-// Farther than this beyond the screen's edge, no body (a train included) reaches into it.
-constexpr float kFarOff = 20.0f;
+// Cars on a lane keep their order: the next one comes after the hindmost in sight.
+constexpr float kUnknownSpeed = Sight::kUnknownSpeed;
 
 // The speed at which the car may come up to the edge of what the screen shows, and the
 // distance it needs to slow from v to it. Slow enough that a crossing coming into view can
@@ -120,6 +92,7 @@ struct Motion {
     Vec2 heading{0.0f, 1.0f};
     float left = 0.0f; // how far that point is
     bool past = false; // past what the screen shows
+    float s = 0.0f;    // how far it has come along the road
 };
 
 class Driver {
@@ -165,15 +138,18 @@ public:
         } else {
             m.at = m.at + m.heading * travel;
             m.left -= travel;
+            m.s += travel;
         }
         m.t += step_;
         m.phase = m.phase + 1 == every_ ? 0 : m.phase + 1;
     }
 
     // Runs a plan that holds until `hold`, lifts until `hold + lift` and holds again, from
-    // `m` up to `until`.
-    void run(Motion& m, float hold, float lift, float until, std::vector<Pose>& poses) const {
-        while (!m.past && m.t <= until) {
+    // `m` up to `until` and on until the car has come `pastS` along the road (past the
+    // lanes it crosses), within reason.
+    void run(Motion& m, float hold, float lift, float until, float pastS,
+             std::vector<Pose>& poses) const {
+        while (!m.past && (m.t <= until || m.s <= pastS) && m.t <= until + kPastFor) {
             step(m, m.t >= hold && m.t < hold + lift, poses);
         }
     }
@@ -203,19 +179,21 @@ float extent(const Box& b, Vec2 axis) {
 }
 
 // The time of the first touch of a plan with the bodies in sight, or a big number.
-float firstTouch(const std::vector<Pose>& poses, const std::vector<Autopilot::Body>& traffic,
-                 float margin) {
+float firstTouch(const std::vector<Pose>& poses, const std::vector<Sight::Body>& traffic,
+                 float margin, bool sure = false) {
     const float carReach = Vec2{kCarSize.x * 0.5f + margin, kCarSize.y * 0.5f + margin}.length();
     size_t first = poses.size();
     const float spacing = poses.size() > 1 ? poses[1].t - poses[0].t : kStep;
-    for (const Autopilot::Body& b : traffic) {
-        const Vec2 half{b.size.x * 0.5f + margin, b.size.y * 0.5f + margin};
-        const float reach = carReach + half.x + half.y;
+    for (const Sight::Body& b : traffic) {
+        const Vec2 half0{b.size.x * 0.5f + margin, b.size.y * 0.5f + margin};
         // The car and the body close in by at most this much from one pose to the next.
-        const float closing = (kTop + b.speed) * spacing * 1.01f;
+        const float closing = (kTop + b.speed + b.spread) * spacing * 1.01f;
         for (size_t i = 0; i < first;) {
             const Pose& p = poses[i];
-            const Vec2 middle = b.at + b.nose * (b.offset + b.speed * p.t);
+            const Vec2 middle = b.at + b.nose * (b.speed * p.t);
+            // Where it may be, as sure as its speed is.
+            const Vec2 half{half0.x, half0.y + (sure ? 0.0f : b.spread) * p.t};
+            const float reach = carReach + half.x + half.y;
             // Far apart: no need to test the boxes, here or for as many poses as it takes
             // to come within reach.
             const float apart = (middle - p.at).length();
@@ -234,7 +212,7 @@ float firstTouch(const std::vector<Pose>& poses, const std::vector<Autopilot::Bo
 }
 
 // Where a line through `from` along `way` runs inside the view, as distances along it.
-bool insideView(Vec2 from, Vec2 way, Vec3 eye, float halfW, float halfH, float& lo, float& hi) {
+bool insideView(Vec2 from, Vec2 way, Vec2 eye, float halfW, float halfH, float& lo, float& hi) {
     lo = -1e9f;
     hi = 1e9f;
     const std::array<std::array<float, 3>, 2> slabs = {
@@ -265,30 +243,36 @@ bool insideView(Vec2 from, Vec2 way, Vec3 eye, float halfW, float halfH, float& 
 // a lane it crosses. The car looks at the lane once more a moment before it goes on to it,
 // and what is beyond the edge of the screen then may have come as far as its top speed
 // takes it since.
-int unseenSteps(const std::vector<Pose>& poses, const Autopilot::Lane& lane,
-                const std::vector<Autopilot::Body>& traffic, const Autopilot::View& view,
-                float margin, float lookAgain, int enough) {
+int unseenSteps(const std::vector<Pose>& poses, const Sight::Lane& lane,
+                const std::vector<Sight::Body>& traffic, const Sight::Area& view, float margin,
+                float lookAgain, int enough) {
     const Vec2 side{-lane.way.y, lane.way.x};
     // Traffic keeps its order on a lane, and the next body comes a little after the last
     // one: anything unseen is behind the hindmost body in sight on it.
-    const Autopilot::Body* last = nullptr;
+    const Sight::Body* last = nullptr;
     float lastNose = 0.0f;
-    for (const Autopilot::Body& b : traffic) {
+    for (const Sight::Body& b : traffic) {
         if (dot(b.nose, lane.way) < 0.9f || std::fabs(dot(b.at - lane.origin, side)) > 0.5f) {
             continue;
         }
-        const float nose =
-            dot(b.at + b.nose * (b.offset + b.size.y * 0.5f) - lane.origin, lane.way);
+        const float nose = dot(b.at + b.nose * (b.size.y * 0.5f) - lane.origin, lane.way);
         if (last == nullptr || nose < lastNose) {
             last = &b;
             lastNose = nose;
         }
     }
+    // One that runs on beyond the edge behind may be a train: what follows it is unknown.
+    if (last != nullptr && last->tailHidden) {
+        last = nullptr;
+    }
     // How far the car is from the lane's band at a pose (not above 0: in it).
     const auto offBand = [&](const Pose& p) {
         const Box car = carBox(p, margin);
-        return std::fabs(dot(p.at - lane.origin, side)) -
-               (lane.halfWidth + margin + extent(car, side));
+        const float across = std::fabs(dot(p.at - lane.origin, side)) -
+                             (lane.halfWidth + margin + extent(car, side));
+        // Beyond the ends of its cross road a lane is no lane.
+        const float along = std::fabs(dot(p.at - lane.origin, lane.way)) - lane.reach;
+        return std::max(across, along);
     };
     // How many poses on the car is still off the band, however it turns.
     const float spacing = poses.size() > 1 ? poses[1].t - poses[0].t : kStep;
@@ -315,7 +299,7 @@ int unseenSteps(const std::vector<Pose>& poses, const Autopilot::Lane& lane,
     }
     const float lookAt = poses[look].t;
     const Vec2 moved = poses[look].at - poses.front().at;
-    const Vec3 eye{view.eye.x + moved.x, view.eye.y + moved.y, 0.0f};
+    const Vec2 eye = view.centre + moved;
     float lo = 0.0f;
     float hi = 0.0f;
     // Upstream of `edge` the lane is unknown.
@@ -343,97 +327,17 @@ int unseenSteps(const std::vector<Pose>& poses, const Autopilot::Lane& lane,
     return steps;
 }
 
-// The lanes a crossing near the screen, with its middle at `c`, brings across the road;
-// what is in sight adds to what is known of it.
-void addLanes(const CrossingControl& crossing, Vec3 c, const std::vector<Autopilot::Body>& traffic,
-              Autopilot::Crossing& known, std::vector<Autopilot::Lane>& lanes) {
-    const GameObject& o = crossing.gameObject();
-    if (known.kind == Autopilot::Crossing::Kind::Unknown) {
-        known.kind = o.findChild("Bridge") != nullptr  ? Autopilot::Crossing::Kind::Bridge
-                     : o.findChild("Rails") != nullptr ? Autopilot::Crossing::Kind::Rails
-                                                       : Autopilot::Crossing::Kind::Road;
-    }
-    // Cars on a fly-over pass above the road.
-    if (known.kind == Autopilot::Crossing::Kind::Bridge) {
-        return;
-    }
-    int& ways = known.ways;
-    const Vec2 middle{c.x, c.y};
-    const Vec2 across = o.transform().right();
-    const Vec2 side{-across.y, across.x};
-    if (known.kind == Autopilot::Crossing::Kind::Rails) {
-        const TrainSpwaner* trains = crossing.TS.get();
-        bool open = true;
-        if (trains != nullptr) {
-            for (const Ref<CrossingBarrier>& b : trains->Barriers) {
-                if (const CrossingBarrier* arm = b.get()) {
-                    open = open && std::fabs(turnDegrees(arm->transform().localRotation(),
-                                                         arm->openAngle)) < 1.0f;
-                }
-            }
-        }
-        bool trainInSight = false;
-        for (const Autopilot::Body& b : traffic) {
-            trainInSight = trainInSight || (b.size.y > kLongestCar + 1.0f &&
-                                            std::fabs(dot(b.at - middle, side)) < 1.0f);
-        }
-        for (const float way : {1.0f, -1.0f}) {
-            Autopilot::Lane lane;
-            lane.origin = middle;
-            lane.way = across * way;
-            lane.halfWidth = kTrainHalfWidth;
-            lane.speed = kUnknownSpeed;
-            // Lowered barriers with no train in sight: one may come in at the edge.
-            lane.clearFor = open || trainInSight ? kBarrierReach : 0.0f;
-            lanes.push_back(lane);
-        }
-        return;
-    }
-    if (crossing.multiSpawner) {
-        // Two lanes, each driving its own way.
-        for (const float way : {1.0f, -1.0f}) {
-            Autopilot::Lane lane;
-            lane.origin = middle - side * (kLaneOffset * way);
-            lane.way = across * way;
-            lane.halfWidth = kCarHalfWidth;
-            lane.speed = kUnknownSpeed;
-            lanes.push_back(lane);
-        }
-        return;
-    }
-    // One lane: the whole width of the road, driven the way its traffic has been seen to
-    // go, or either way until then.
-    for (const Autopilot::Body& b : traffic) {
-        if (std::fabs(dot(b.at - middle, side)) < kLaneOffset + 0.3f &&
-            std::fabs(dot(b.nose, across)) > 0.9f) {
-            ways |= dot(b.nose, across) > 0.0f ? 1 : 2;
-        }
-    }
-    for (const float way : {1.0f, -1.0f}) {
-        if (ways != 0 && (ways & (way > 0.0f ? 1 : 2)) == 0) {
-            continue;
-        }
-        Autopilot::Lane lane;
-        lane.origin = middle;
-        lane.way = across * way;
-        lane.halfWidth = kLaneOffset + kCarHalfWidth;
-        lane.speed = kUnknownSpeed;
-        lanes.push_back(lane);
-    }
-}
-
 } // namespace
 
-Autopilot::Autopilot(Engine& engine, InputSystem& input) : engine_(engine), input_(input) {
-    engine_.addSystem(this);
-}
-
-Autopilot::~Autopilot() {
-    engine_.removeSystem(this);
-}
-
-float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
-                          const std::vector<Lane>& lanes, const View& view) {
+float Planner::liftTime(const Sight& sight) {
+    const std::vector<Sight::Body>& traffic = sight.bodies;
+    const std::vector<Sight::Lane>& lanes = sight.lanes;
+    const Sight::Area& view = sight.area;
+    struct {
+        const std::vector<Vec2>& road;
+        float speed;
+        float step;
+    } const plan{sight.road, sight.speed, sight.step};
     // Road beyond the edge of the screen is unknown: never come up to it faster than one
     // can slow down to a crawl on what is shown.
     float shown = 0.0f;
@@ -442,12 +346,11 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
     }
     const float next = std::min(kTop, plan.speed + kGas * plan.step);
     const bool blind = next > kSightSpeed && shown < stoppingDistance(next, kSightSpeed) + 2.0f;
-    const float first = blind ? kStep : 0.0f;
     // Only bodies that come near the road shown count.
-    std::vector<Body> seen;
-    for (const Body& b : traffic) {
-        const Vec2 a = b.at + b.nose * b.offset;
-        const Vec2 d = b.nose * (b.speed * (kHorizon + kGoFor));
+    std::vector<Sight::Body> seen;
+    for (const Sight::Body& b : traffic) {
+        const Vec2 a = b.at;
+        const Vec2 d = b.nose * ((b.speed + b.spread) * (kHorizon + kGoFor));
         const float reach = b.size.y * 0.5f + kCarSize.y + 2.0f * kMargin;
         for (const Vec2& p : plan.road) {
             const float len2 = dot(d, d);
@@ -458,6 +361,30 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
             }
         }
     }
+    // How far along the road shown the car is past every lane it crosses there: plans are
+    // judged out to that point, so that lifting towards lanes never looks clear only
+    // because the car is not in them yet when the plan stops looking.
+    float pastS = 0.0f;
+    {
+        const float reach = Vec2{kCarSize.x * 0.5f + kMargin, kCarSize.y * 0.5f + kMargin}.length();
+        float along = 0.0f;
+        for (size_t i = 0; i + 1 < plan.road.size(); ++i) {
+            const Vec2 d = plan.road[i + 1] - plan.road[i];
+            const float len = d.length();
+            for (float u = 0.0f; u < len; u += 0.2f) {
+                const Vec2 at = plan.road[i] + d * (u / len);
+                for (const Sight::Lane& lane : lanes) {
+                    const Vec2 side{-lane.way.y, lane.way.x};
+                    if (std::fabs(dot(at - lane.origin, side)) <= lane.halfWidth + reach &&
+                        std::fabs(dot(at - lane.origin, lane.way)) <= lane.reach) {
+                        pastS = along + u;
+                    }
+                }
+            }
+            along += len;
+        }
+    }
+    const float first = blind ? kStep : 0.0f;
     // Plans are laid out when first looked at: most of the time the first one is clear.
     struct Tried {
         float hold;
@@ -490,7 +417,7 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
         if (p.hold > 0.0f) {
             p.poses.reserve(static_cast<size_t>(until / kStep) + 2);
             Motion m = driver.start(plan.speed);
-            driver.run(m, p.hold, p.lift, until, p.poses);
+            driver.run(m, p.hold, p.lift, until, pastS, p.poses);
             return p.poses;
         }
         while (!lifted.back().motion.past && lifted.back().motion.t < p.lift) {
@@ -507,7 +434,7 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
         p.poses.assign(liftedPoses.begin(),
                        liftedPoses.begin() + static_cast<std::ptrdiff_t>(lifted[k].poses));
         Motion m = lifted[k].motion;
-        driver.run(m, p.hold, p.lift, until, p.poses);
+        driver.run(m, p.hold, p.lift, until, pastS, p.poses);
         return p.poses;
     };
     // Nothing in sight and no lane to cross: go on as the sight of the road allows.
@@ -521,7 +448,7 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
     const auto unseen = [&](const std::vector<Pose>& poses, float margin, float lookAgain,
                             int enough) {
         int steps = 0;
-        for (const Lane& lane : lanes) {
+        for (const Sight::Lane& lane : lanes) {
             if (steps >= enough) {
                 break;
             }
@@ -530,7 +457,7 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
         return steps;
     };
     const auto anyUnseen = [&](const std::vector<Pose>& poses, float margin) {
-        for (const Lane& lane : lanes) {
+        for (const Sight::Lane& lane : lanes) {
             if (unseenSteps(poses, lane, seen, view, margin, kLookAgain, 1) > 0) {
                 return true;
             }
@@ -601,8 +528,63 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
             best = &p;
         }
     }
+    // Barriers down and no train in sight: the train comes from beyond the screen at any
+    // moment. Going on is only for a plan clear of it (none, here): wait for it, as far
+    // from the rails as the car can keep.
+    if (best != nullptr && fewest > 0) {
+        bool coming = false;
+        for (const Sight::Lane& lane : lanes) {
+            coming = coming || (lane.trainComing && unseenSteps(best->poses, lane, seen, view,
+                                                                kLeastMargin, 1e9f, 1) > 0);
+        }
+        // Waiting is only waiting while the car keeps off the rails meanwhile.
+        if (coming) {
+            const Tried* longest = nullptr;
+            for (Tried& p : tried) {
+                if (p.hold == 0.0f && touchAtLeast(p) >= 1e9f &&
+                    (longest == nullptr || p.lift > longest->lift)) {
+                    longest = &p;
+                }
+            }
+            bool offRails = longest != nullptr;
+            for (const Sight::Lane& lane : lanes) {
+                if (offRails && lane.trainComing) {
+                    std::vector<Pose> waiting;
+                    for (const Pose& q : longest->poses) {
+                        if (q.t <= longest->lift) {
+                            waiting.push_back(q);
+                        }
+                    }
+                    offRails = unseenSteps(waiting, lane, seen, view, kLeastMargin, 1e9f, 1) == 0;
+                }
+            }
+            if (offRails) {
+                best = longest;
+            }
+        }
+    }
     if (best != nullptr) {
         return now(*best);
+    }
+    // Nothing is clear of where what is in sight may be: the one clear of where it is
+    // likeliest to be (each at the speed it was timed at), with least time where something
+    // unseen could come; holding on through lanes beats creeping into them.
+    {
+        int fewestSure = -1;
+        const Tried* sure = nullptr;
+        for (Tried& p : tried) {
+            if (firstTouch(posesOf(p), seen, 0.0f, true) < 1e9f) {
+                continue;
+            }
+            const int steps = unseen(p.poses, kLeastMargin, 1e9f, std::numeric_limits<int>::max());
+            if (fewestSure < 0 || steps < fewestSure) {
+                fewestSure = steps;
+                sure = &p;
+            }
+        }
+        if (sure != nullptr) {
+            return now(*sure);
+        }
     }
     // Nothing is clear: the plan that puts the touch off longest.
     float latest = -1.0f;
@@ -615,155 +597,6 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
         }
     }
     return now(*best);
-}
-
-void Autopilot::frameEnd() {
-    TargetWalker* car = TargetWalker::Inst;
-    World& world = engine_.world();
-    // The main camera, found once per scene; what was learnt of the last scene's crossings
-    // goes with it.
-    Camera2D* camera = camera_.get();
-    if (camera == nullptr) {
-        camera = Camera2D::main(world);
-        camera_ = camera;
-        crossings_.clear();
-    }
-    if (car == nullptr || camera == nullptr || car->GameOver || car->LevelComplete) {
-        input_.setScriptHold(false);
-        return;
-    }
-    // Nothing on screen moves between physics steps: the last decision stands.
-    const double stepTime = engine_.time().fixedTime();
-    if (stepTime == plannedAt_) {
-        return;
-    }
-    plannedAt_ = stepTime;
-    const Vec3 eye = camera->transform().position();
-    const float halfH = camera->orthographicSize;
-    const float halfW = halfH * kAspect;
-    const auto inView = [&](Vec2 p, float reach) {
-        return std::fabs(p.x - eye.x) <= halfW + reach && std::fabs(p.y - eye.y) <= halfH + reach;
-    };
-
-    // The road ahead, as far as the screen shows it.
-    Plan plan;
-    plan.speed = car->m_speed;
-    plan.step = static_cast<float>(engine_.time().fixedDeltaTime());
-    const Vec3 here = car->transform().position();
-    plan.road.push_back({here.x, here.y});
-    const auto addPoints = [&](const std::vector<Vec3>& points, size_t from) {
-        for (size_t i = from; i < points.size(); ++i) {
-            const Vec2 p{points[i].x, points[i].y};
-            if (!inView(p, 0.0f)) {
-                // The road runs on to the edge of the screen.
-                const Vec2 a = plan.road.back();
-                float lo = 0.0f;
-                float hi = 1.0f;
-                for (int k = 0; k < 20; ++k) {
-                    const float mid = 0.5f * (lo + hi);
-                    (inView(a + (p - a) * mid, 0.0f) ? lo : hi) = mid;
-                }
-                plan.road.push_back(a + (p - a) * lo);
-                return false;
-            }
-            plan.road.push_back(p);
-        }
-        return true;
-    };
-    bool open = addPoints(car->m_list, static_cast<size_t>(std::max(car->m_currentNode, 0)));
-    if (GameObject* roads = car->Roads.get()) {
-        for (int i = car->nextRoad; open && i < roads->childCount(); ++i) {
-            const PathPoints* pp = roads->child(i)->getComponent<PathPoints>();
-            FollowPath* path = pp != nullptr ? pp->m_pathController.get() : nullptr;
-            if (path == nullptr) {
-                continue;
-            }
-            open = addPoints(path->GetBerzierPoints(path->segmentsForCurve), 1);
-        }
-    }
-
-    // Traffic and trains on screen, with the speed they were seen to move at.
-    std::vector<Body> traffic;
-    std::vector<Seen> seen;
-    // Traffic and trains drive under the road's container of traffic.
-    const GameManager* manager = GameManager::Instance;
-    const GenerateRoad* builder = manager != nullptr ? manager->RG.get() : nullptr;
-    GameObject* cars = builder != nullptr ? builder->EnemyCarsContainer.get() : nullptr;
-    static const std::vector<GameObject*> kNone;
-    for (GameObject* o : cars != nullptr ? cars->children() : kNone) {
-        if (!o->activeInHierarchy()) {
-            continue;
-        }
-        const Vec3 p = o->transform().position();
-        // Far off the screen, whatever its length: not looked at more closely.
-        if (!inView({p.x, p.y}, kFarOff) || !o->compareTag("EnemyCar")) {
-            continue;
-        }
-        const auto* box = o->getComponent<BoxCollider2D>();
-        const auto* sprite = o->getComponent<SpriteRenderer>();
-        if (box == nullptr || (sprite != nullptr && sprite->sortingOrder >= kAboveTheRoad)) {
-            continue;
-        }
-        Body b;
-        b.at = {p.x, p.y};
-        b.nose = o->transform().up();
-        const float scale = o->transform().lossyScale().y;
-        b.size = {box->size().x * scale, box->size().y * scale};
-        b.offset = box->offset().y * scale;
-        const float reach = b.size.y * 0.5f + std::fabs(b.offset);
-        if (!inView(b.at, reach)) {
-            continue;
-        }
-        // Speed over its last moves, timed by the physics steps they were seen at: bodies
-        // move once a step, whatever the frames do.
-        Seen sighting{o, {}, kUnknownSpeed};
-        for (const Seen& old : seen_) {
-            if (old.object.get() == o) {
-                sighting = old;
-            }
-        }
-        if (!sighting.trail.empty() && (b.at - sighting.trail.back().at).length() > 3.0f) {
-            sighting.trail.clear(); // sent back to its start
-            sighting.speed = kUnknownSpeed;
-        }
-        if (sighting.trail.empty() || !(sighting.trail.back().at == b.at)) {
-            sighting.trail.push_back({stepTime, b.at});
-        }
-        if (sighting.trail.size() > kTrail) {
-            sighting.trail.erase(sighting.trail.begin());
-        }
-        if (sighting.trail.size() >= 3) {
-            const float span =
-                static_cast<float>(sighting.trail.back().time - sighting.trail.front().time);
-            sighting.speed = std::max(0.0f, dot(b.at - sighting.trail.front().at, b.nose)) / span;
-        }
-        b.speed = sighting.speed;
-        seen.push_back(sighting);
-        traffic.push_back(b);
-    }
-    seen_ = std::move(seen);
-
-    // The lanes of every cross road and railway near the screen. Which lanes a cross road
-    // has and which way each drives shows in its paint; when a railway's barriers are up
-    // no train is near.
-    std::vector<Lane> lanes;
-    if (builder != nullptr) {
-        for (int k = 0; k < GenerateRoad::kSegmentCount; ++k) {
-            for (const Ref<CrossingControl>& c : *builder->segmentCrossings(k)) {
-                if (const CrossingControl* crossing = c.get()) {
-                    const Vec3 c = crossing->transform().position();
-                    if (std::fabs(c.x - eye.x) <= halfW + 6.0f &&
-                        std::fabs(c.y - eye.y) <= halfH + 6.0f) {
-                        addLanes(*crossing, c, traffic, crossings_[crossing], lanes);
-                    }
-                }
-            }
-        }
-    }
-    const View view{{eye.x, eye.y}, {halfW, halfH}};
-    const float lift = liftTime(plan, traffic, lanes, view);
-
-    input_.setScriptHold(lift == 0.0f);
 }
 
 } // namespace cs

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "autopilot/Sight.h"
+
+namespace cs {
+
+/// Decides the finger from what the sight shows, and from nothing else: it plans the next
+/// seconds (hold now, or lift and hold again a little later) as the car's own driving
+/// would move it, against the bodies in sight and what may yet come into sight on the
+/// lanes the car crosses.
+class Planner {
+public:
+    /// How long to lift the finger before holding again so that the car passes clear, in
+    /// seconds: 0 means hold now.
+    static float liftTime(const Sight& sight);
+};
+
+} // namespace cs
