@@ -133,9 +133,11 @@ TEST_F(Framing, FollowOffsetMeasuredAtTheStartLineIsTheFraming) {
         }
         ASSERT_TRUE(cam->followCamera);
         // Car minus camera: the car's middle this share of the view's height from its top,
-        // give or take the last physics step's travel into the line (a tenth of a unit).
+        // give or take the last physics step's travel into the line (the car sets off from
+        // rest, so it is still gathering speed there).
+        const float step = std::max(0.1f, TargetWalker::Inst->m_speed * 0.02f);
         const float fromTop = (c.halfHeight - cam->yoff) / (2.0f * c.halfHeight);
-        EXPECT_NEAR(fromTop, c.carFromTop, 0.1f / (2.0f * c.halfHeight));
+        EXPECT_NEAR(fromTop, c.carFromTop, step / (2.0f * c.halfHeight));
         EXPECT_NEAR(cam->offset.y, -cam->yoff, 1e-6f);
         fs::remove_all(dir / "follow");
     }

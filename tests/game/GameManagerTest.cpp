@@ -104,7 +104,11 @@ TEST_F(GameManagerTest, TheBackgroundMapLiesUnderTheRoadShiftedAnewEachLevel) {
         const float shift = map->transform().position().y - cam->transform().position().y;
         EXPECT_LE(std::abs(shift), Cam::kMapShift);
         shifts.insert(shift);
-        // Far along the road the camera still stands over the map's middle tile.
+        // Far along the road the camera still stands over the map's middle tile. Once it has
+        // taken its offset at the start line the camera no longer frames the car, so it
+        // stays where the test puts it.
+        cam->StartFollowCamera();
+        cam->followCamera = false;
         const Vec3 start = cam->transform().position();
         cam->transform().setPosition(start + Vec3{3.0f, 250.0f, 0.0f});
         engine.tick();
