@@ -59,6 +59,8 @@ public:
     /// Unique to this world among all made in the run (an address may be reused).
     uint64_t serial() const { return serial_; }
     size_t objectCount() const { return objects_.liveCount(); }
+    /// Components made in this world so far.
+    uint64_t componentsMade() const { return nextSerial_ - 1; }
 
     /// While building (a template spawn or a scene), awake and enable wait until the
     /// outermost build ends, so builders can configure fields first.

@@ -146,6 +146,14 @@ void Renderer::flush() {
     }
     SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
+    if (capture_ != nullptr) {
+        const int base = static_cast<int>(capture_->vertices.size());
+        capture_->vertices.insert(capture_->vertices.end(), vertices_.begin(), vertices_.end());
+        for (const int i : indices_) {
+            capture_->indices.push_back(base + i);
+        }
+        capture_->textures.push_back(texture_);
+    }
     stats_.drawCalls++;
     stats_.triangles += static_cast<int>(indices_.size() / 3);
     vertices_.clear();

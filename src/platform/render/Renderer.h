@@ -69,6 +69,14 @@ public:
     bool screenshot(const std::string& path, std::string& error);
 
     const Stats& stats() const { return stats_; }
+    /// Every triangle sent from now on is also appended here (indices into `vertices`,
+    /// textures by call); null stops it. For measuring what a frame sends.
+    struct Capture {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        std::vector<SDL_Texture*> textures;
+    };
+    void setCapture(Capture* capture) { capture_ = capture; }
     void resetStats() { stats_ = {}; }
 
     static SDL_Color toSdl(Color c);
@@ -84,6 +92,7 @@ private:
     std::vector<SDL_Vertex> dropped_; ///< where discarded triangles are written
     bool discarding_ = false;
     Stats stats_;
+    Capture* capture_ = nullptr;
     int drainEvery_ = 0;
     int presents_ = 0;
     void (*glFinish_)() = nullptr;
