@@ -200,6 +200,7 @@ struct Mark final : EngineSystem {
 struct Activity {
     int loads = 0;
     uint64_t components = 0;
+    uint64_t enabled = 0;
     int pages = 0;
     uint64_t strings = 0;
     uint64_t layouts = 0;
@@ -261,9 +262,9 @@ bool frameBenchmarks() {
             renderer.present();
         };
         auto activity = [&] {
-            return Activity{engine.scenes().loadCount(), engine.world().componentsMade(),
-                            game.atlas().residentPages(), game.fonts().stringsDrawn(),
-                            render.text().layoutsMade()};
+            return Activity{engine.scenes().loadCount(),        engine.world().componentsMade(),
+                            engine.world().componentsEnabled(), game.atlas().residentPages(),
+                            game.fonts().stringsDrawn(),        render.text().layoutsMade()};
         };
 
         session.start();
@@ -279,9 +280,11 @@ bool frameBenchmarks() {
         uint64_t steadyAllocations = 0, worstSteady = 0, autopilotAllocations = 0;
         uint64_t busyAllocations = 0;
         const double dt = engine.config().frameStep;
-        // CURBSIDE_BENCH_TRACE_FRAME=N prints where each counted allocation of frame N is made.
+        // CURBSIDE_BENCH_TRACE_FRAME=N prints where each counted allocation of frame N is made
+        // ("all": of every counted frame, each followed by a line saying if it was steady).
         const char* traceAt = std::getenv("CURBSIDE_BENCH_TRACE_FRAME");
-        const int traceFrame = traceAt != nullptr ? std::atoi(traceAt) : -1;
+        const bool traceAll = traceAt != nullptr && std::string(traceAt) == "all";
+        const int traceFrame = traceAt != nullptr && !traceAll ? std::atoi(traceAt) : -1;
         for (int frame = 0; frame < kFrames; ++frame) {
             const Activity was = activity();
             capture.vertices.clear();
@@ -293,7 +296,7 @@ bool frameBenchmarks() {
             const uint64_t a0 = allocations();
             autopilotFrom = autopilotTo = 0;
             const auto t0 = Clock::now();
-            countAllocations(counted, frame == traceFrame);
+            countAllocations(counted, traceAll || frame == traceFrame);
             engine.tick(dt); // drawn in the render system's frame end
             countAllocations(false, false);
             const uint64_t a1 = allocations();
@@ -311,6 +314,9 @@ bool frameBenchmarks() {
                 const uint64_t pilot = autopilotTo - autopilotFrom;
                 const uint64_t rest = a1 - a0 - pilot;
                 autopilotAllocations += pilot;
+                if (traceAll) {
+                    std::fprintf(stderr, "== frame %d %s\n", frame, now == was ? "steady" : "busy");
+                }
                 if (now == was) {
                     ++steadyFrames;
                     steadyAllocations += rest;

@@ -89,6 +89,7 @@ void World::deactivateComponent(Component& c) {
 }
 
 void World::addActive(Component& c) {
+    ++activations_;
     c.listIndex_ = static_cast<int>(active_.size());
     active_.push_back(&c);
     for (int h = 0; h < Component::kHooks; ++h) {

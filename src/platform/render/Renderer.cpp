@@ -47,8 +47,15 @@ bool Renderer::open(Window& window, bool vsync, std::string& error) {
         SDL_strncmp(info.name, "opengl", 6) == 0) {
         glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     }
-    staged_.reserve(1 << 10);
-    stagedIndices_.reserve(1 << 11);
+    staged_.reserve(1 << 14);
+    stagedIndices_.reserve(1 << 15);
+    dropped_.reserve(1 << 14);
+    // Room for a busy frame's batches from the start: a batch made or grown later costs
+    // allocations in the middle of a frame.
+    batches_.reserve(128);
+    while (batches_.size() < kBatchesMade) {
+        makeBatch();
+    }
     refreshSize();
     return true;
 }
@@ -130,6 +137,13 @@ SDL_Vertex* Renderer::beginTriangles(SDL_Texture* texture, int vertices, const i
     return staged_.data();
 }
 
+void Renderer::makeBatch() {
+    Batch& made = batches_.emplace_back();
+    made.vertices.reserve(kBatchVertices);
+    made.indices.reserve(kBatchVertices * 3 / 2);
+    made.draws.reserve(kBatchVertices / 8);
+}
+
 bool Renderer::overlaps(const Batch& b, const Box& box) const {
     if (b.draws.empty() || !b.bounds.meets(box)) {
         return false;
@@ -185,7 +199,7 @@ void Renderer::commit() {
     }
     if (target == used_) {
         if (used_ == batches_.size()) {
-            batches_.emplace_back();
+            makeBatch();
         }
         Batch& fresh = batches_[used_++];
         fresh.texture = stagedTexture_;

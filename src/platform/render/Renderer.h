@@ -86,6 +86,9 @@ public:
 
     /// Queued batches further back than this are not looked at for a draw to join.
     static constexpr size_t kLookBack = 64;
+    /// Vertices a batch has room for before it grows, and the batches made at open.
+    static constexpr size_t kBatchVertices = 2048;
+    static constexpr size_t kBatchesMade = 32;
 
 private:
     /// Drawable pixels a draw may touch (a pixel to spare round its triangles); empty when
@@ -110,6 +113,7 @@ private:
     };
     /// Puts the draw written last into its batch.
     void commit();
+    void makeBatch();
     bool overlaps(const Batch& b, const Box& box) const;
     void applyClip(bool clipped, const SDL_Rect& clip);
 
