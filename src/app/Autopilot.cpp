@@ -444,7 +444,10 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
     const bool blind = next > kSightSpeed && shown < stoppingDistance(next, kSightSpeed) + 2.0f;
     const float first = blind ? kStep : 0.0f;
     // Only bodies that come near the road shown count.
-    std::vector<Body> seen;
+    // The lists of a plan are kept from step to step (cleared, not freed): a step lays
+    // dozens of plans.
+    static thread_local std::vector<Body> seen;
+    seen.clear();
     for (const Body& b : traffic) {
         const Vec2 a = b.at + b.nose * b.offset;
         const Vec2 d = b.nose * (b.speed * (kHorizon + kGoFor));
@@ -468,7 +471,20 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
         // clear that does not clear with more room either.
         float touchAtLeast = -1.0f;
     };
-    std::vector<Tried> tried;
+    static thread_local std::vector<Tried> tried;
+    static thread_local std::vector<std::vector<Pose>> spare; // the last step's poses, emptied
+    for (Tried& p : tried) {
+        p.poses.clear();
+        spare.push_back(std::move(p.poses));
+    }
+    tried.clear();
+    const auto tryPlan = [&](float hold, float lift) {
+        Tried& p = tried.emplace_back(Tried{hold, lift, {}});
+        if (!spare.empty()) {
+            p.poses = std::move(spare.back());
+            spare.pop_back();
+        }
+    };
     const Driver driver(plan.road, plan.step);
     // Plans that lift now are one motion up to the moment each holds again: that motion
     // is worked out once, as far as the plans looked at need it.
@@ -476,10 +492,12 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
         Motion motion;
         size_t poses; // poses kept before it
     };
-    std::vector<Lifted> lifted;
+    static thread_local std::vector<Lifted> lifted;
+    lifted.clear();
     lifted.reserve(static_cast<size_t>(kHorizon / plan.step) + 4);
     lifted.push_back({driver.start(plan.speed), 0});
-    std::vector<Pose> liftedPoses;
+    static thread_local std::vector<Pose> liftedPoses;
+    liftedPoses.clear();
     liftedPoses.reserve(static_cast<size_t>(kHorizon / kStep) + 4);
     const auto posesOf = [&](Tried& p) -> const std::vector<Pose>& {
         if (p.laid) {
@@ -515,7 +533,7 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
         return first;
     }
     for (float lift = first; lift <= kHorizon + 1e-3f; lift += 0.1f) {
-        tried.push_back({0.0f, lift, {}});
+        tryPlan(0.0f, lift);
     }
     // The unseen steps of a plan, counted up to `enough`.
     const auto unseen = [&](const std::vector<Pose>& poses, float margin, float lookAgain,
@@ -573,7 +591,7 @@ float Autopilot::liftTime(const Plan& plan, const std::vector<Body>& traffic,
     if (!blind && plan.speed > 0.0f) {
         for (const float hold : {0.2f, 0.4f, 0.6f, 0.9f, 1.2f}) {
             for (const float lift : {0.3f, 0.6f, 1.0f, 1.5f, 2.0f}) {
-                tried.push_back({hold, lift, {}});
+                tryPlan(hold, lift);
             }
         }
         if (clear(lifting) != nullptr) {
@@ -647,6 +665,9 @@ void Autopilot::frameEnd() {
 
     // The road ahead, as far as the screen shows it.
     Plan plan;
+    static thread_local std::vector<Vec2> road; // kept from step to step, as below
+    road.clear();
+    plan.road.swap(road);
     plan.speed = car->m_speed;
     plan.step = static_cast<float>(engine_.time().fixedDeltaTime());
     const Vec3 here = car->transform().position();
@@ -683,8 +704,10 @@ void Autopilot::frameEnd() {
     }
 
     // Traffic and trains on screen, with the speed they were seen to move at.
-    std::vector<Body> traffic;
-    std::vector<Seen> seen;
+    static thread_local std::vector<Body> traffic;
+    static thread_local std::vector<Seen> seen;
+    traffic.clear();
+    seen.clear();
     // Traffic and trains drive under the road's container of traffic.
     const GameManager* manager = GameManager::Instance;
     const GenerateRoad* builder = manager != nullptr ? manager->RG.get() : nullptr;
@@ -717,9 +740,9 @@ void Autopilot::frameEnd() {
         // Speed over its last moves, timed by the physics steps they were seen at: bodies
         // move once a step, whatever the frames do.
         Seen sighting{o, {}, kUnknownSpeed};
-        for (const Seen& old : seen_) {
+        for (Seen& old : seen_) {
             if (old.object.get() == o) {
-                sighting = old;
+                sighting = std::move(old);
             }
         }
         if (!sighting.trail.empty() && (b.at - sighting.trail.back().at).length() > 3.0f) {
@@ -738,15 +761,16 @@ void Autopilot::frameEnd() {
             sighting.speed = std::max(0.0f, dot(b.at - sighting.trail.front().at, b.nose)) / span;
         }
         b.speed = sighting.speed;
-        seen.push_back(sighting);
+        seen.push_back(std::move(sighting));
         traffic.push_back(b);
     }
-    seen_ = std::move(seen);
+    seen_.swap(seen);
 
     // The lanes of every cross road and railway near the screen. Which lanes a cross road
     // has and which way each drives shows in its paint; when a railway's barriers are up
     // no train is near.
-    std::vector<Lane> lanes;
+    static thread_local std::vector<Lane> lanes;
+    lanes.clear();
     if (builder != nullptr) {
         for (int k = 0; k < GenerateRoad::kSegmentCount; ++k) {
             for (const Ref<CrossingControl>& c : *builder->segmentCrossings(k)) {
@@ -764,6 +788,7 @@ void Autopilot::frameEnd() {
     const float lift = liftTime(plan, traffic, lanes, view);
 
     input_.setScriptHold(lift == 0.0f);
+    road.swap(plan.road);
 }
 
 } // namespace cs
