@@ -4,6 +4,7 @@
 namespace cs::bench {
 bool carBenchmarks();
 bool engineBenchmarks();
+bool frameBenchmarks();
 bool levelBenchmarks();
 bool physicsBenchmarks();
 bool processBenchmarks();
@@ -12,8 +13,8 @@ bool startupBenchmarks();
 bool trafficBenchmarks();
 } // namespace cs::bench
 
-// With names (process, engine, level, physics, car, traffic, render, startup) only those sections
-// run.
+// With names (process, engine, level, physics, car, traffic, render, frame, startup) only those
+// sections run.
 int main(int argc, char** argv) {
     const auto wanted = [&](const char* name) {
         if (argc < 2) {
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     ok = (!wanted("car") || cs::bench::carBenchmarks()) && ok;
     ok = (!wanted("traffic") || cs::bench::trafficBenchmarks()) && ok;
     ok = (!wanted("render") || cs::bench::renderBenchmarks()) && ok;
+    ok = (!wanted("frame") || cs::bench::frameBenchmarks()) && ok;
     ok = (!wanted("startup") || cs::bench::startupBenchmarks()) && ok;
     std::printf(ok ? "all figures within target\n" : "some figures are over target\n");
     return ok ? 0 : 1;

@@ -20,12 +20,16 @@ void FollowPath::setPathReturn(bool on) {
     _pathReturn = on;
 }
 
-std::vector<Vec3> FollowPath::GetBerzierPoints(int _pathSegments) {
+const std::vector<Vec3>& FollowPath::GetBerzierPoints(int _pathSegments) {
     if (!path) {
         InitializeBerzierPath();
     }
     path->SEGMENTS_PER_CURVE = _pathSegments;
-    return path->GetDrawingPoints();
+    if (sampledFor_ != _pathSegments) {
+        sampled_ = path->GetDrawingPoints();
+        sampledFor_ = _pathSegments;
+    }
+    return sampled_;
 }
 
 NodeBehaviour* FollowPath::GetNodeBehaviour(int node) const {
@@ -49,6 +53,7 @@ Vec3 childPosition(const GameObject& node, int index) {
 
 void FollowPath::InitializeBerzierPath() {
     path = std::make_unique<BezierPath>();
+    sampledFor_ = -1;
     const Vec3 origin = transform().position();
     std::vector<Vec3> control;
     control.reserve(points.size() * 3 + 2);

@@ -41,11 +41,16 @@ public:
     void setPathReturn(bool on);
 
     /// The sampled polyline with `_pathSegments` points per curve; node k of an open path
-    /// is sample k * _pathSegments.
-    std::vector<Vec3> GetBerzierPoints(int _pathSegments);
+    /// is sample k * _pathSegments. Kept until asked with another count or the path is built
+    /// again (cars and the autopilot read it every step).
+    const std::vector<Vec3>& GetBerzierPoints(int _pathSegments);
     /// The first registered node record for this node index, or null.
     NodeBehaviour* GetNodeBehaviour(int node) const;
     void InitializeBerzierPath();
+
+private:
+    std::vector<Vec3> sampled_;
+    int sampledFor_ = -1; ///< the count `sampled_` holds, -1 for none
 };
 
 } // namespace cs

@@ -48,8 +48,10 @@ void RoadPainter::band(const std::vector<Vec2>& line, float halfWidth, Vec2 uv,
     if (n < 2) {
         return;
     }
-    // Normals averaged at the joints keep the band closed around bends.
-    std::vector<Vec2> normals(n);
+    // Normals averaged at the joints keep the band closed around bends. Bands are drawn
+    // every frame: the buffer stays.
+    static thread_local std::vector<Vec2> normals;
+    normals.resize(n);
     for (size_t i = 0; i < n; ++i) {
         if (i == 0 || i + 1 == n) {
             normals[i] =

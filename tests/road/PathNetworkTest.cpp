@@ -116,6 +116,12 @@ TEST_F(PathNetwork, TheChainIsBuiltOnceAndResampledPerRequest) {
     ASSERT_EQ(coarse.size(), 5u);
     expectNear(coarse[2], nodes[1]);
     EXPECT_EQ(p->path->SEGMENTS_PER_CURVE, 2);
+    // Built again, it is sampled again from where the nodes are now.
+    p->InitializeBerzierPath();
+    const std::vector<Vec3> moved = p->GetBerzierPoints(2);
+    ASSERT_EQ(moved.size(), 5u);
+    expectNear(moved[2], {100, 100});
+    expectNear(p->GetBerzierPoints(10)[10], {100, 100});
 }
 
 TEST_F(PathNetwork, LoopAndReturnExcludeEachOther) {

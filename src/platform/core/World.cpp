@@ -89,6 +89,7 @@ void World::deactivateComponent(Component& c) {
 }
 
 void World::addActive(Component& c) {
+    ++activations_;
     c.listIndex_ = static_cast<int>(active_.size());
     active_.push_back(&c);
     for (int h = 0; h < Component::kHooks; ++h) {
@@ -504,8 +505,30 @@ GameObject* World::find(std::string_view name) const {
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
-    auto all = findAllWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    // The first that findAllWithTag would list, without listing them all: it is asked
+    // during play (the camera, when the car crosses a line).
+    struct Walk {
+        static GameObject* go(GameObject* o, std::string_view t) {
+            if (!o->activeInHierarchy()) {
+                return nullptr;
+            }
+            if (o->tag() == t) {
+                return o;
+            }
+            for (GameObject* c : o->children()) {
+                if (GameObject* f = go(c, t)) {
+                    return f;
+                }
+            }
+            return nullptr;
+        }
+    };
+    for (GameObject* r : roots_) {
+        if (GameObject* f = Walk::go(r, tag)) {
+            return f;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {

@@ -59,6 +59,10 @@ public:
     /// Unique to this world among all made in the run (an address may be reused).
     uint64_t serial() const { return serial_; }
     size_t objectCount() const { return objects_.liveCount(); }
+    /// Components made in this world so far.
+    uint64_t componentsMade() const { return nextSerial_ - 1; }
+    /// Components enabled so far (made, or taken from a pool and shown again).
+    uint64_t componentsEnabled() const { return activations_; }
 
     /// While building (a template spawn or a scene), awake and enable wait until the
     /// outermost build ends, so builders can configure fields first.
@@ -151,6 +155,7 @@ private:
     };
     std::vector<BuildFrame> builds_;
     uint64_t nextSerial_ = 1;
+    uint64_t activations_ = 0;
     int walks_ = 0;
 };
 

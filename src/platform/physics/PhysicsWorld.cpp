@@ -293,7 +293,18 @@ void PhysicsWorld::queueMove(Rigidbody2D& rb) {
 // --- Bodies and fixtures ----------------------------------------------------------------
 
 PhysicsBody* PhysicsWorld::createBody(GameObject& owner, Rigidbody2D* rb) {
-    auto pb = std::make_unique<PhysicsBody>();
+    // A body destroyed earlier is taken again: a static collider scaled by a tween is
+    // rebuilt, its body with it, at every step.
+    std::unique_ptr<PhysicsBody> pb;
+    if (spare_.empty()) {
+        pb = std::make_unique<PhysicsBody>();
+    } else {
+        pb = std::move(spare_.back());
+        spare_.pop_back();
+        std::vector<Collider*> room = std::move(pb->colliders);
+        *pb = PhysicsBody{};
+        pb->colliders = std::move(room);
+    }
     pb->owner = &owner;
     pb->rigidbody = rb;
     const Transform& t = owner.transform();
@@ -339,6 +350,7 @@ void PhysicsWorld::destroyBody(PhysicsBody* pb) {
     pb->colliders.clear();
     world_->DestroyBody(pb->body);
     const size_t i = static_cast<size_t>(pb->index);
+    spare_.push_back(std::move(bodies_[i]));
     if (i + 1 != bodies_.size()) {
         bodies_[i] = std::move(bodies_.back());
         bodies_[i]->index = static_cast<int>(i);

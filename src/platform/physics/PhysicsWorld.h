@@ -131,6 +131,7 @@ private:
     std::unique_ptr<LayerFilter> filter_;
     std::unique_ptr<ContactTracker> contacts_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+    std::vector<std::unique_ptr<PhysicsBody>> spare_; ///< destroyed bodies, to be taken again
     std::vector<Rigidbody2D*> rigidbodies_;
     std::vector<Ref<Collider>> dirty_;
     std::vector<Rigidbody2D*> movers_;

@@ -215,6 +215,7 @@ const FontCache::Texture* FontCache::text(std::string_view text, int pixels) {
     SDL_Rect inner{kRing, kRing, glyphs->w, glyphs->h};
     SDL_BlitSurface(glyphs, nullptr, framed, &inner);
     SDL_FreeSurface(glyphs);
+    ++stringsDrawn_;
 
     Entry e;
     e.lastUsed = frame_;

@@ -59,6 +59,8 @@ public:
     /// Forgets strings not drawn for a while; call once a frame.
     void endFrame();
     size_t cachedStrings() const { return strings_.size(); }
+    /// Strings drawn into the pages so far (each new one costs a texture upload).
+    uint64_t stringsDrawn() const { return stringsDrawn_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
 
     static int clampPixels(float pixels);
@@ -92,6 +94,7 @@ private:
     int pageSize_ = 1024;
     std::string key_;
     uint64_t frame_ = 1;
+    uint64_t stringsDrawn_ = 0;
 };
 
 } // namespace cs

@@ -57,7 +57,8 @@ void PictureClip::cut(const SpriteFrame& f, const SDL_Vertex* vertices, const in
         return v.tex_coord.x >= f.keep0.x && v.tex_coord.x <= f.keep1.x &&
                v.tex_coord.y >= f.keep0.y && v.tex_coord.y <= f.keep1.y;
     };
-    std::vector<SDL_Vertex> poly, scratch;
+    // Kept from call to call: pictures are cut every frame.
+    static thread_local std::vector<SDL_Vertex> poly, scratch;
     for (int i = 0; i + 2 < indexCount; i += 3) {
         const SDL_Vertex& a = vertices[indices[i]];
         const SDL_Vertex& b = vertices[indices[i + 1]];

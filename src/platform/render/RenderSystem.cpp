@@ -18,7 +18,9 @@ RenderSystem::RenderSystem(Engine& engine, Renderer& renderer, const SpriteAtlas
     : engine_(engine), renderer_(renderer), atlas_(atlas), text_(fonts, atlas),
       painter_(renderer, atlas, text_, fonts), canvasPainter_(renderer, atlas, text_) {
     drawables_.reserve(4096);
+    interpolated_.reserve(1024);
     entries_.reserve(4096);
+    painter_.corrections().reserve(1024);
     fonts.setBeforeRecycle([this] { renderer_.flush(); });
     engine_.addSystem(this);
 }

@@ -46,6 +46,7 @@ public:
     /// Draws the whole frame into the renderer now (no present).
     void draw();
     const UiLayout& interfaceLayout() const { return layout_; }
+    const TextDrawer& text() const { return text_; }
 
     void frameBegin() override;
     void fixedStep(double dt) override;

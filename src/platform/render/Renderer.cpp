@@ -47,8 +47,15 @@ bool Renderer::open(Window& window, bool vsync, std::string& error) {
         SDL_strncmp(info.name, "opengl", 6) == 0) {
         glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     }
-    vertices_.reserve(1 << 15);
-    indices_.reserve(1 << 16);
+    staged_.reserve(1 << 14);
+    stagedIndices_.reserve(1 << 15);
+    dropped_.reserve(1 << 14);
+    // Room for a busy frame's batches from the start: a batch made or grown later costs
+    // allocations in the middle of a frame.
+    batches_.reserve(128);
+    while (batches_.size() < kBatchesMade) {
+        makeBatch();
+    }
     refreshSize();
     return true;
 }
@@ -73,10 +80,13 @@ void Renderer::close() {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
     }
-    texture_ = nullptr;
     glFinish_ = nullptr;
-    vertices_.clear();
-    indices_.clear();
+    batches_.clear();
+    used_ = 0;
+    stagedTexture_ = nullptr;
+    staged_.clear();
+    stagedIndices_.clear();
+    clipped_ = false;
 }
 
 void Renderer::refreshSize() {
@@ -96,20 +106,21 @@ void Renderer::clear(Color c) {
 
 void Renderer::fillRect(const SDL_Rect& r, Color c) {
     flush();
+    applyClip(clipped_, clip_);
     const SDL_Color s = toSdl(c);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
     SDL_RenderFillRect(renderer_, &r);
 }
 
 void Renderer::setClip(const SDL_Rect* r) {
-    flush();
-    SDL_RenderSetClipRect(renderer_, r);
+    commit();
+    clipped_ = r != nullptr;
+    clip_ = r != nullptr ? *r : SDL_Rect{};
 }
 
-void Renderer::use(SDL_Texture* texture) {
-    if (texture != texture_) {
-        flush();
-        texture_ = texture;
+void Renderer::applyClip(bool clipped, const SDL_Rect& clip) {
+    if (renderer_ != nullptr) {
+        SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     }
 }
 
@@ -119,13 +130,101 @@ SDL_Vertex* Renderer::beginTriangles(SDL_Texture* texture, int vertices, const i
         dropped_.resize(static_cast<size_t>(vertices));
         return dropped_.data();
     }
-    use(texture);
-    const int base = static_cast<int>(vertices_.size());
-    vertices_.resize(vertices_.size() + static_cast<size_t>(vertices));
-    for (int i = 0; i < indexCount; ++i) {
-        indices_.push_back(base + indices[i]);
+    commit();
+    stagedTexture_ = texture;
+    staged_.resize(static_cast<size_t>(vertices));
+    stagedIndices_.assign(indices, indices + indexCount);
+    return staged_.data();
+}
+
+void Renderer::makeBatch() {
+    Batch& made = batches_.emplace_back();
+    made.vertices.reserve(kBatchVertices);
+    made.indices.reserve(kBatchVertices * 3 / 2);
+    made.draws.reserve(kBatchVertices / 8);
+}
+
+bool Renderer::overlaps(const Batch& b, const Box& box) const {
+    if (b.draws.empty() || !b.bounds.meets(box)) {
+        return false;
     }
-    return vertices_.data() + base;
+    for (const Box& d : b.draws) {
+        if (d.meets(box)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Renderer::commit() {
+    if (stagedIndices_.empty()) {
+        staged_.clear();
+        return;
+    }
+    Box box{0.0f, 0.0f, -1.0f, -1.0f};
+    if (!staged_.empty()) {
+        box = {staged_[0].position.x, staged_[0].position.y, staged_[0].position.x,
+               staged_[0].position.y};
+        for (const SDL_Vertex& v : staged_) {
+            box.x0 = std::min(box.x0, v.position.x);
+            box.y0 = std::min(box.y0, v.position.y);
+            box.x1 = std::max(box.x1, v.position.x);
+            box.y1 = std::max(box.y1, v.position.y);
+        }
+        // Whole pixels, and one to spare: a triangle's edge may light the pixel beside it.
+        box = {std::floor(box.x0) - 1.0f, std::floor(box.y0) - 1.0f, std::ceil(box.x1) + 1.0f,
+               std::ceil(box.y1) + 1.0f};
+        if (clipped_) {
+            // Nothing outside the clip is touched.
+            box.x0 = std::max(box.x0, static_cast<float>(clip_.x));
+            box.y0 = std::max(box.y0, static_cast<float>(clip_.y));
+            box.x1 = std::min(box.x1, static_cast<float>(clip_.x + clip_.w));
+            box.y1 = std::min(box.y1, static_cast<float>(clip_.y + clip_.h));
+        }
+    }
+    // The latest batch of the same state, unless something queued after it shares a pixel
+    // with this draw: then the draw must come after that, in a batch of its own.
+    size_t target = used_;
+    for (size_t b = used_, looked = 0; b-- > 0 && looked < kLookBack; ++looked) {
+        const Batch& q = batches_[b];
+        if (q.texture == stagedTexture_ && q.clipped == clipped_ &&
+            (!clipped_ || (q.clip.x == clip_.x && q.clip.y == clip_.y && q.clip.w == clip_.w &&
+                           q.clip.h == clip_.h))) {
+            target = b;
+            break;
+        }
+        if (overlaps(q, box)) {
+            break;
+        }
+    }
+    if (target == used_) {
+        if (used_ == batches_.size()) {
+            makeBatch();
+        }
+        Batch& fresh = batches_[used_++];
+        fresh.texture = stagedTexture_;
+        fresh.clipped = clipped_;
+        fresh.clip = clip_;
+        fresh.vertices.clear();
+        fresh.indices.clear();
+        fresh.draws.clear();
+    }
+    Batch& b = batches_[target];
+    const int base = static_cast<int>(b.vertices.size());
+    b.vertices.insert(b.vertices.end(), staged_.begin(), staged_.end());
+    for (const int i : stagedIndices_) {
+        b.indices.push_back(base + i);
+    }
+    if (box.x0 <= box.x1 && box.y0 <= box.y1) {
+        // A draw wholly outside its clip touches nothing and is in nobody's way.
+        b.bounds = b.draws.empty()
+                       ? box
+                       : Box{std::min(b.bounds.x0, box.x0), std::min(b.bounds.y0, box.y0),
+                             std::max(b.bounds.x1, box.x1), std::max(b.bounds.y1, box.y1)};
+        b.draws.push_back(box);
+    }
+    staged_.clear();
+    stagedIndices_.clear();
 }
 
 void Renderer::quad(SDL_Texture* texture, const Vec2 pos[4], const Vec2 uv[4], SDL_Color color) {
@@ -139,22 +238,38 @@ void Renderer::quad(SDL_Texture* texture, const Vec2 pos[4], const Vec2 uv[4], S
 }
 
 void Renderer::flush() {
-    if (renderer_ == nullptr || indices_.empty()) {
-        vertices_.clear();
-        indices_.clear();
-        return;
+    commit();
+    for (size_t i = 0; i < used_; ++i) {
+        Batch& b = batches_[i];
+        if (renderer_ != nullptr && !b.indices.empty()) {
+            applyClip(b.clipped, b.clip);
+            SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(),
+                               static_cast<int>(b.vertices.size()), b.indices.data(),
+                               static_cast<int>(b.indices.size()));
+            if (capture_ != nullptr) {
+                const int base = static_cast<int>(capture_->vertices.size());
+                capture_->vertices.insert(capture_->vertices.end(), b.vertices.begin(),
+                                          b.vertices.end());
+                for (const int k : b.indices) {
+                    capture_->indices.push_back(base + k);
+                }
+                capture_->textures.push_back(b.texture);
+            }
+            stats_.drawCalls++;
+            stats_.triangles += static_cast<int>(b.indices.size() / 3);
+        }
+        b.vertices.clear();
+        b.indices.clear();
+        b.draws.clear();
     }
-    SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
-    stats_.drawCalls++;
-    stats_.triangles += static_cast<int>(indices_.size() / 3);
-    vertices_.clear();
-    indices_.clear();
+    used_ = 0;
+    // What is drawn directly next (fills) is clipped as asked last.
+    applyClip(clipped_, clip_);
 }
 
 void Renderer::setDiscarding(bool on) {
     if (on != discarding_) {
-        flush();
+        commit();
         discarding_ = on;
     }
 }

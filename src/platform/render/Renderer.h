@@ -14,9 +14,11 @@ namespace cs {
 
 class Window;
 
-/// Draws textured triangles with SDL_RenderGeometry, batched: consecutive draws with the
-/// same texture and clip go out in one call. Coordinates are drawable pixels (origin
-/// top-left); the letterbox says where the 9:16 view lies in them.
+/// Draws textured triangles with SDL_RenderGeometry, batched: draws with the same texture
+/// and clip go out in one call, in drawing order. A draw joins the latest batch of its
+/// state when nothing queued after that batch shares a pixel with it (so the picture is
+/// the same as drawing one by one); otherwise a new batch begins. Coordinates are drawable
+/// pixels (origin top-left); the letterbox says where the 9:16 view lies in them.
 class Renderer {
 public:
     struct Stats {
@@ -44,7 +46,7 @@ public:
     /// Clears the whole drawable area.
     void clear(Color c);
     void fillRect(const SDL_Rect& r, Color c);
-    /// Limits drawing to a rectangle (nullptr: everything).
+    /// Limits drawing to a rectangle (nullptr: everything), for the triangles that follow.
     void setClip(const SDL_Rect* r);
 
     void quad(SDL_Texture* texture, const Vec2 pos[4], const Vec2 uv[4], SDL_Color color);
@@ -52,6 +54,7 @@ public:
     /// to the first new vertex) for the texture; returns where to write them.
     SDL_Vertex* beginTriangles(SDL_Texture* texture, int vertices, const int* indices,
                                int indexCount);
+    /// Sends every queued batch.
     void flush();
     /// While discarding, triangles are taken and dropped: for what an opaque picture drawn
     /// later in the frame would hide anyway.
@@ -69,21 +72,65 @@ public:
     bool screenshot(const std::string& path, std::string& error);
 
     const Stats& stats() const { return stats_; }
+    /// Every triangle sent from now on is also appended here (indices into `vertices`,
+    /// textures by call); null stops it. For measuring what a frame sends.
+    struct Capture {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        std::vector<SDL_Texture*> textures;
+    };
+    void setCapture(Capture* capture) { capture_ = capture; }
     void resetStats() { stats_ = {}; }
 
     static SDL_Color toSdl(Color c);
 
+    /// Queued batches further back than this are not looked at for a draw to join.
+    static constexpr size_t kLookBack = 64;
+    /// Vertices a batch has room for before it grows, and the batches made at open.
+    static constexpr size_t kBatchVertices = 2048;
+    static constexpr size_t kBatchesMade = 32;
+
 private:
-    void use(SDL_Texture* texture);
+    /// Drawable pixels a draw may touch (a pixel to spare round its triangles); empty when
+    /// x0 > x1.
+    struct Box {
+        float x0, y0, x1, y1;
+        bool meets(const Box& o) const {
+            return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1 && x0 <= x1 && y0 <= y1 &&
+                   o.x0 <= o.x1 && o.y0 <= o.y1;
+        }
+    };
+    /// Triangles of one texture and clip, sent in one call. Kept from frame to frame, so
+    /// their buffers are reused.
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        bool clipped = false;
+        SDL_Rect clip{};
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        std::vector<Box> draws; ///< what each draw may touch (none of it when empty)
+        Box bounds{};           ///< round all of `draws`
+    };
+    /// Puts the draw written last into its batch.
+    void commit();
+    void makeBatch();
+    bool overlaps(const Batch& b, const Box& box) const;
+    void applyClip(bool clipped, const SDL_Rect& clip);
 
     SDL_Renderer* renderer_ = nullptr;
     Letterbox letterbox_;
-    SDL_Texture* texture_ = nullptr;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
+    std::vector<Batch> batches_;
+    size_t used_ = 0; ///< batches queued this frame
+    // The draw being written: its triangles wait here until the next one begins.
+    SDL_Texture* stagedTexture_ = nullptr;
+    std::vector<SDL_Vertex> staged_;
+    std::vector<int> stagedIndices_;
+    bool clipped_ = false;
+    SDL_Rect clip_{};
     std::vector<SDL_Vertex> dropped_; ///< where discarded triangles are written
     bool discarding_ = false;
     Stats stats_;
+    Capture* capture_ = nullptr;
     int drainEvery_ = 0;
     int presents_ = 0;
     void (*glFinish_)() = nullptr;

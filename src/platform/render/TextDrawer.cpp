@@ -39,6 +39,7 @@ const TextLayout& TextDrawer::layout(const void* owner, std::string_view text, i
         c.pixels = pixels;
         c.box = box;
         c.layout.layout(text, fonts_.metrics(pixels), box);
+        ++layoutsMade_;
     }
     return c.layout;
 }

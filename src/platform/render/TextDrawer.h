@@ -40,6 +40,8 @@ public:
     void prepare(const TextLayout& layout, int pixels);
     /// Forgets layouts of owners not drawn for a while; once a frame.
     void endFrame();
+    /// Layouts made or redone so far (a label whose text or box changed).
+    uint64_t layoutsMade() const { return layoutsMade_; }
 
 private:
     struct Cached {
@@ -55,6 +57,7 @@ private:
     std::vector<Sprite> inline_;
     std::unordered_map<const void*, Cached> cache_;
     uint64_t frame_ = 0;
+    uint64_t layoutsMade_ = 0;
 };
 
 } // namespace cs

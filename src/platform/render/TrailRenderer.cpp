@@ -10,6 +10,10 @@
 
 namespace cs {
 
+namespace {
+constexpr size_t kRoom = 512; // points of a trail drawn without growing a buffer
+} // namespace
+
 void TrailRenderer::draw(WorldPainter& p) {
     const double now = p.time();
     const Affine2 world = p.worldMatrix(gameObject());
@@ -35,7 +39,9 @@ void TrailRenderer::draw(WorldPainter& p) {
     if (f == nullptr) {
         f = &p.atlas().white();
     }
+    // Kept from frame to frame, with room for a long trail from the start.
     static thread_local std::vector<int> idx;
+    idx.reserve(6 * kRoom);
     idx.clear();
     for (size_t i = 0; i + 1 < n; ++i) {
         const int a = static_cast<int>(2 * i);
@@ -43,6 +49,7 @@ void TrailRenderer::draw(WorldPainter& p) {
     }
     // A picture the atlas stores cut is drawn through the clip, from fractions of it.
     static thread_local std::vector<SDL_Vertex> strip;
+    strip.reserve(2 * kRoom);
     const bool whole = f->whole();
     if (!whole) {
         strip.resize(2 * n);

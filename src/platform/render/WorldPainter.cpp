@@ -6,6 +6,7 @@
 #include "platform/render/SpriteAtlas.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace cs {
 
@@ -13,6 +14,25 @@ void WorldPainter::begin(const Affine2& outputFromWorld, float pixelsPerUnit, do
     outputFromWorld_ = outputFromWorld;
     pixelsPerUnit_ = pixelsPerUnit;
     time_ = time;
+}
+
+namespace {
+bool before(const std::pair<const GameObject*, Affine2>& e, const GameObject* obj) {
+    return std::less<const GameObject*>()(e.first, obj);
+}
+} // namespace
+
+Affine2& Corrections::operator[](const GameObject* obj) {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), obj, before);
+    if (it == entries_.end() || it->first != obj) {
+        it = entries_.insert(it, {obj, Affine2{}});
+    }
+    return it->second;
+}
+
+const Affine2* Corrections::find(const GameObject* obj) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), obj, before);
+    return it != entries_.end() && it->first == obj ? &it->second : nullptr;
 }
 
 Affine2 WorldPainter::worldMatrixOf(const GameObject& obj) {
@@ -31,9 +51,8 @@ Affine2 WorldPainter::worldMatrix(const GameObject& obj) const {
         return m;
     }
     for (const GameObject* o = &obj; o != nullptr; o = o->parent()) {
-        auto it = corrections_.find(o);
-        if (it != corrections_.end()) {
-            return it->second * m;
+        if (const Affine2* c = corrections_.find(o)) {
+            return *c * m;
         }
     }
     return m;

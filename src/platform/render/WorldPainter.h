@@ -4,7 +4,7 @@
 #include "platform/math/Color.h"
 #include "platform/ui/ImageGeometry.h"
 
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct SDL_Texture;
@@ -17,6 +17,23 @@ class Renderer;
 class SpriteAtlas;
 class TextDrawer;
 struct SpriteFrame;
+
+/// Placements corrected for drawing, by object: a sorted vector kept from frame to frame,
+/// so a frame's corrections take no allocation once it has grown.
+class Corrections {
+public:
+    void clear() { entries_.clear(); }
+    bool empty() const { return entries_.empty(); }
+    size_t size() const { return entries_.size(); }
+    void reserve(size_t n) { entries_.reserve(n); }
+    /// The object's correction, made (as the identity) if it had none.
+    Affine2& operator[](const GameObject* obj);
+    /// The object's correction, or null.
+    const Affine2* find(const GameObject* obj) const;
+
+private:
+    std::vector<std::pair<const GameObject*, Affine2>> entries_;
+};
 
 /// What a drawable draws with: the renderer, atlas and text, the camera's mapping from
 /// world units to screen pixels, and each object's placement as drawn (blended between
@@ -51,7 +68,7 @@ public:
     /// renderer drops the triangles)? Drawables may skip work that only shows (strings).
     bool covered() const;
     /// Objects whose subtree is drawn moved by a world-space correction.
-    std::unordered_map<const GameObject*, Affine2>& corrections() { return corrections_; }
+    Corrections& corrections() { return corrections_; }
 
     Renderer& renderer() { return renderer_; }
     const SpriteAtlas& atlas() const { return atlas_; }
@@ -86,7 +103,7 @@ private:
     double time_ = 0.0;
     Vec2 visibleMin_, visibleMax_;
     bool culling_ = false;
-    std::unordered_map<const GameObject*, Affine2> corrections_;
+    Corrections corrections_;
     std::vector<ImageVertex> scratch_;
 };
 

@@ -194,9 +194,17 @@ TEST_F(EngineTest, FindByNameAndTagSeesOnlyActiveObjects) {
     EXPECT_EQ(world().find("Piece"), piece);
     EXPECT_EQ(world().findWithTag("Car"), a);
     EXPECT_EQ(b->findChild("Piece"), piece);
+    EXPECT_EQ(world().findWithTag("RoadForColor"), piece);
     b->setActive(false);
     EXPECT_EQ(world().find("Piece"), nullptr);
     EXPECT_TRUE(world().findAllWithTag("RoadForColor").empty());
+    EXPECT_EQ(world().findWithTag("RoadForColor"), nullptr);
+    // The first found is the first listed: an inactive one is passed over.
+    GameObject* second = world().createObject("Second");
+    second->setTag("Car");
+    EXPECT_EQ(world().findWithTag("Car"), a);
+    a->setActive(false);
+    EXPECT_EQ(world().findWithTag("Car"), second);
 }
 
 TEST_F(EngineTest, ReparentingKeepsWorldPlacement) {
