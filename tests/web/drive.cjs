@@ -23,7 +23,7 @@ if (process.env.VIEWPORT) {
 const userAgent = 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like ' +
   'Gecko) Chrome/120.0 Mobile Safari/537.36';
 // Where the home screen's buttons are on a 390 x 844 phone (CSS pixels).
-const at = { gear: [59, 256], vibration: [163, 256], share: [251, 256], rate: [295, 256],
+const at = { gear: [59, 256], vibration: [151, 256], share: [228, 256], rate: [266, 256],
              rateNow: [260, 462], scores: [332, 340], quit: [260, 451] };
 const storePage = 'https://play.google.com/store/apps/details?id=com.curbside.game';
 const shareText = 'Hi! Play Curbside.... /n ' + storePage;
@@ -450,8 +450,11 @@ async function firstVisit(browser, line, name) {
     async function playLevel(label) {
       await open(page, '?trace&autopilot&level=1');
       await gameScene('the game scene (' + label + ')');
-      // A key press counts as the player having used the page (vibration needs that).
+      // A key press counts as the player having used the page (vibration needs that). The
+      // autopilot's first hold comes a few frames into the scene, before the page can have
+      // been used: its pulses are refused as a phone refuses them, so they are not counted.
       await page.keyboard.press('Shift');
+      await sleep(500);
       const from = events.length;
       await page.evaluate(() => { window.vibrations.length = 0; });
       const done = await waitFor('level 1 to end (' + label + ')',
