@@ -2,6 +2,7 @@
 
 #include "app/GameSession.h"
 #include "app/WindowedGame.h"
+#include "driving/Cam.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera2D.h"
 #include "platform/services/DesktopServices.h"
@@ -93,6 +94,14 @@ std::vector<GameObject*> LevelMap::hideInterface(Engine& engine) {
             c->gameObject().setActive(false);
             hidden.push_back(&c->gameObject());
         }
+    }
+    // The ground is laid on under the camera as it goes; a whole level's picture shows the
+    // road on plain grass instead of a patch of it around the start.
+    const Cam* cam = engine.world().findObjectOfType<Cam>();
+    if (GameObject* ground = cam != nullptr ? cam->map.get() : nullptr;
+        ground != nullptr && ground->activeSelf()) {
+        ground->setActive(false);
+        hidden.push_back(ground);
     }
     return hidden;
 }

@@ -18,7 +18,8 @@ public:
     /// Moves the main camera so that it shows the whole laid road and the destination;
     /// false with a message when there is no road or camera.
     static bool frameWholeLevel(Engine& engine, std::string& error);
-    /// Hides every canvas: the home panel, the play screen's display, its panels;
+    /// Hides every canvas (the home panel, the play screen's display, its panels) and the
+    /// camera's ground picture, which covers only the screens around where the camera was;
     /// gives back what it hid, for showInterface.
     static std::vector<GameObject*> hideInterface(Engine& engine);
     static void showInterface(const std::vector<GameObject*>& hidden);

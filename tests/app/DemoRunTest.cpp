@@ -22,8 +22,8 @@ using cs::test::Result;
 using cs::test::run;
 using Demo = cs::test::RunTest;
 
-// Pixels of the picture in the home screen's sky colour.
-long skyPixels(const fs::path& png) {
+// Pixels of the picture for which `is` holds (red, green, blue).
+template <class F> long pixelsWhere(const fs::path& png, F is) {
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> raw(IMG_Load(png.c_str()),
                                                              SDL_FreeSurface);
     if (!raw) {
@@ -31,15 +31,27 @@ long skyPixels(const fs::path& png) {
     }
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s(
         SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-    long sky = 0;
+    long n = 0;
     for (int y = 0; y < s->h; ++y) {
         const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
         for (int x = 0; x < s->w; ++x) {
             const Uint8* p = row + x * 4;
-            sky += p[0] == 143 && p[1] == 204 && p[2] == 245 ? 1 : 0;
+            n += is(p[0], p[1], p[2]) ? 1 : 0;
         }
     }
-    return sky;
+    return n;
+}
+
+// Pixels of the picture in the home screen's sky colour.
+long skyPixels(const fs::path& png) {
+    return pixelsWhere(png, [](int r, int g, int b) { return r == 143 && g == 204 && b == 245; });
+}
+
+// Pixels in the light green of the ground picture laid under the camera.
+long groundPixels(const fs::path& png) {
+    return pixelsWhere(png, [](int r, int g, int b) {
+        return g > 199 && r > 140 && r < 161 && b > 104 && b < 131;
+    });
 }
 
 TEST_F(Demo, ReportsTheRunInAFewLinesAndWritesItsPictures) {
@@ -73,7 +85,7 @@ TEST_F(Demo, ReportsTheRunInAFewLinesAndWritesItsPictures) {
     EXPECT_EQ(skyPixels(DemoRun::mapPath(out.string())), 0);
 }
 
-TEST_F(Demo, TheLevelMapShowsTheRoadNotTheHomePanel) {
+TEST_F(Demo, TheLevelMapShowsTheRoadNotTheHomePanelNorAPatchOfGround) {
     fs::create_directories(dir);
     const fs::path map = dir / "map.png";
     // A later level: the home panel is up from the first frame.
@@ -81,6 +93,9 @@ TEST_F(Demo, TheLevelMapShowsTheRoadNotTheHomePanel) {
         run("--map " + map.string() + " --level 15 --data-dir " + (dir / "d").string());
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(skyPixels(map), 0);
+    // Nor a patch of the ground that covers only the screens around the level's start: the
+    // whole road on plain grass (a few park lawns by the road share its green).
+    EXPECT_LT(groundPixels(map), 2000);
 }
 
 TEST_F(Demo, TheTraceIsOneOptionAway) {
