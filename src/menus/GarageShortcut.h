@@ -8,7 +8,7 @@ namespace cs {
 class GarageControl;
 
 /// Opens the garage on the "garage" shortcut (key G, or a script's "garage" line) while the
-/// home screen has no garage button of its own.
+/// home screen has no garage button of its own; not while a level is being driven.
 class GarageShortcut : public Component {
 public:
     static constexpr const char* kName = "garage";

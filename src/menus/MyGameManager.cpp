@@ -217,11 +217,14 @@ bool MyGameManager::overlayOpen() const {
     return manager != nullptr && shown(manager->VIPGiftPanel);
 }
 
+bool MyGameManager::levelBeingDriven() {
+    const TargetWalker* car = TargetWalker::Inst;
+    return car != nullptr && car->cityPanelShown && !car->GameOver && !car->LevelComplete;
+}
+
 void MyGameManager::holdForOverlays() {
     // Only a level being driven is held.
-    const TargetWalker* car = TargetWalker::Inst;
-    const bool driving =
-        car != nullptr && car->cityPanelShown && !car->GameOver && !car->LevelComplete;
+    const bool driving = levelBeingDriven();
     // The full-screen ad holds game time by itself and gives it back when it closes.
     const AdNetwork* ads = engine().services().ads;
     if (ads != nullptr && ads->overlay().fullScreen) {

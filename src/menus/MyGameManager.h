@@ -96,6 +96,8 @@ public:
     bool overlayOpen() const;
     /// An overlay that holds a level in play while it is up, as the pause panel does.
     bool holdingOverlay() const;
+    /// The player's car is on its way through a level: set off, not crashed, not finished.
+    static bool levelBeingDriven();
 
     /// The road colour indices drawn from for a saved choice, both ends included.
     static void roadColourRange(int saved, int& low, int& high);

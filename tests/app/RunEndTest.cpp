@@ -49,6 +49,28 @@ TEST_F(RunEnd, HeldAllTheWayLevelTwoCrashesAtACrossing) {
     EXPECT_EQ(last.find("\"what\":\"hit\",\"crossing\":-1"), std::string::npos);
 }
 
+// The garage key opens the garage on the home screen and at the level's end, never while
+// the car is on its way: the level would run on behind it and the car crash unseen.
+TEST_F(RunEnd, TheGarageKeyWaitsForTheCarToStand) {
+    struct Case {
+        const char* script;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"1 garage\n", true},                         // the home screen, before any touch
+        {"0.5 hold\n3 garage\n", false},              // on the way
+        {"0.5 hold\n3 release\n3.5 garage\n", false}, // lifted, still on the way
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const fs::path script = dir / "garage.txt";
+        std::ofstream(script) << c.script;
+        summaryOf("--headless --level 1 --seed 1 --until 8 --input " + script.string());
+        EXPECT_EQ(last.find("\"garage\",\"what\":\"opened\"") != std::string::npos, c.opens);
+        fs::remove_all(dir / "data");
+    }
+}
+
 TEST_F(RunEnd, TheSummarySaysHowTheRunEnded) {
     struct Case {
         const char* args;
