@@ -14,9 +14,13 @@ void GarageShortcut::update() {
     if (input == nullptr || g == nullptr || !input->shortcutPressed(kName)) {
         return;
     }
-    // No garage button shows while the car is on its way, and the level would run on behind
-    // the garage: the key opens it only on the home screen or at the level's end.
-    if (!g->gameObject().activeSelf() && MyGameManager::levelBeingDriven()) {
+    // The key stands for the garage button: no such button shows while the car is on its
+    // way (the level would run on behind the garage), and a dialog or panel that is up
+    // keeps presses from it. So the key opens the garage only on the home screen or at the
+    // level's end, with nothing over them.
+    const MyGameManager* menus = MyGameManager::Inst;
+    if (!g->gameObject().activeSelf() &&
+        (MyGameManager::levelBeingDriven() || (menus != nullptr && menus->overlayOpen()))) {
         return;
     }
     // As the garage button does, so the home panel makes way.

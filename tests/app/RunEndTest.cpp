@@ -50,7 +50,8 @@ TEST_F(RunEnd, HeldAllTheWayLevelTwoCrashesAtACrossing) {
 }
 
 // The garage key opens the garage on the home screen and at the level's end, never while
-// the car is on its way: the level would run on behind it and the car crash unseen.
+// the car is on its way (the level would run on behind it and the car crash unseen) nor
+// over a dialog (the exit panel left under the garage took the back key from it).
 TEST_F(RunEnd, TheGarageKeyWaitsForTheCarToStand) {
     struct Case {
         const char* script;
@@ -60,6 +61,8 @@ TEST_F(RunEnd, TheGarageKeyWaitsForTheCarToStand) {
         {"1 garage\n", true},                         // the home screen, before any touch
         {"0.5 hold\n3 garage\n", false},              // on the way
         {"0.5 hold\n3 release\n3.5 garage\n", false}, // lifted, still on the way
+        {"1 back\n2 garage\n", false},                // the exit panel is up
+        {"1 back\n2 back\n3 garage\n", true},         // and closed again
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
