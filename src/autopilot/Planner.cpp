@@ -520,10 +520,12 @@ float Planner::decide(const Sight& sight, bool going) {
             return 0.0f;
         }
     }
-    // Nothing is clear of all that may come: a car already going through goes on while
-    // that stays clear of what is in sight. Choosing afresh each step swaps going through
-    // for lifting and back, and lifting a moment at a time creeps into the lanes.
-    if (going && plan.speed > 0.0f && touchAtLeast(tried.front()) >= 1e9f) {
+    // Nothing is clear of all that may come: a car already going through goes on unless a
+    // body in sight, at the speed it was timed at, would surely be hit. Choosing afresh each
+    // step swaps going through for lifting and back, and lifting a moment at a time creeps
+    // into the lanes.
+    if (going && plan.speed > 0.0f &&
+        firstTouch(posesOf(tried.front()), seen, 0.0f, true) >= 1e9f) {
         return now(tried.front());
     }
     // A car standing still can wait for a clear moment.

@@ -14,7 +14,8 @@ public:
     /// seconds: 0 means hold now.
     static float liftTime(const Sight& sight);
     /// The same, step after step: where nothing is clear of all that may come, a car that
-    /// held the step before keeps holding while that stays clear of what is in sight.
+    /// held the step before keeps holding unless a body in sight, at its timed speed, is
+    /// in the way.
     float next(const Sight& sight);
     /// Forgets the last step (a new scene).
     void forget() { going_ = false; }
