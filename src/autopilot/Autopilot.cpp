@@ -52,6 +52,7 @@ void Autopilot::frameEnd() {
         camera = Camera2D::main(world);
         camera_ = camera;
         sight_.forget();
+        planner_.forget();
     }
     if (car == nullptr || camera == nullptr || car->GameOver || car->LevelComplete) {
         input_.setScriptHold(false);
@@ -166,7 +167,7 @@ void Autopilot::frameEnd() {
     }
 
     sight_.look(scene);
-    input_.setScriptHold(Planner::liftTime(sight_) == 0.0f);
+    input_.setScriptHold(planner_.next(sight_) == 0.0f);
 }
 
 } // namespace cs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autopilot/Planner.h"
 #include "autopilot/Sight.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
@@ -26,6 +27,7 @@ private:
     Engine& engine_;
     InputSystem& input_;
     Sight sight_;
+    Planner planner_;
     Ref<Camera2D> camera_;
     // The physics time of the last plan.
     double plannedAt_ = -1.0;

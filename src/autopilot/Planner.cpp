@@ -34,6 +34,9 @@ constexpr float kLeastMargin = 0.1f;
 const Vec2 kCarSize{1.0f, 2.0f};
 // Cars on a lane keep their order: the next one comes after the hindmost in sight.
 constexpr float kUnknownSpeed = Sight::kUnknownSpeed;
+// What touching a body where only its unsure speed may put it weighs, in poses spent where
+// something unseen could come.
+constexpr int kUnsureTouch = 4;
 
 // The speed at which the car may come up to the edge of what the screen shows, and the
 // distance it needs to slow from v to it. Slow enough that a crossing coming into view can
@@ -330,6 +333,16 @@ int unseenSteps(const std::vector<Pose>& poses, const Sight::Lane& lane,
 } // namespace
 
 float Planner::liftTime(const Sight& sight) {
+    return decide(sight, false);
+}
+
+float Planner::next(const Sight& sight) {
+    const float lift = decide(sight, going_);
+    going_ = lift == 0.0f;
+    return lift;
+}
+
+float Planner::decide(const Sight& sight, bool going) {
     const std::vector<Sight::Body>& traffic = sight.bodies;
     const std::vector<Sight::Lane>& lanes = sight.lanes;
     const Sight::Area& view = sight.area;
@@ -507,6 +520,14 @@ float Planner::liftTime(const Sight& sight) {
             return 0.0f;
         }
     }
+    // Nothing is clear of all that may come: a car already going through goes on unless a
+    // body in sight, at the speed it was timed at, would surely be hit. Choosing afresh each
+    // step swaps going through for lifting and back, and lifting a moment at a time creeps
+    // into the lanes.
+    if (going && plan.speed > 0.0f &&
+        firstTouch(posesOf(tried.front()), seen, 0.0f, true) >= 1e9f) {
+        return now(tried.front());
+    }
     // A car standing still can wait for a clear moment.
     if (plan.speed == 0.0f) {
         return -kHorizon;
@@ -531,6 +552,7 @@ float Planner::liftTime(const Sight& sight) {
     // Barriers down and no train in sight: the train comes from beyond the screen at any
     // moment. Going on is only for a plan clear of it (none, here): wait for it, as far
     // from the rails as the car can keep.
+    bool waiting = false;
     if (best != nullptr && fewest > 0) {
         bool coming = false;
         for (const Sight::Lane& lane : lanes) {
@@ -560,6 +582,24 @@ float Planner::liftTime(const Sight& sight) {
             }
             if (offRails) {
                 best = longest;
+                waiting = true;
+            }
+        }
+    }
+    // Going through on a body's likeliest place beats creeping into the lanes: a plan that
+    // touches what is in sight only where its speed is not yet sure is weighed against the
+    // time the others spend where something unseen could come.
+    if (!waiting) {
+        const int bound = best != nullptr ? fewest - kUnsureTouch : std::numeric_limits<int>::max();
+        for (Tried& p : tried) {
+            if (bound <= 0 || touchAtLeast(p) >= 1e9f ||
+                firstTouch(p.poses, seen, 0.0f, true) < 1e9f) {
+                continue;
+            }
+            const int steps = unseen(p.poses, kLeastMargin, 1e9f, bound);
+            if (steps < bound && (best == nullptr || steps + kUnsureTouch < fewest)) {
+                fewest = steps + kUnsureTouch;
+                best = &p;
             }
         }
     }

@@ -13,6 +13,17 @@ public:
     /// How long to lift the finger before holding again so that the car passes clear, in
     /// seconds: 0 means hold now.
     static float liftTime(const Sight& sight);
+    /// The same, step after step: where nothing is clear of all that may come, a car that
+    /// held the step before keeps holding unless a body in sight, at its timed speed, is
+    /// in the way.
+    float next(const Sight& sight);
+    /// Forgets the last step (a new scene).
+    void forget() { going_ = false; }
+
+private:
+    static float decide(const Sight& sight, bool going);
+    // Whether it held the step before.
+    bool going_ = false;
 };
 
 } // namespace cs

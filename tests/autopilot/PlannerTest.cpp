@@ -286,3 +286,51 @@ TEST(Sight, LongBodyCountsByItsVisiblePart) {
 }
 
 } // namespace
+
+// No plan is clear of all that may come from beyond the screen. A car on the cross road
+// right ahead, not yet timed, may be where the car goes through at speed only if it is
+// slower than it looks; lifting would creep the car into the lanes with the unseen. Going
+// through wins; where the car ahead is surely in the way, lifting does.
+TEST(Planner, GoesThroughRatherThanCreepIntoTheLanes) {
+    struct Case {
+        float speed;
+        float lanesAt;
+        float bodyX;
+        float spread;
+        bool holds;
+    };
+    const std::vector<Case> cases = {
+        {6.0f, 4.5f, 0.25f, 0.5f, true},   {6.0f, 4.5f, 0.5f, 1.0f, true},
+        {8.0f, 3.5f, 0.75f, 0.5f, true},   {8.0f, 3.5f, 0.75f, 1.0f, true},
+        {6.0f, 4.5f, -0.75f, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        Sight s = upTheRoad(c.speed);
+        s.lanes = crossRoad(c.lanesAt);
+        Sight::Body b = car({c.bodyX, c.lanesAt - 0.8f}, {1.0f, 0.0f}, 5.0f);
+        b.spread = c.spread;
+        s.bodies = {b};
+        const float lift = Planner::liftTime(s);
+        EXPECT_EQ(lift == 0.0f, c.holds)
+            << "speed " << c.speed << ", car ahead at " << c.bodyX << ": lift " << lift;
+    }
+}
+
+// On a narrow view of a cross road, with a car on it going away, choosing afresh would lift
+// a moment; a driver already going through keeps going while that stays clear of what is
+// in sight, and one that was lifting chooses afresh.
+TEST(Planner, KeepsGoingThroughOnceItChoseTo) {
+    Sight s = upTheRoad(4.3f);
+    s.area = {{0.6f, 6.0f}, {2.95f, 8.0f}};
+    s.lanes = crossRoad(5.8f);
+    Sight::Body b = car({-1.5f, 6.6f}, {-1.0f, 0.0f}, 4.75f);
+    b.spread = 1.0f;
+    s.bodies = {b};
+    const float fresh = Planner::liftTime(s);
+    ASSERT_NE(fresh, 0.0f);
+    Planner going;
+    ASSERT_EQ(going.next(upTheRoad(4.3f)), 0.0f);
+    EXPECT_EQ(going.next(s), 0.0f);
+    Planner fromRest;
+    EXPECT_EQ(fromRest.next(s), fresh);
+}
