@@ -186,8 +186,12 @@ void MyGameManager::update() {
             t->text = cash;
         }
     }
+    // A full-screen ad has the whole screen, the back key too: the menus under it stay as
+    // they are (a garage closed or an exit panel opened behind the ad).
     const Input* input = e.services().input;
-    if (input != nullptr && input->backPressed()) {
+    const AdNetwork* ads = e.services().ads;
+    const bool adUp = ads != nullptr && ads->overlay().fullScreen;
+    if (input != nullptr && input->backPressed() && !adUp) {
         OnBackKey();
     }
     holdForOverlays();

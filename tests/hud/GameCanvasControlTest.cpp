@@ -297,6 +297,33 @@ TEST_F(GameCanvasTest, OverlaysKeepPressesFromThePlayScreen) {
     }
 }
 
+// The back key under a full-screen ad belongs to the ad: the garage behind it stays open and
+// no exit panel opens there; once the ad is gone the key works again.
+TEST_F(GameCanvasTest, TheBackKeyUnderAFullScreenAdLeavesTheMenusAlone) {
+    const auto pressBack = [this] {
+        input.back = true;
+        frames(1);
+        input.back = false;
+        frames(1);
+    };
+    startWithAds(AdMode::Always);
+    runReal(0.6); // loaded
+    hud().OnGarageButtonpressed();
+    frames(2);
+    ASSERT_EQ(MyGameManager::Inst->Currentscreen, "CarPurchasePanelOpen");
+    ads->showRewardedVideo();
+    ASSERT_TRUE(ads->overlay().fullScreen);
+    for (int i = 0; i < 2; ++i) {
+        pressBack();
+        EXPECT_EQ(MyGameManager::Inst->Currentscreen, "CarPurchasePanelOpen");
+    }
+    ads->closePressed();
+    frames(2);
+    ASSERT_FALSE(ads->overlay().fullScreen);
+    pressBack();
+    EXPECT_EQ(MyGameManager::Inst->Currentscreen, "CarPurchasePanelClose");
+}
+
 // While the exit confirmation, the rate panel or a consent window is up over a level being
 // driven, the level stands as the pause panel holds it; it goes on when the panel closes.
 TEST_F(GameCanvasTest, AnOverlayOverALevelInPlayHoldsItUntilItCloses) {
