@@ -1,9 +1,9 @@
 #include "app/GameSession.h"
 
 #include "app/AssetFolders.h"
-#include "autopilot/Autopilot.h"
 #include "app/RunOutcome.h"
 #include "app/SaveNoticeView.h"
+#include "autopilot/Autopilot.h"
 #include "content/GameLayers.h"
 #include "content/GameScenes.h"
 #include "content/SoundBank.h"
