@@ -184,12 +184,7 @@ int DemoRun::run(GameSession& session) {
     std::FILE* out = options_.trace == "-" ? stderr : stdout;
     const bool terminal = ::isatty(::fileno(stderr)) != 0;
 
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowedGameConfig config;
-    config.window.width = 1080;
-    config.window.height = 1920;
-    config.window.hidden = true;
-    WindowedGame window(session.engine(), config);
+    WindowedGame window(session.engine(), LevelMap::offscreenPortrait());
     window.connectInput(session.services().input());
     window.reportScreenTo(session.services().screen());
     std::string error;

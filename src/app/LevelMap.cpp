@@ -20,13 +20,17 @@ namespace {
 constexpr float kDestinationReach = 3.0f;
 } // namespace
 
-bool LevelMap::render(GameSession& session, const std::string& file, std::string& error) {
+WindowedGameConfig LevelMap::offscreenPortrait() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     WindowedGameConfig config;
     config.window.width = 1080;
     config.window.height = 1920;
     config.window.hidden = true;
-    WindowedGame window(session.engine(), config);
+    return config;
+}
+
+bool LevelMap::render(GameSession& session, const std::string& file, std::string& error) {
+    WindowedGame window(session.engine(), offscreenPortrait());
     window.connectInput(session.services().input());
     if (!window.open(error)) {
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/WindowedGame.h"
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@ class LevelMap {
 public:
     /// Lays the stored level in the session's game scene and draws all of it to a PNG.
     static bool render(GameSession& session, const std::string& file, std::string& error);
+    /// A hidden 1080 x 1920 window drawn offscreen, as the pictures of a level are made.
+    static WindowedGameConfig offscreenPortrait();
 
     /// Moves the main camera so that it shows the whole laid road and the destination;
     /// false with a message when there is no road or camera.

@@ -12,18 +12,6 @@ namespace cs {
 
 namespace {
 
-RectTransform* rect(World& w, GameObject* parent, const char* name, Vec2 anchorMin, Vec2 anchorMax,
-                    Vec2 pivot, Vec2 size, Vec2 position) {
-    GameObject* o = w.createObject(name, parent);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->anchorMin = anchorMin;
-    rt->anchorMax = anchorMax;
-    rt->pivot = pivot;
-    rt->sizeDelta = size;
-    rt->anchoredPosition = position;
-    return rt;
-}
-
 Text* label(RectTransform* rt, float size) {
     auto* t = rt->gameObject().addComponent<Text>();
     t->fontSize = size;
@@ -40,14 +28,16 @@ void SaveNoticeView::awake() {
     World& w = world();
     GameObject* root = &gameObject();
     root->addComponent<Canvas>()->sortingOrder = kSortingOrder;
-    RectTransform* strip =
-        rect(w, root, "SaveNotice", {0, 1}, {1, 1}, {0.5f, 1}, {0, kStripHeight}, {0, 0});
+    RectTransform* strip = RectTransform::create(w, root, "SaveNotice", {0, 1}, {1, 1}, {0.5f, 1},
+                                                 {0, kStripHeight}, {0, 0});
     auto* back = strip->gameObject().addComponent<Image>();
     back->color = Color{0.62f, 0.08f, 0.08f, 0.92f};
     back->raycastTarget = false; // the finger still drives
     GameObject* s = &strip->gameObject();
-    label(rect(w, s, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {-60, 70}, {0, -20}), 46)->text = kTitle;
-    reason_ = label(rect(w, s, "Reason", {0, 0}, {1, 1}, {0.5f, 0}, {-60, -100}, {0, 14}), 30);
+    label(RectTransform::create(w, s, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {-60, 70}, {0, -20}), 46)
+        ->text = kTitle;
+    reason_ = label(
+        RectTransform::create(w, s, "Reason", {0, 0}, {1, 1}, {0.5f, 0}, {-60, -100}, {0, 14}), 30);
     strip_ = s;
     refresh();
 }

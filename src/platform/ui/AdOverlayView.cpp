@@ -16,20 +16,9 @@ namespace cs {
 
 namespace {
 
-RectTransform* rect(World& w, GameObject* parent, const char* name, Vec2 anchorMin, Vec2 anchorMax,
-                    Vec2 pivot, Vec2 size, Vec2 position = {}) {
-    GameObject* o = w.createObject(name, parent);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->anchorMin = anchorMin;
-    rt->anchorMax = anchorMax;
-    rt->pivot = pivot;
-    rt->sizeDelta = size;
-    rt->anchoredPosition = position;
-    return rt;
-}
-
 RectTransform* centred(World& w, GameObject* parent, const char* name, Vec2 size, Vec2 position) {
-    return rect(w, parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position);
+    return RectTransform::create(w, parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size,
+                                 position);
 }
 
 Image* fill(RectTransform* rt, Color c, const char* sprite = nullptr) {
@@ -76,35 +65,38 @@ void AdOverlayView::build() {
 
     // The banner: a white strip along the bottom with a badge, a line of copy and a button.
     RectTransform* banner =
-        rect(w, root, "AdBanner", {0, 0}, {1, 0}, {0.5f, 0}, {0, kBannerHeight});
+        RectTransform::create(w, root, "AdBanner", {0, 0}, {1, 0}, {0.5f, 0}, {0, kBannerHeight});
     fill(banner, Color::white());
-    RectTransform* edge = rect(w, &banner->gameObject(), "Edge", {0, 1}, {1, 1}, {0.5f, 1}, {0, 4});
+    RectTransform* edge =
+        RectTransform::create(w, &banner->gameObject(), "Edge", {0, 1}, {1, 1}, {0.5f, 1}, {0, 4});
     fill(edge, Color{0.85f, 0.87f, 0.9f, 1.0f});
-    RectTransform* badge =
-        rect(w, &banner->gameObject(), "Badge", {0, 1}, {0, 1}, {0, 1}, {84, 48}, {16, -12});
+    RectTransform* badge = RectTransform::create(w, &banner->gameObject(), "Badge", {0, 1}, {0, 1},
+                                                 {0, 1}, {84, 48}, {16, -12});
     fill(badge, kBadge);
     // 34 is the smallest size that still reads (12 CSS pixels) on a narrow phone.
     label(centred(w, &badge->gameObject(), "Text", {84, 48}, {}), "Ad", 34, kInk);
-    RectTransform* copy =
-        rect(w, &banner->gameObject(), "Copy", {0, 0}, {1, 1}, {0, 0.5f}, {-420, -20}, {110, 0});
+    RectTransform* copy = RectTransform::create(w, &banner->gameObject(), "Copy", {0, 0}, {1, 1},
+                                                {0, 0.5f}, {-420, -20}, {110, 0});
     label(copy, "Tiny Orchard - grow a garden in your pocket", 34, kInk, Alignment::MiddleLeft);
-    RectTransform* get =
-        rect(w, &banner->gameObject(), "Get", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {200, 90}, {-30, 0});
+    RectTransform* get = RectTransform::create(w, &banner->gameObject(), "Get", {1, 0.5f},
+                                               {1, 0.5f}, {1, 0.5f}, {200, 90}, {-30, 0});
     fill(get, kAccent);
     label(centred(w, &get->gameObject(), "Text", {200, 90}, {}), "OPEN", 36, Color::white());
     banner_ = &banner->gameObject();
 
     // The full-screen card; the dimmer under it swallows every press.
-    RectTransform* screen = rect(w, root, "AdScreen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    RectTransform* screen =
+        RectTransform::create(w, root, "AdScreen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     fill(screen, Color{0.02f, 0.03f, 0.06f, 0.92f});
     GameObject* s = &screen->gameObject();
     RectTransform* card = centred(w, s, "Card", {920, 1380}, {0, -20});
     fill(card, Color::white(), "ui/panel");
     GameObject* c = &card->gameObject();
-    RectTransform* art = rect(w, c, "Picture", {0, 1}, {1, 1}, {0.5f, 1}, {-56, 720}, {0, -40});
+    RectTransform* art =
+        RectTransform::create(w, c, "Picture", {0, 1}, {1, 1}, {0.5f, 1}, {-56, 720}, {0, -40});
     picture_ = fill(art, Color{0.35f, 0.75f, 0.55f, 1.0f});
     // The advertised game's key art: a garden (or, for the interstitial, the same in blue).
-    fill(rect(w, &art->gameObject(), "Hill", {0, 0}, {1, 0}, {0.5f, 0}, {0, 260}),
+    fill(RectTransform::create(w, &art->gameObject(), "Hill", {0, 0}, {1, 0}, {0.5f, 0}, {0, 260}),
          Color{0.2f, 0.6f, 0.35f, 1.0f});
     const char* pictures[] = {"scenery/tree-0", "scenery/garden-0", "scenery/tree-2",
                               "scenery/garden-1", "scenery/tree-1"};
@@ -116,7 +108,8 @@ void AdOverlayView::build() {
         p->type = Image::Type::Simple;
         p->preserveAspect = true;
     }
-    RectTransform* adBadge = rect(w, c, "Badge", {0, 1}, {0, 1}, {0, 1}, {90, 50}, {44, -56});
+    RectTransform* adBadge =
+        RectTransform::create(w, c, "Badge", {0, 1}, {0, 1}, {0, 1}, {90, 50}, {44, -56});
     fill(adBadge, kBadge);
     label(centred(w, &adBadge->gameObject(), "Text", {90, 50}, {}), "Ad", 34, kInk);
     title_ = label(centred(w, c, "Title", {840, 90}, {0, -80}), "Tiny Orchard", 64, kInk);
@@ -133,19 +126,22 @@ void AdOverlayView::build() {
             ads_->adClicked();
         }
     });
-    RectTransform* track = rect(w, c, "Track", {0, 0}, {1, 0}, {0.5f, 0}, {-120, 18}, {0, 150});
+    RectTransform* track =
+        RectTransform::create(w, c, "Track", {0, 0}, {1, 0}, {0.5f, 0}, {-120, 18}, {0, 150});
     fill(track, Color{0.88f, 0.9f, 0.93f, 1.0f});
-    RectTransform* bar = rect(w, &track->gameObject(), "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {});
+    RectTransform* bar =
+        RectTransform::create(w, &track->gameObject(), "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {});
     progress_ = fill(bar, kAccent);
     progress_->type = Image::Type::Filled;
     progress_->fillMethod = Image::FillMethod::Horizontal;
     progress_->fillOrigin = FillOrigin::Left;
-    countdown_ = label(rect(w, c, "Countdown", {0, 0}, {1, 0}, {0.5f, 0}, {-120, 70}, {0, 50}), "",
-                       38, kMuted);
+    countdown_ = label(
+        RectTransform::create(w, c, "Countdown", {0, 0}, {1, 0}, {0.5f, 0}, {-120, 70}, {0, 50}),
+        "", 38, kMuted);
 
     // Close: top-right of the screen, as every ad break has it.
-    RectTransform* close =
-        rect(w, s, "AdCloseButton", {1, 1}, {1, 1}, {1, 1}, {120, 120}, {-30, -40});
+    RectTransform* close = RectTransform::create(w, s, "AdCloseButton", {1, 1}, {1, 1}, {1, 1},
+                                                 {120, 120}, {-30, -40});
     Image* closeBack = fill(close, Color{1, 1, 1, 0.92f});
     closeBack->sprite = Sprite("ui/button-round");
     closeBack->preserveAspect = true;

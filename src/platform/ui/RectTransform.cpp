@@ -1,10 +1,23 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiLayout.h"
 
 namespace cs {
+
+RectTransform* RectTransform::create(World& w, GameObject* parent, const char* name, Vec2 anchorMin,
+                                     Vec2 anchorMax, Vec2 pivot, Vec2 size, Vec2 position) {
+    GameObject* o = w.createObject(name, parent);
+    auto* rt = o->addComponent<RectTransform>();
+    rt->anchorMin = anchorMin;
+    rt->anchorMax = anchorMax;
+    rt->pivot = pivot;
+    rt->sizeDelta = size;
+    rt->anchoredPosition = position;
+    return rt;
+}
 
 bool RectTransform::containsCanvasPoint(Vec2 p) const {
     if (!canvas_.invertible()) {

@@ -8,6 +8,9 @@
 
 namespace cs {
 
+class GameObject;
+class World;
+
 /// The placement of an interface object inside its parent's rectangle, in canvas pixels.
 /// Anchors are fractions of the parent rectangle; the pivot is a fraction of this one;
 /// anchoredPosition places the pivot relative to the anchors' reference point; sizeDelta is
@@ -23,6 +26,10 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{};
     Vec2 sizeDelta{100.0f, 100.0f};
+
+    /// A new object under the parent carrying a rectangle placed so.
+    static RectTransform* create(World& w, GameObject* parent, const char* name, Vec2 anchorMin,
+                                 Vec2 anchorMax, Vec2 pivot, Vec2 size, Vec2 position = {});
 
     /// Anchors at one point of the parent (0..1 each), e.g. (1, 1) for the top-right corner.
     void anchorAt(Vec2 point) {
