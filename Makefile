@@ -10,7 +10,7 @@ WERROR = -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 TEST_ENV = SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 .PHONY: all deps build play test test-fast test-asan bench install package format clean \
-	web-deps web serve-web test-web
+	web-deps web serve-web test-web bench-web
 
 all: build
 
@@ -88,6 +88,11 @@ serve-web: web
 
 test-web: web
 	$(WEB_ENV) ./tests/web/run.sh $(WEB_BUILD)
+
+# The browser build's frame rate on a phone viewport (level 59, autopilot). Not part of
+# make test.
+bench-web: web
+	$(WEB_ENV) ./tests/web/framerate.sh $(WEB_BUILD)
 
 # Soak: SOAK_LEVELS levels in a row under the sanitizers, memory checked flat. Not part of
 # make test.
