@@ -53,6 +53,7 @@ bool Renderer::open(Window& window, bool vsync, std::string& error) {
     // Room for a busy frame's batches from the start: a batch made or grown later costs
     // allocations in the middle of a frame.
     batches_.reserve(128);
+    order_.reserve(128);
     while (batches_.size() < kBatchesMade) {
         makeBatch();
     }
@@ -237,9 +238,74 @@ void Renderer::quad(SDL_Texture* texture, const Vec2 pos[4], const Vec2 uv[4], S
     }
 }
 
+bool Renderer::sameState(const Batch& a, const Batch& b) const {
+    return a.texture == b.texture && a.clipped == b.clipped &&
+           (!a.clipped || (a.clip.x == b.clip.x && a.clip.y == b.clip.y && a.clip.w == b.clip.w &&
+                           a.clip.h == b.clip.h));
+}
+
+void Renderer::mergeForward() {
+    order_.clear();
+    for (size_t i = 0; i < used_; ++i) {
+        order_.push_back(i);
+    }
+    // Each draw joined the latest batch of its state it could; what is left is a batch held
+    // back by one queued after it: it may still go later, with the next of its state, when
+    // nothing in between is in its way.
+    for (size_t p = 0; p < order_.size();) {
+        Batch& from = batches_[order_[p]];
+        size_t next = p;
+        for (size_t r = p + 1, looked = 0; r < order_.size() && looked < kLookBack; ++r, ++looked) {
+            const Batch& q = batches_[order_[r]];
+            if (sameState(q, from)) {
+                next = r;
+                break;
+            }
+            bool meets = false;
+            if (!q.draws.empty() && !from.draws.empty() && q.bounds.meets(from.bounds)) {
+                for (const Box& d : from.draws) {
+                    if (overlaps(q, d)) {
+                        meets = true;
+                        break;
+                    }
+                }
+            }
+            if (meets) {
+                break;
+            }
+        }
+        if (next == p) {
+            ++p;
+            continue;
+        }
+        // The later batch's draws follow this one's, which keeps the order of any two of them
+        // that share a pixel; the joined batch goes out where the later one did.
+        Batch& to = batches_[order_[next]];
+        const int base = static_cast<int>(from.vertices.size());
+        from.vertices.insert(from.vertices.end(), to.vertices.begin(), to.vertices.end());
+        for (const int i : to.indices) {
+            from.indices.push_back(base + i);
+        }
+        if (!to.draws.empty()) {
+            from.bounds = from.draws.empty() ? to.bounds
+                                             : Box{std::min(from.bounds.x0, to.bounds.x0),
+                                                   std::min(from.bounds.y0, to.bounds.y0),
+                                                   std::max(from.bounds.x1, to.bounds.x1),
+                                                   std::max(from.bounds.y1, to.bounds.y1)};
+            from.draws.insert(from.draws.end(), to.draws.begin(), to.draws.end());
+        }
+        to.vertices.clear();
+        to.indices.clear();
+        to.draws.clear();
+        order_[next] = order_[p];
+        order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(p));
+    }
+}
+
 void Renderer::flush() {
     commit();
-    for (size_t i = 0; i < used_; ++i) {
+    mergeForward();
+    for (const size_t i : order_) {
         Batch& b = batches_[i];
         if (renderer_ != nullptr && !b.indices.empty()) {
             applyClip(b.clipped, b.clip);
@@ -262,6 +328,7 @@ void Renderer::flush() {
         b.indices.clear();
         b.draws.clear();
     }
+    order_.clear();
     used_ = 0;
     // What is drawn directly next (fills) is clipped as asked last.
     applyClip(clipped_, clip_);

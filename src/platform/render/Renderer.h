@@ -113,6 +113,10 @@ private:
     };
     /// Puts the draw written last into its batch.
     void commit();
+    /// Before the batches go out: a batch moves forward into the next one of its state when
+    /// nothing queued between them shares a pixel with it (its draws then come first there).
+    void mergeForward();
+    bool sameState(const Batch& a, const Batch& b) const;
     void makeBatch();
     bool overlaps(const Batch& b, const Box& box) const;
     void applyClip(bool clipped, const SDL_Rect& clip);
@@ -120,7 +124,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     Letterbox letterbox_;
     std::vector<Batch> batches_;
-    size_t used_ = 0; ///< batches queued this frame
+    size_t used_ = 0;           ///< batches queued this frame
+    std::vector<size_t> order_; ///< the queued batches in the order they go out
     // The draw being written: its triangles wait here until the next one begins.
     SDL_Texture* stagedTexture_ = nullptr;
     std::vector<SDL_Vertex> staged_;
