@@ -64,7 +64,7 @@ private:
         if constexpr (fitsInside<F>()) {
             return std::launder(reinterpret_cast<F*>(room));
         } else {
-            return *reinterpret_cast<F**>(room);
+            return *std::launder(reinterpret_cast<F**>(room));
         }
     }
     template <class F> static R invoke(unsigned char* room, Args&&... args) {
@@ -86,10 +86,10 @@ private:
         } else {
             F* f = inside<F>(from);
             if (op == Op::Move) {
-                *reinterpret_cast<F**>(to) = f;
+                ::new (static_cast<void*>(to)) F*(f);
             } else if (op == Op::Copy) {
                 if constexpr (std::is_copy_constructible_v<F>) {
-                    *reinterpret_cast<F**>(to) = new F(*f);
+                    ::new (static_cast<void*>(to)) F*(new F(*f));
                 }
             } else {
                 delete f;
@@ -102,7 +102,7 @@ private:
         if constexpr (fitsInside<D>()) {
             ::new (static_cast<void*>(room_)) D(std::forward<F>(f));
         } else {
-            *reinterpret_cast<D**>(room_) = new D(std::forward<F>(f));
+            ::new (static_cast<void*>(room_)) D*(new D(std::forward<F>(f)));
         }
         call_ = &invoke<D>;
         manage_ = &manage<D>;
