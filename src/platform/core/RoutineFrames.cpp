@@ -3,13 +3,15 @@
 #include <array>
 #include <new>
 
-#if defined(CURBSIDE_SANITIZED) || defined(__SANITIZE_ADDRESS__)
-#define CURBSIDE_ROUTINE_FRAMES_ON_HEAP 1
-#endif
-
 namespace cs::RoutineFrames {
 
 namespace {
+
+#if defined(CURBSIDE_SANITIZED) || defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
 
 struct Block {
     Block* next;
@@ -42,17 +44,12 @@ void push(Lists& l, std::size_t k, void* p) {
 } // namespace
 
 bool pooled() {
-#ifdef CURBSIDE_ROUTINE_FRAMES_ON_HEAP
-    return false;
-#else
-    return true;
-#endif
+    return kPooled;
 }
 
 void* take(std::size_t bytes) {
-#ifndef CURBSIDE_ROUTINE_FRAMES_ON_HEAP
     const std::size_t k = sizeFor(bytes);
-    if (k < kSizes) {
+    if (kPooled && k < kSizes) {
         Lists& l = tLists;
         if (!l.made) {
             l.made = true;
@@ -69,7 +66,6 @@ void* take(std::size_t bytes) {
         }
         return ::operator new(kSmallest << k);
     }
-#endif
     return ::operator new(bytes);
 }
 
@@ -77,13 +73,11 @@ void give(void* frame, std::size_t bytes) noexcept {
     if (frame == nullptr) {
         return;
     }
-#ifndef CURBSIDE_ROUTINE_FRAMES_ON_HEAP
     const std::size_t k = sizeFor(bytes);
-    if (k < kSizes) {
+    if (kPooled && k < kSizes) {
         push(tLists, k, frame);
         return;
     }
-#endif
     ::operator delete(frame);
 }
 
