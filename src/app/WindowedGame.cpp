@@ -74,6 +74,7 @@ bool WindowedGame::open(std::string& error, const std::function<bool(std::string
     // sprites are laid out and the home screen's pages read on another thread.
     bool laidOut = false;
     std::string layoutError;
+    atlas_.setPlainFill(config_.plainFill);
     auto layOut = [&] {
         laidOut = atlas_.layOut(sprites, slices, layoutError);
         if (laidOut) {

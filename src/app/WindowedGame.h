@@ -34,6 +34,8 @@ struct WindowedGameConfig {
     /// Sprite folders whose pages are read while the window opens: what the home screen
     /// shows. The road under its panel is read in the frames after the first.
     std::vector<std::string> readAhead = {"ui", "icons", "scenery"};
+    /// The white picture plain fills draw from: on the interface's page, they batch with it.
+    std::string plainFill = "ui/white";
 };
 
 /// The game in a window: opens it, builds the renderer, atlas, fonts, drawing system and

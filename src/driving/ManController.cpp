@@ -108,7 +108,7 @@ void ManController::setAlpha(float a) {
     }
 }
 
-void ManController::fadeAlpha(float to, double duration, double delay, std::function<void()> done) {
+void ManController::fadeAlpha(float to, double duration, double delay, SmallFunction<void()> done) {
     if (SpriteRenderer* r = sprite()) {
         SpriteFade::alpha(engine().tweens(), *r, to, duration)
             .delay(delay)

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SmallFunction.h"
 #include "platform/core/Templates.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vec3.h"
@@ -142,7 +143,7 @@ private:
     void releaseCar();
     void holdCar();
     void setAlpha(float a);
-    void fadeAlpha(float to, double duration, double delay, std::function<void()> done = {});
+    void fadeAlpha(float to, double duration, double delay, SmallFunction<void()> done = {});
     Color figureColour() const;
     void lightPulse();
     void trace(const char* state);

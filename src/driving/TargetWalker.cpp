@@ -90,6 +90,8 @@ void TargetWalker::awake() {
         app->setTargetFrameRate(60);
     }
     thisCar = &gameObject();
+    // Room for a road piece's path, so moving on to the next piece takes no allocation.
+    m_list.reserve(kPathRoom);
 }
 
 void TargetWalker::onDestroy() {

@@ -9,6 +9,7 @@
 #include "platform/render/Sprite.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ public:
     bool m_constantGlobalSpeed = true;
     int m_currentNode = 0;
     std::vector<Vec3> m_list;
+    static constexpr size_t kPathRoom = 512;
     Vec3 m_lastStartPoint;
     /// Heading in degrees about z (the car's only rotation).
     float m_lastStartRotation = 0.0f;

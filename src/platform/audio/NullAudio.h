@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSystem.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ public:
         std::string name;
         float volume;
     };
+    /// Plays recorded before the list grows (a headless run's minute is a few hundred).
+    static constexpr size_t kRoom = 1024;
+
+    NullAudio() { played.reserve(kRoom); }
+
     /// Every one-shot, in order.
     std::vector<Played> played;
     /// How many times a music clip was started.

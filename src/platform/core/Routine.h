@@ -3,6 +3,8 @@
 #include "platform/core/Handle.h"
 
 #include "platform/core/Coroutine.h"
+#include "platform/core/RoutineFrames.h"
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -33,6 +35,11 @@ public:
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
+        // Frames come from kept blocks (see RoutineFrames).
+        static void* operator new(std::size_t bytes) { return RoutineFrames::take(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            RoutineFrames::give(frame, bytes);
+        }
     };
     using Handle = coro::coroutine_handle<promise_type>;
 

@@ -86,9 +86,12 @@ public:
 
     /// Queued batches further back than this are not looked at for a draw to join.
     static constexpr size_t kLookBack = 64;
-    /// Vertices a batch has room for before it grows, and the batches made at open.
-    static constexpr size_t kBatchVertices = 2048;
-    static constexpr size_t kBatchesMade = 32;
+    /// Room made at open for a busy frame's vertices (with their indices and draws) and
+    /// batches: a frame that needs more grows them once, and they are kept.
+    static constexpr size_t kFrameVertices = 1 << 15;
+    static constexpr size_t kBatchesMade = 128;
+    /// Commands SDL is asked to keep at open (a call, and the clip or colour set before it).
+    static constexpr size_t kCommandsMade = 512;
 
 private:
     /// Drawable pixels a draw may touch (a pixel to spare round its triangles); empty when
@@ -99,32 +102,51 @@ private:
             return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1 && x0 <= x1 && y0 <= y1 &&
                    o.x0 <= o.x1 && o.y0 <= o.y1;
         }
+        bool empty() const { return x0 > x1 || y0 > y1; }
     };
-    /// Triangles of one texture and clip, sent in one call. Kept from frame to frame, so
-    /// their buffers are reused.
+    /// One draw's triangles, in the frame's shared store, chained to the next draw of its
+    /// batch.
+    struct Draw {
+        uint32_t firstVertex = 0, vertexCount = 0;
+        uint32_t firstIndex = 0, indexCount = 0; ///< relative to its first vertex
+        Box box{};                               ///< what it may touch (nothing when empty)
+        int32_t next = -1;
+    };
+    /// Draws of one texture and clip, sent in one call.
     struct Batch {
         SDL_Texture* texture = nullptr;
         bool clipped = false;
         SDL_Rect clip{};
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-        std::vector<Box> draws; ///< what each draw may touch (none of it when empty)
-        Box bounds{};           ///< round all of `draws`
+        int32_t head = -1, tail = -1; ///< its chain of draws
+        bool touches = false;         ///< some draw of it touches a pixel
+        Box bounds{};                 ///< round all its draws' boxes
     };
     /// Puts the draw written last into its batch.
     void commit();
-    void makeBatch();
+    /// Before the batches go out: a batch moves forward into the next one of its state when
+    /// nothing queued between them shares a pixel with it (its draws then come first there).
+    void mergeForward();
+    static bool sameState(const Batch& a, const Batch& b);
     bool overlaps(const Batch& b, const Box& box) const;
+    bool overlaps(const Batch& a, const Batch& b) const;
     void applyClip(bool clipped, const SDL_Rect& clip);
+    /// Has SDL make the room for a busy frame's commands now rather than in one.
+    void warmUp();
 
     SDL_Renderer* renderer_ = nullptr;
     Letterbox letterbox_;
-    std::vector<Batch> batches_;
-    size_t used_ = 0; ///< batches queued this frame
-    // The draw being written: its triangles wait here until the next one begins.
+    // The frame's draws, in the order they came; each batch chains its own.
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Draw> draws_;
+    std::vector<Batch> batches_; ///< queued this frame
+    std::vector<size_t> order_;  ///< the queued batches in the order they go out
+    // Where a batch's triangles are gathered to be sent.
+    std::vector<SDL_Vertex> sendVertices_;
+    std::vector<int> sendIndices_;
+    // The draw being written: its triangles are at the end of the store, not yet in a batch.
+    bool staging_ = false;
     SDL_Texture* stagedTexture_ = nullptr;
-    std::vector<SDL_Vertex> staged_;
-    std::vector<int> stagedIndices_;
     bool clipped_ = false;
     SDL_Rect clip_{};
     std::vector<SDL_Vertex> dropped_; ///< where discarded triangles are written

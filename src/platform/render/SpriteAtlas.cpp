@@ -683,6 +683,18 @@ bool SpriteAtlas::attach(SDL_Renderer* renderer, std::string& error) {
     whitePage.pinned = true;
     white_.texture = t;
     serial_ = nextSerial++;
+    if (!plainFill_.empty()) {
+        auto it =
+            std::lower_bound(frames_.begin(), frames_.end(), plainFill_,
+                             [](const SpriteFrame& f, const std::string& n) { return f.name < n; });
+        if (it != frames_.end() && it->name == plainFill_ &&
+            makeResident(static_cast<size_t>(it->page)) && it->opaque) {
+            pages_[static_cast<size_t>(it->page)].pinned = true;
+            white_.texture = it->texture;
+            white_.page = it->page;
+            white_.uv0 = white_.uv1 = (it->uv0 + it->uv1) * 0.5f;
+        }
+    }
     return true;
 }
 

@@ -108,6 +108,11 @@ public:
     const SpriteFrame* describe(const Sprite& sprite) const;
     /// A small opaque white patch (its coordinates sit inside it) for plain colour fills.
     const SpriteFrame& white() const { return white_; }
+    /// Plain fills take the middle of this picture (white and opaque) instead of a page of
+    /// their own, so they go out with the pictures beside them on its page; that page then
+    /// stays. Set before `attach`; a name the atlas lacks, or a picture not wholly opaque,
+    /// leaves the patch on its own page.
+    void setPlainFill(std::string name) { plainFill_ = std::move(name); }
     /// Does the sprite draw as its frame, every pixel opaque? (False while unknown.)
     bool opaque(const Sprite& sprite) const;
 
@@ -166,6 +171,7 @@ private:
     size_t whitePage_ = 0;
     uint32_t serial_ = 0;
     std::string dir_, slicesPath_; ///< what was laid out
+    std::string plainFill_;
     SDL_Renderer* renderer_ = nullptr;
     // Page textures come and go as pictures are drawn, behind a const atlas.
     mutable std::vector<SpriteFrame> frames_;

@@ -6,27 +6,27 @@
 #include "platform/render/WorldPainter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace cs {
-
-namespace {
-constexpr size_t kRoom = 512; // points of a trail drawn without growing a buffer
-} // namespace
 
 void TrailRenderer::draw(WorldPainter& p) {
     const double now = p.time();
     const Affine2 world = p.worldMatrix(gameObject());
     const Vec2 head{world.tx, world.ty};
-    while (!points_.empty() && now - points_.front().born >= time) {
-        points_.pop_front();
+    size_t aged = 0;
+    while (aged < points_.size() && now - points_[aged].born >= time) {
+        ++aged;
     }
+    points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(aged));
     if (emitting &&
         (points_.empty() || Vec2::distance(points_.back().position, head) >= minVertexDistance)) {
         points_.push_back({head, now});
     }
     // The ribbon runs through the laid points and on to where the object is now.
     static thread_local std::vector<Point> line;
+    line.reserve(kRoom + 1);
     line.assign(points_.begin(), points_.end());
     if (emitting && !line.empty() && Vec2::distance(line.back().position, head) > 1e-4f) {
         line.push_back({head, now});

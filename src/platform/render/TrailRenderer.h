@@ -5,7 +5,7 @@
 #include "platform/render/Drawable.h"
 #include "platform/render/Sprite.h"
 
-#include <deque>
+#include <vector>
 
 namespace cs {
 
@@ -14,6 +14,11 @@ namespace cs {
 /// age of the ribbon, from the newest point (start) to the oldest (end).
 class TrailRenderer : public Drawable {
 public:
+    /// Points a trail holds without growing its buffers (made with the trail).
+    static constexpr size_t kRoom = 512;
+
+    TrailRenderer() { points_.reserve(kRoom); }
+
     float time = 1.0f;
     float startWidth = 0.2f;
     float endWidth = 0.2f;
@@ -38,7 +43,7 @@ private:
         Vec2 position;
         double born;
     };
-    std::deque<Point> points_;
+    std::vector<Point> points_; ///< oldest first
 };
 
 } // namespace cs

@@ -40,7 +40,7 @@ Tween& Tween::id(std::string id) {
     return *this;
 }
 
-Tween& Tween::onComplete(std::function<void()> fn) {
+Tween& Tween::onComplete(SmallFunction<void()> fn) {
     if (state_) {
         state_->onComplete = std::move(fn);
     }
@@ -82,21 +82,21 @@ Tween& Tween::appendInterval(double seconds) {
     if (state_) {
         cursor_ += std::max(0.0, seconds);
         // an empty step keeps the interval part of the sequence's length
-        auto gap = std::make_unique<TweenState>();
+        auto gap = manager_->freshState();
         gap->duration = 0.0;
         state_->items.push_back({cursor_, std::move(gap), {}, false});
     }
     return *this;
 }
 
-Tween& Tween::appendCallback(std::function<void()> fn) {
+Tween& Tween::appendCallback(SmallFunction<void()> fn) {
     if (state_) {
         state_->items.push_back({cursor_, nullptr, std::move(fn), false});
     }
     return *this;
 }
 
-Tween& Tween::insertCallback(double at, std::function<void()> fn) {
+Tween& Tween::insertCallback(double at, SmallFunction<void()> fn) {
     if (state_) {
         state_->items.push_back({std::max(0.0, at), nullptr, std::move(fn), false});
     }
@@ -127,21 +127,29 @@ Color lerpValue(Color a, Color b, float t) {
     return Color::lerp(a, b, t);
 }
 
-// Start value captured when the tween begins, shared by its begin and apply steps.
-template <class T>
-std::unique_ptr<TweenState> valueState(std::function<T()> get, std::function<void(T)> set, T to,
-                                       double duration) {
-    struct Data {
-        std::function<T()> get;
-        std::function<void(T)> set;
-        T from{};
-        T to{};
-    };
-    auto d = std::make_shared<Data>(Data{std::move(get), std::move(set), T{}, to});
-    auto s = std::make_unique<TweenState>();
+// The getter, setter and both ends of a value tween, kept inside its state: asked first to
+// take the start value, then to write each step.
+template <class T, class Get, class Set> struct ValueStep {
+    Get get;
+    Set set;
+    T from{};
+    T to{};
+    void operator()(bool starting, float progress) {
+        if (starting) {
+            from = get();
+        } else {
+            set(lerpValue(from, to, progress));
+        }
+    }
+};
+
+template <class T, class Get, class Set>
+std::unique_ptr<TweenState> valueState(TweenManager& m, Get get, Set set, T to, double duration) {
+    using Step = ValueStep<T, Get, Set>;
+    static_assert(TweenState::Value::fitsInside<Step>(), "a value tween fits in its state");
+    auto s = m.freshState();
     s->duration = std::max(0.0, duration);
-    s->begin = [d] { d->from = d->get(); };
-    s->apply = [d](float e) { d->set(lerpValue(d->from, d->to, e)); };
+    s->value = Step{std::move(get), std::move(set), T{}, to};
     return s;
 }
 
@@ -152,6 +160,7 @@ Tween transformTween(TweenManager& m, GameObject* obj, T to, double duration, T 
                      Set set) {
     ObjectRef r(obj);
     Tween t(m, valueState<T>(
+                   m,
                    [r, gone, get] {
                        const GameObject* o = r.get();
                        return o != nullptr ? std::invoke(get, o->transform()) : gone;
@@ -180,8 +189,41 @@ Tween localAxisTween(TweenManager& m, GameObject* obj, float Vec3::*axis, float 
 
 } // namespace
 
+TweenManager::TweenManager() {
+    tweens_.reserve(kStatesMade);
+    order_.reserve(kStatesMade);
+    added_.reserve(kStatesMade);
+    freed_.reserve(kStatesMade);
+    spare_.reserve(kStatesKept);
+    for (size_t i = 0; i < kStatesMade; ++i) {
+        spare_.push_back(std::make_unique<TweenState>());
+    }
+}
+
+std::unique_ptr<TweenState> TweenManager::freshState() {
+    if (spare_.empty()) {
+        return std::make_unique<TweenState>();
+    }
+    std::unique_ptr<TweenState> s = std::move(spare_.back());
+    spare_.pop_back();
+    return s;
+}
+
+void TweenManager::keep(std::unique_ptr<TweenState> s) {
+    if (!s) {
+        return;
+    }
+    for (TweenState::Item& it : s->items) {
+        keep(std::move(it.tween));
+    }
+    s->reset();
+    if (spare_.size() < kStatesKept) {
+        spare_.push_back(std::move(s));
+    }
+}
+
 Tween TweenManager::make() {
-    return Tween(*this, std::make_unique<TweenState>());
+    return Tween(*this, freshState());
 }
 
 Tween TweenManager::position(GameObject* obj, Vec3 to, double duration) {
@@ -217,28 +259,29 @@ Tween TweenManager::localRotation(GameObject* obj, float toDegrees, double durat
                           &Transform::setLocalRotation);
 }
 
-Tween TweenManager::value(std::function<float()> get, std::function<void(float)> set, float to,
+Tween TweenManager::value(SmallFunction<float()> get, SmallFunction<void(float)> set, float to,
                           double duration) {
-    return Tween(*this, valueState<float>(std::move(get), std::move(set), to, duration));
+    return Tween(*this, valueState<float>(*this, std::move(get), std::move(set), to, duration));
 }
 
-Tween TweenManager::vec2(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to,
+Tween TweenManager::vec2(SmallFunction<Vec2()> get, SmallFunction<void(Vec2)> set, Vec2 to,
                          double duration) {
-    return Tween(*this, valueState<Vec2>(std::move(get), std::move(set), to, duration));
+    return Tween(*this, valueState<Vec2>(*this, std::move(get), std::move(set), to, duration));
 }
 
-Tween TweenManager::vec3(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
+Tween TweenManager::vec3(SmallFunction<Vec3()> get, SmallFunction<void(Vec3)> set, Vec3 to,
                          double duration) {
-    return Tween(*this, valueState<Vec3>(std::move(get), std::move(set), to, duration));
+    return Tween(*this, valueState<Vec3>(*this, std::move(get), std::move(set), to, duration));
 }
 
-Tween TweenManager::color(std::function<Color()> get, std::function<void(Color)> set, Color to,
+Tween TweenManager::color(SmallFunction<Color()> get, SmallFunction<void(Color)> set, Color to,
                           double duration) {
-    return Tween(*this, valueState<Color>(std::move(get), std::move(set), to, duration));
+    return Tween(*this, valueState<Color>(*this, std::move(get), std::move(set), to, duration));
 }
 
-Tween TweenManager::number(float from, float to, double duration, std::function<void(float)> set) {
-    return Tween(*this, valueState<float>([from] { return from; }, std::move(set), to, duration));
+Tween TweenManager::number(float from, float to, double duration, SmallFunction<void(float)> set) {
+    return Tween(*this, valueState<float>(
+                            *this, [from] { return from; }, std::move(set), to, duration));
 }
 
 Tween TweenManager::sequence() {
@@ -282,6 +325,7 @@ void TweenManager::complete(TweenState& s) {
 
 void TweenManager::release(uint32_t index) {
     if (tweens_.live(index)) {
+        keep(std::move(tweens_[index]));
         tweens_.free(index);
     }
 }

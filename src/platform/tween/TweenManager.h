@@ -2,13 +2,14 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/SlotPool.h"
+#include "platform/core/SmallFunction.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenState.h"
 
-#include <functional>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,7 +40,7 @@ public:
     /// count -1 repeats forever.
     Tween& loops(int count, LoopType type = LoopType::Restart);
     Tween& id(std::string id);
-    Tween& onComplete(std::function<void()> fn);
+    Tween& onComplete(SmallFunction<void()> fn);
     /// Runs on unscaled time (keeps moving while the game is paused).
     Tween& unscaled(bool on = true);
     /// Binds the tween to an object: it dies silently when the object goes.
@@ -52,8 +53,8 @@ public:
     Tween& insert(double at, Tween& t);
     Tween& insert(double at, Tween&& t) { return insert(at, t); }
     Tween& appendInterval(double seconds);
-    Tween& appendCallback(std::function<void()> fn);
-    Tween& insertCallback(double at, std::function<void()> fn);
+    Tween& appendCallback(SmallFunction<void()> fn);
+    Tween& insertCallback(double at, SmallFunction<void()> fn);
 
     /// Starts the tween now; the builder is spent afterwards.
     TweenHandle play();
@@ -65,10 +66,16 @@ private:
     double cursor_ = 0.0; // end of the sequence so far
 };
 
-/// Runs every tween after the frame's timed routines, in creation order.
+/// Runs every tween after the frame's timed routines, in creation order. Finished tweens'
+/// states are kept and made new again for the next ones, so a tween started in play takes
+/// no allocation (its callables are kept inside it: see `SmallFunction`).
 class TweenManager {
 public:
-    TweenManager() = default;
+    /// States made at the start, and the most kept for reuse.
+    static constexpr size_t kStatesMade = 64;
+    static constexpr size_t kStatesKept = 1024;
+
+    TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
@@ -80,14 +87,14 @@ public:
     Tween scale(GameObject* obj, Vec3 to, double duration);
     Tween rotation(GameObject* obj, float toDegrees, double duration);
     Tween localRotation(GameObject* obj, float toDegrees, double duration);
-    Tween value(std::function<float()> get, std::function<void(float)> set, float to,
+    Tween value(SmallFunction<float()> get, SmallFunction<void(float)> set, float to,
                 double duration);
-    Tween vec2(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to, double duration);
-    Tween vec3(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to, double duration);
-    Tween color(std::function<Color()> get, std::function<void(Color)> set, Color to,
+    Tween vec2(SmallFunction<Vec2()> get, SmallFunction<void(Vec2)> set, Vec2 to, double duration);
+    Tween vec3(SmallFunction<Vec3()> get, SmallFunction<void(Vec3)> set, Vec3 to, double duration);
+    Tween color(SmallFunction<Color()> get, SmallFunction<void(Color)> set, Color to,
                 double duration);
     /// A tween from one number to another with a callback of the current value.
-    Tween number(float from, float to, double duration, std::function<void(float)> set);
+    Tween number(float from, float to, double duration, SmallFunction<void(float)> set);
     Tween sequence();
 
     void kill(TweenHandle h, bool complete = false);
@@ -106,10 +113,16 @@ public:
     /// Advances every tween: scaled tweens by dt, unscaled ones by unscaledDt.
     void update(double dt, double unscaledDt);
     size_t size() const { return tweens_.liveCount(); }
+    /// Finished states waiting to be used again.
+    size_t keptStates() const { return spare_.size(); }
+    /// A new tween's state: a kept one made new again, or a new one when none is left.
+    std::unique_ptr<TweenState> freshState();
 
 private:
     friend class Tween;
     Tween make();
+    /// Keeps a finished state (and those of its steps) for reuse.
+    void keep(std::unique_ptr<TweenState> s);
     TweenHandle commit(std::unique_ptr<TweenState> s);
     void complete(TweenState& s);
     void release(uint32_t index);
@@ -119,6 +132,7 @@ private:
     std::vector<uint32_t> order_;
     std::vector<uint32_t> added_;
     std::vector<uint32_t> freed_;
+    std::vector<std::unique_ptr<TweenState>> spare_;
     bool updating_ = false;
     bool frameBegun_ = false;
 };

@@ -29,8 +29,8 @@ void TweenState::applyAt(double local) {
     const double len = duration;
     if (!begun) {
         begun = true;
-        if (begin) {
-            begin();
+        if (value) {
+            value(true, 0.0f);
         }
     }
     double t;
@@ -49,8 +49,8 @@ void TweenState::applyAt(double local) {
         const bool backwards = loopType == LoopType::Yoyo && static_cast<long>(cycle) % 2 == 1;
         t = backwards ? 1.0 - frac : frac;
     }
-    if (apply) {
-        apply(evaluateEase(ease, static_cast<float>(t)));
+    if (value) {
+        value(false, evaluateEase(ease, static_cast<float>(t)));
     }
 }
 
@@ -102,6 +102,28 @@ void TweenState::finishTimeline() {
     }
 }
 
+void TweenState::reset() {
+    handle = {};
+    id.clear();
+    target = {};
+    hasTarget = false;
+    duration = 0.0;
+    delay = 0.0;
+    ease = kDefaultEase;
+    loops = 1;
+    loopType = LoopType::Restart;
+    unscaled = false;
+    paused = false;
+    killed = false;
+    begun = false;
+    value = nullptr;
+    onComplete = nullptr;
+    isSequence = false;
+    items.clear();
+    elapsed = 0.0;
+    cycleSeen = 0;
+}
+
 namespace {
 // Elapsed times are sums of frame times: an end due "now" must not slip a frame on rounding.
 constexpr double kTimeSlack = 1e-9;
@@ -122,12 +144,7 @@ bool TweenState::evaluate(double time) {
     }
 
     // Sequence: find the repetition and the position on the timeline.
-    if (!begun) {
-        begun = true;
-        if (begin) {
-            begin();
-        }
-    }
+    begun = true;
     const double len = cycleLength();
     const int reps = loops < 0 ? std::numeric_limits<int>::max() : std::max(1, loops);
     if (loops >= 0 && local + kTimeSlack >= len * reps) {

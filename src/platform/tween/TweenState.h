@@ -2,9 +2,10 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SmallFunction.h"
 #include "platform/tween/Ease.h"
 
-#include <functional>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,13 +18,18 @@ enum class LoopType {
 };
 
 /// One running tween or sequence. A value tween captures its start value when its delay
-/// has passed (begin) and writes eased progress through apply. A sequence drives
-/// children on its own timeline.
+/// has passed (`value` asked with `starting`) and then writes eased progress through it. A
+/// sequence drives children on its own timeline.
 struct TweenState {
+    /// Room for a value tween's getter, setter and values without the heap.
+    static constexpr std::size_t kValueRoom = 192;
+    using Callback = SmallFunction<void()>;
+    using Value = SmallFunction<void(bool starting, float progress), kValueRoom>;
+
     struct Item {
         double at = 0.0;
         std::unique_ptr<TweenState> tween; // null for a callback
-        std::function<void()> callback;
+        Callback callback;
         bool done = false; // finished (or fired) in the current pass of the timeline
     };
 
@@ -41,9 +47,8 @@ struct TweenState {
     bool killed = false;
     bool begun = false;
 
-    std::function<void()> begin;
-    std::function<void(float)> apply;
-    std::function<void()> onComplete;
+    Value value;
+    Callback onComplete;
 
     bool isSequence = false;
     std::vector<Item> items;
@@ -60,6 +65,9 @@ struct TweenState {
 
     /// Moves the tween to `time` since commit; returns true when it has completed.
     bool evaluate(double time);
+    /// Back to a new tween's state, keeping the room its buffers have (the items must have
+    /// been taken out).
+    void reset();
 
 private:
     void applyAt(double local);

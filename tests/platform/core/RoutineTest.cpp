@@ -109,5 +109,31 @@ TEST_F(EngineTest, ARoutineThatDeactivatesItsObjectStopsCleanly) {
     EXPECT_EQ(engine.routines().size(), 0u);
 }
 
+// A routine's frame comes from the kept blocks of its size and goes back when it ends, for
+// the next routine to take: a routine started in play takes no allocation.
+TEST_F(EngineTest, RoutineFramesAreKeptAndTakenAgain) {
+    if (!RoutineFrames::pooled()) {
+        GTEST_SKIP() << "a sanitizer build keeps frames on the heap, where it checks them";
+    }
+    auto* r = world().createObject("R")->addComponent<Runner>();
+    r->startRoutine(r->frames()); // the lists are made with the first frame
+    runUntil(0.05);
+    const size_t waiting = RoutineFrames::waiting();
+    r->startRoutine(r->parent());
+    frames(1);
+    EXPECT_EQ(RoutineFrames::waiting(), waiting - 2); // the parent and the child it waits on
+    runUntil(0.2);
+    EXPECT_EQ(r->log.back(), "parent");
+    EXPECT_EQ(RoutineFrames::waiting(), waiting);
+
+    void* a = RoutineFrames::take(200);
+    RoutineFrames::give(a, 200);
+    EXPECT_EQ(RoutineFrames::take(150), a); // the same size of block
+    RoutineFrames::give(a, 150);
+    void* big = RoutineFrames::take(RoutineFrames::kLargest + 1);
+    RoutineFrames::give(big, RoutineFrames::kLargest + 1);
+    EXPECT_EQ(RoutineFrames::waiting(), waiting);
+}
+
 } // namespace
 } // namespace cs::test

@@ -261,5 +261,43 @@ TEST_F(SpriteAtlasTest, SpritesFindTheirFrameAgainAfterAReload) {
     EXPECT_EQ(atlas.resolve(b)->name, "b");
 }
 
+// Plain fills take the middle of the named white picture, on its folder's page (kept even
+// when nothing else of it is drawn), so they share a call with that page; without such a
+// picture, or with one not wholly opaque, they keep a page of their own.
+TEST_F(SpriteAtlasTest, PlainFillsDrawFromTheNamedWhitePictureOnItsPage) {
+    writeSolidPng(dir.file("ui/white.png"), 16, 16, 0xffffffff);
+    writeSolidPng(dir.file("ui/button.png"), 40, 20, 0xff2040c0);
+    writeSolidPng(dir.file("ui/veil.png"), 16, 16, 0x80ffffff);
+    struct Case {
+        const char* name;
+        const char* fill;
+        bool onPage;
+    };
+    const Case cases[] = {
+        {"an opaque white picture", "ui/white", true},
+        {"a name the atlas lacks", "ui/none", false},
+        {"a see-through picture", "ui/veil", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        atlas.setPlainFill(c.fill);
+        std::string error;
+        ASSERT_TRUE(atlas.load(renderer.sdl(), dir.path(), "", error)) << error;
+        SDL_Texture* page = atlas.find("ui/button")->texture;
+        EXPECT_EQ(atlas.white().texture == page, c.onPage);
+        EXPECT_TRUE(atlas.white().opaque);
+        for (int i = 0; i <= SpriteAtlas::kIdleFrames + 1; ++i) {
+            atlas.endFrame();
+        }
+        ASSERT_NE(atlas.white().texture, nullptr);
+        renderer.clear(Color::rgb(0x000000));
+        const SpriteFrame& w = atlas.white();
+        const Vec2 pos[4] = {{10, 10}, {30, 10}, {30, 30}, {10, 30}};
+        const Vec2 uv[4] = {w.uv0, w.uv0, w.uv1, w.uv1};
+        renderer.quad(w.texture, pos, uv, SDL_Color{0x30, 0x90, 0xe0, 255});
+        EXPECT_EQ(pixel(20, 20), 0x3090e0u);
+    }
+}
+
 } // namespace
 } // namespace cs::test

@@ -316,5 +316,44 @@ TEST_F(TweenEngineTest, DelaysAndFadesCountFromTheMomentTheyAreMade) {
     }
 }
 
+// A finished tween's state is kept and used again by the next one, made new: none of the
+// last tween's delay, loops, id, ease or callback carries over, and a steady run of tweens
+// makes no new states.
+TEST_F(TweenEngineTest, FinishedTweensStatesAreUsedAgainAsNew) {
+    int done = 0;
+    valueTo(4, 0.5)
+        .delay(0.25)
+        .loops(2, LoopType::Yoyo)
+        .id("first")
+        .ease(Ease::Linear)
+        .onComplete([&done] { ++done; });
+    runUntil(1.5);
+    EXPECT_EQ(done, 1);
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    const size_t kept = tw().keptStates();
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        value = 0.0f;
+        const double start = engine.time().time();
+        valueTo(1, 1.0);
+        EXPECT_FALSE(tw().isTweening("first"));
+        EXPECT_EQ(tw().keptStates(), kept - 1);
+        runUntil(start + 0.5);
+        // No delay, one pass, the default ease: three quarters of the way at half time.
+        EXPECT_NEAR(value, 0.75f, 0.02f);
+        runUntil(start + 1.1);
+        EXPECT_FLOAT_EQ(value, 1.0f);
+        EXPECT_EQ(tw().size(), 0u);
+        EXPECT_EQ(tw().keptStates(), kept);
+    }
+    // A sequence gives back its steps' states too.
+    tw().sequence().append(valueTo(2, 0.1)).appendInterval(0.1).append(valueTo(3, 0.1));
+    EXPECT_EQ(tw().keptStates(), kept - 4);
+    runUntil(engine.time().time() + 0.5);
+    EXPECT_FLOAT_EQ(value, 3.0f);
+    EXPECT_EQ(tw().keptStates(), kept);
+    EXPECT_EQ(done, 1);
+}
+
 } // namespace
 } // namespace cs::test

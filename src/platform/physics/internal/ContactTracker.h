@@ -6,6 +6,7 @@
 #include "platform/math/Vec2.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +25,15 @@ class PhysicsWorld;
 /// once the step is over, to components of both objects.
 class ContactTracker {
 public:
-    explicit ContactTracker(const PhysicsWorld& physics) : physics_(physics) {}
+    /// Overlapping pairs (and events of a step) held without growing a buffer.
+    static constexpr size_t kRoom = 512;
+
+    explicit ContactTracker(const PhysicsWorld& physics) : physics_(physics) {
+        overlaps_.reserve(kRoom);
+        previous_.reserve(kRoom);
+        pairs_.reserve(kRoom);
+        events_.reserve(kRoom);
+    }
 
     /// Finds the pairs that began to overlap in the step just taken.
     void collect(b2World& world);
