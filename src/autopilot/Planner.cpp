@@ -32,6 +32,8 @@ constexpr float kFollowGap = 1.2f;
 constexpr float kMargin = 0.5f;
 constexpr float kLeastMargin = 0.1f;
 const Vec2 kCarSize{1.0f, 2.0f};
+// Trains are wider than any car.
+constexpr float kTrainWidth = 1.0f;
 // Cars on a lane keep their order: the next one comes after the hindmost in sight.
 constexpr float kUnknownSpeed = Sight::kUnknownSpeed;
 // What touching a body where only its unsure speed may put it weighs, in poses spent where
@@ -420,7 +422,13 @@ float Planner::decide(const Sight& sight, bool going) {
     // Only bodies that come near the road shown count.
     std::vector<Sight::Body>& seen = buf.seen;
     seen.clear();
-    for (const Sight::Body& b : traffic) {
+    for (Sight::Body b : traffic) {
+        // What runs on beyond the edge behind is as long as its kind may be: a train (the
+        // widest body) or the longest car.
+        if (b.tailHidden && b.size.x > kTrainWidth && b.size.y < Sight::kTrainLength) {
+            b.at = b.at - b.nose * (0.5f * (Sight::kTrainLength - b.size.y));
+            b.size.y = Sight::kTrainLength;
+        }
         const Vec2 a = b.at;
         const Vec2 d = b.nose * ((b.speed + b.spread) * (kHorizon + kGoFor));
         const float reach = b.size.y * 0.5f + kCarSize.y + 2.0f * kMargin;

@@ -118,6 +118,7 @@ public:
     static constexpr float kCarHalfWidth = 0.6f;
     static constexpr float kTrainHalfWidth = 0.65f;
     static constexpr float kLongestCar = 3.0f;
+    static constexpr float kTrainLength = 11.75f;
     /// Traffic drives at 4 to 6: until a body has been timed it may be anywhere between, and
     /// what comes from beyond the screen is taken to come at the fastest. A timed body may
     /// still slow a little behind another.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -333,4 +335,32 @@ TEST(Planner, KeepsGoingThroughOnceItChoseTo) {
     EXPECT_EQ(going.next(s), 0.0f);
     Planner fromRest;
     EXPECT_EQ(fromRest.next(s), fresh);
+}
+
+// A train coming on from beyond the edge of the screen runs on behind it as long as a train
+// is: the car waits for its tail, not for the edge of what shows of it. The same visible
+// part ending on screen is a short body the car can go behind much sooner.
+TEST(Planner, WaitsForTheHiddenTailOfATrain) {
+    const auto liftFor = [](bool tailHidden) {
+        Sight s = upTheRoad(6.0f);
+        Sight::Lane rails;
+        rails.origin = {0.0f, 5.0f};
+        rails.way = {-1.0f, 0.0f};
+        rails.halfWidth = Sight::kTrainHalfWidth;
+        rails.speed = 6.0f;
+        rails.clearFor = 16.0f;
+        s.lanes = {rails};
+        // From its nose, 1.5 past the road, to the right edge of the screen.
+        Sight::Body train = car({1.5f, 5.0f}, {-1.0f, 0.0f}, 5.0f);
+        train.size = {1.12f, 6.0f};
+        train.spread = 0.3f;
+        train.tailHidden = tailHidden;
+        s.bodies = {train};
+        return Planner::liftTime(s);
+    };
+    const float shown = liftFor(false);
+    const float hidden = liftFor(true);
+    ASSERT_NE(shown, 0.0f) << "the visible part still covers the road";
+    EXPECT_GT(std::fabs(hidden), std::fabs(shown) + 0.5f)
+        << "shown " << shown << ", hidden " << hidden;
 }
