@@ -9,6 +9,8 @@ namespace {
 
 // A view is 1080 canvas pixels wide.
 constexpr float kCanvasWidth = 1080.0f;
+// A car takes the speed of one ahead of it on its lane within about this gap.
+constexpr float kFollowReach = 1.5f;
 // Lanes reach this far along their cross road either side of its middle: traffic sets off
 // and is put away there.
 constexpr float kLaneReach = 18.0f;
@@ -164,6 +166,19 @@ void Sight::look(const Scene& scene) {
         }
         nextTrails_.push_back(trail);
         bodies.push_back(b);
+    }
+    // A car close behind another on its lane takes that one's speed: its own may come to be
+    // anything between the two.
+    for (Body& b : bodies) {
+        for (const Body& a : bodies) {
+            const float ahead = dot(a.at - b.at, b.nose);
+            const Vec2 off = a.at - b.at - b.nose * ahead;
+            if (&a == &b || dot(a.nose, b.nose) < 0.9f || off.length() > 0.3f || ahead <= 0.0f ||
+                ahead - 0.5f * (a.size.y + b.size.y) > kFollowReach) {
+                continue;
+            }
+            b.spread = std::max(b.spread, std::fabs(a.speed - b.speed) + a.spread);
+        }
     }
     // Out of sight, out of mind: a body coming back is timed afresh.
     std::sort(nextTrails_.begin(), nextTrails_.end(),
