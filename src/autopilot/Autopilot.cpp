@@ -36,6 +36,10 @@ std::uintptr_t idOf(const void* p) {
 } // namespace
 
 Autopilot::Autopilot(Engine& engine, InputSystem& input) : engine_(engine), input_(input) {
+    scene_.road.reserve(512);
+    scene_.bodies.reserve(128);
+    scene_.crossings.reserve(32);
+    spareCrossings_.reserve(32);
     engine_.addSystem(this);
 }
 
@@ -64,7 +68,16 @@ void Autopilot::frameEnd() {
         return;
     }
     plannedAt_ = stepTime;
-    Sight::Scene scene;
+    Sight::Scene& scene = scene_;
+    // The buffers of the last step's scene are kept; a crossing's arms go back to the
+    // spares with it.
+    scene.road.clear();
+    scene.bodies.clear();
+    for (Sight::Place& p : scene.crossings) {
+        p.arms.clear();
+        spareCrossings_.push_back(std::move(p));
+    }
+    scene.crossings.clear();
     scene.time = stepTime;
     const Vec3 eye = camera->transform().position();
     scene.eye = {eye.x, eye.y};
@@ -144,6 +157,10 @@ void Autopilot::frameEnd() {
                 }
                 const GameObject& o = crossing->gameObject();
                 Sight::Place place;
+                if (!spareCrossings_.empty()) {
+                    place = std::move(spareCrossings_.back());
+                    spareCrossings_.pop_back();
+                }
                 place.id = idOf(crossing);
                 place.middle = {c.x, c.y};
                 place.across = o.transform().right();

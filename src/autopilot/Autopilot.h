@@ -5,6 +5,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 
+#include <vector>
+
 namespace cs {
 
 class Camera2D;
@@ -29,6 +31,9 @@ private:
     Sight sight_;
     Planner planner_;
     Ref<Camera2D> camera_;
+    // The scene handed to the sight, kept from step to step with room for its crossings.
+    Sight::Scene scene_;
+    std::vector<Sight::Place> spareCrossings_;
     // The physics time of the last plan.
     double plannedAt_ = -1.0;
 };

@@ -32,6 +32,8 @@ constexpr float kFollowGap = 1.2f;
 constexpr float kMargin = 0.5f;
 constexpr float kLeastMargin = 0.1f;
 const Vec2 kCarSize{1.0f, 2.0f};
+// Trains are wider than any car.
+constexpr float kTrainWidth = 1.0f;
 // Cars on a lane keep their order: the next one comes after the hindmost in sight.
 constexpr float kUnknownSpeed = Sight::kUnknownSpeed;
 // What touching a body where only its unsure speed may put it weighs, in poses spent where
@@ -330,10 +332,67 @@ int unseenSteps(const std::vector<Pose>& poses, const Sight::Lane& lane,
     return steps;
 }
 
+// A plan tried: hold for `hold`, lift for `lift`, hold again. Its poses are laid out when
+// first looked at: most of the time the first plan is clear.
+struct Tried {
+    float hold = 0.0f;
+    float lift = 0.0f;
+    std::vector<Pose> poses;
+    bool laid = false;
+    // When it touches what is in sight with the least room: a plan that does not clear
+    // that does not clear with more room either.
+    float touchAtLeast = -1.0f;
+};
+
+// Plans that lift now are one motion up to the moment each holds again.
+struct Lifted {
+    Motion motion;
+    size_t poses = 0; // poses kept before it
+};
+
 } // namespace
 
+struct Planner::Buffers {
+    std::vector<Sight::Body> seen;
+    // The plans of this decision are the first `count`; the rest keep their room.
+    std::vector<Tried> tried;
+    size_t count = 0;
+    std::vector<Lifted> lifted;
+    std::vector<Pose> liftedPoses;
+    std::vector<Pose> waiting;
+
+    Buffers() {
+        seen.reserve(64);
+        tried.resize(64);
+        for (Tried& p : tried) {
+            p.poses.reserve(256);
+        }
+        lifted.reserve(512);
+        liftedPoses.reserve(128);
+        waiting.reserve(128);
+    }
+    Tried& add(float hold, float lift) {
+        if (count == tried.size()) {
+            tried.emplace_back();
+        }
+        Tried& p = tried[count++];
+        p.hold = hold;
+        p.lift = lift;
+        p.poses.clear();
+        p.laid = false;
+        p.touchAtLeast = -1.0f;
+        return p;
+    }
+};
+
+Planner::Planner() : buffers_(std::make_unique<Buffers>()) {}
+Planner::~Planner() = default;
+Planner::Planner(Planner&&) noexcept = default;
+Planner& Planner::operator=(Planner&&) noexcept = default;
+
 float Planner::liftTime(const Sight& sight) {
-    return decide(sight, false);
+    Planner fresh;
+    return fresh.decide(sight, false);
 }
 
 float Planner::next(const Sight& sight) {
@@ -359,9 +418,17 @@ float Planner::decide(const Sight& sight, bool going) {
     }
     const float next = std::min(kTop, plan.speed + kGas * plan.step);
     const bool blind = next > kSightSpeed && shown < stoppingDistance(next, kSightSpeed) + 2.0f;
+    Buffers& buf = *buffers_;
     // Only bodies that come near the road shown count.
-    std::vector<Sight::Body> seen;
-    for (const Sight::Body& b : traffic) {
+    std::vector<Sight::Body>& seen = buf.seen;
+    seen.clear();
+    for (Sight::Body b : traffic) {
+        // What runs on beyond the edge behind is as long as its kind may be: a train (the
+        // widest body) or the longest car.
+        if (b.tailHidden && b.size.x > kTrainWidth && b.size.y < Sight::kTrainLength) {
+            b.at = b.at - b.nose * (0.5f * (Sight::kTrainLength - b.size.y));
+            b.size.y = Sight::kTrainLength;
+        }
         const Vec2 a = b.at;
         const Vec2 d = b.nose * ((b.speed + b.spread) * (kHorizon + kGoFor));
         const float reach = b.size.y * 0.5f + kCarSize.y + 2.0f * kMargin;
@@ -398,29 +465,16 @@ float Planner::decide(const Sight& sight, bool going) {
         }
     }
     const float first = blind ? kStep : 0.0f;
-    // Plans are laid out when first looked at: most of the time the first one is clear.
-    struct Tried {
-        float hold;
-        float lift;
-        std::vector<Pose> poses;
-        bool laid = false;
-        // When it touches what is in sight with the least room: a plan that does not
-        // clear that does not clear with more room either.
-        float touchAtLeast = -1.0f;
-    };
-    std::vector<Tried> tried;
+    std::vector<Tried>& tried = buf.tried;
+    buf.count = 0;
     const Driver driver(plan.road, plan.step);
     // Plans that lift now are one motion up to the moment each holds again: that motion
     // is worked out once, as far as the plans looked at need it.
-    struct Lifted {
-        Motion motion;
-        size_t poses; // poses kept before it
-    };
-    std::vector<Lifted> lifted;
-    lifted.reserve(static_cast<size_t>(kHorizon / plan.step) + 4);
+    std::vector<Lifted>& lifted = buf.lifted;
+    lifted.clear();
     lifted.push_back({driver.start(plan.speed), 0});
-    std::vector<Pose> liftedPoses;
-    liftedPoses.reserve(static_cast<size_t>(kHorizon / kStep) + 4);
+    std::vector<Pose>& liftedPoses = buf.liftedPoses;
+    liftedPoses.clear();
     const auto posesOf = [&](Tried& p) -> const std::vector<Pose>& {
         if (p.laid) {
             return p.poses;
@@ -455,7 +509,7 @@ float Planner::decide(const Sight& sight, bool going) {
         return first;
     }
     for (float lift = first; lift <= kHorizon + 1e-3f; lift += 0.1f) {
-        tried.push_back({0.0f, lift, {}});
+        buf.add(0.0f, lift);
     }
     // The unseen steps of a plan, counted up to `enough`.
     const auto unseen = [&](const std::vector<Pose>& poses, float margin, float lookAgain,
@@ -491,7 +545,7 @@ float Planner::decide(const Sight& sight, bool going) {
     };
     const auto clear = [&](size_t from) -> Tried* {
         for (const float margin : {kMargin, 0.25f, kLeastMargin}) {
-            for (size_t i = from; i < tried.size(); ++i) {
+            for (size_t i = from; i < buf.count; ++i) {
                 Tried& p = tried[i];
                 if (touchAtLeast(p) < 1e9f) {
                     continue;
@@ -509,11 +563,11 @@ float Planner::decide(const Sight& sight, bool going) {
         return p->lift;
     }
     // Holding on first, to get clear of a lane before lifting for what comes next.
-    const size_t lifting = tried.size();
+    const size_t lifting = buf.count;
     if (!blind && plan.speed > 0.0f) {
         for (const float hold : {0.2f, 0.4f, 0.6f, 0.9f, 1.2f}) {
             for (const float lift : {0.3f, 0.6f, 1.0f, 1.5f, 2.0f}) {
-                tried.push_back({hold, lift, {}});
+                buf.add(hold, lift);
             }
         }
         if (clear(lifting) != nullptr) {
@@ -524,9 +578,8 @@ float Planner::decide(const Sight& sight, bool going) {
     // body in sight, at the speed it was timed at, would surely be hit. Choosing afresh each
     // step swaps going through for lifting and back, and lifting a moment at a time creeps
     // into the lanes.
-    if (going && plan.speed > 0.0f &&
-        firstTouch(posesOf(tried.front()), seen, 0.0f, true) >= 1e9f) {
-        return now(tried.front());
+    if (going && plan.speed > 0.0f && firstTouch(posesOf(tried[0]), seen, 0.0f, true) >= 1e9f) {
+        return now(tried[0]);
     }
     // A car standing still can wait for a clear moment.
     if (plan.speed == 0.0f) {
@@ -536,7 +589,8 @@ float Planner::decide(const Sight& sight, bool going) {
     // come.
     int fewest = -1;
     const Tried* best = nullptr;
-    for (Tried& p : tried) {
+    for (size_t i = 0; i < buf.count; ++i) {
+        Tried& p = tried[i];
         if (touchAtLeast(p) < 1e9f) {
             continue;
         }
@@ -562,7 +616,8 @@ float Planner::decide(const Sight& sight, bool going) {
         // Waiting is only waiting while the car keeps off the rails meanwhile.
         if (coming) {
             const Tried* longest = nullptr;
-            for (Tried& p : tried) {
+            for (size_t i = 0; i < buf.count; ++i) {
+                Tried& p = tried[i];
                 if (p.hold == 0.0f && touchAtLeast(p) >= 1e9f &&
                     (longest == nullptr || p.lift > longest->lift)) {
                     longest = &p;
@@ -571,7 +626,8 @@ float Planner::decide(const Sight& sight, bool going) {
             bool offRails = longest != nullptr;
             for (const Sight::Lane& lane : lanes) {
                 if (offRails && lane.trainComing) {
-                    std::vector<Pose> waiting;
+                    std::vector<Pose>& waiting = buf.waiting;
+                    waiting.clear();
                     for (const Pose& q : longest->poses) {
                         if (q.t <= longest->lift) {
                             waiting.push_back(q);
@@ -591,7 +647,8 @@ float Planner::decide(const Sight& sight, bool going) {
     // time the others spend where something unseen could come.
     if (!waiting) {
         const int bound = best != nullptr ? fewest - kUnsureTouch : std::numeric_limits<int>::max();
-        for (Tried& p : tried) {
+        for (size_t i = 0; i < buf.count; ++i) {
+            Tried& p = tried[i];
             if (bound <= 0 || touchAtLeast(p) >= 1e9f ||
                 firstTouch(p.poses, seen, 0.0f, true) < 1e9f) {
                 continue;
@@ -612,7 +669,8 @@ float Planner::decide(const Sight& sight, bool going) {
     {
         int fewestSure = -1;
         const Tried* sure = nullptr;
-        for (Tried& p : tried) {
+        for (size_t i = 0; i < buf.count; ++i) {
+            Tried& p = tried[i];
             if (firstTouch(posesOf(p), seen, 0.0f, true) < 1e9f) {
                 continue;
             }
@@ -628,8 +686,9 @@ float Planner::decide(const Sight& sight, bool going) {
     }
     // Nothing is clear: the plan that puts the touch off longest.
     float latest = -1.0f;
-    best = &tried.front();
-    for (Tried& p : tried) {
+    best = &tried[0];
+    for (size_t i = 0; i < buf.count; ++i) {
+        Tried& p = tried[i];
         const float touch = firstTouch(posesOf(p), seen, 0.0f);
         if (touch > latest + 1e-4f) {
             latest = touch;

@@ -2,6 +2,8 @@
 
 #include "autopilot/Sight.h"
 
+#include <memory>
+
 namespace cs {
 
 /// Decides the finger from what the sight shows, and from nothing else: it plans the next
@@ -17,13 +19,20 @@ public:
     /// held the step before keeps holding unless a body in sight, at its timed speed, is
     /// in the way.
     float next(const Sight& sight);
+    Planner();
+    ~Planner();
+    Planner(Planner&&) noexcept;
+    Planner& operator=(Planner&&) noexcept;
     /// Forgets the last step (a new scene).
     void forget() { going_ = false; }
 
 private:
-    static float decide(const Sight& sight, bool going);
+    struct Buffers;
+    float decide(const Sight& sight, bool going);
     // Whether it held the step before.
     bool going_ = false;
+    // What a decision works with, kept from step to step.
+    std::unique_ptr<Buffers> buffers_;
 };
 
 } // namespace cs

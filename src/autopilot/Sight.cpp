@@ -9,8 +9,8 @@ namespace {
 
 // A view is 1080 canvas pixels wide.
 constexpr float kCanvasWidth = 1080.0f;
-// A body's speed comes from its last few sightings.
-constexpr size_t kTrail = 6;
+// A car takes the speed of one ahead of it on its lane within about this gap.
+constexpr float kFollowReach = 1.5f;
 // Lanes reach this far along their cross road either side of its middle: traffic sets off
 // and is put away there.
 constexpr float kLaneReach = 18.0f;
@@ -57,6 +57,24 @@ Sight::Area Sight::visibleArea(Vec2 eye, float halfHeight, float canvasHeight) {
     return {{eye.x, 0.5f * (bottom + top)}, {halfWidth, 0.5f * (top - bottom)}};
 }
 
+Sight::Sight() {
+    road.reserve(64);
+    bodies.reserve(64);
+    lanes.reserve(32);
+    trails_.reserve(64);
+    nextTrails_.reserve(64);
+    ways_.reserve(64);
+}
+
+int& Sight::waysOf(std::uintptr_t id) {
+    const auto at = std::lower_bound(ways_.begin(), ways_.end(), id,
+                                     [](const Ways& w, std::uintptr_t key) { return w.id < key; });
+    if (at != ways_.end() && at->id == id) {
+        return at->ways;
+    }
+    return ways_.insert(at, Ways{id, 0})->ways;
+}
+
 void Sight::forget() {
     trails_.clear();
     ways_.clear();
@@ -90,7 +108,7 @@ void Sight::look(const Scene& scene) {
 
     // The visible part of every body, and its speed from the sightings of it.
     bodies.clear();
-    std::map<std::uintptr_t, Trail> trails;
+    nextTrails_.clear();
     for (const Thing& t : scene.bodies) {
         const Vec2 across{t.nose.y, -t.nose.x};
         const float halfLength = 0.5f * t.size.y;
@@ -114,22 +132,30 @@ void Sight::look(const Scene& scene) {
         // A body moves as a whole: how far its visible part moved between sightings is how
         // far it moved. Sightings are timed by the physics step they were seen at.
         Trail trail;
-        if (const auto old = trails_.find(t.id); old != trails_.end()) {
-            trail = old->second;
+        trail.id = t.id;
+        if (const auto old =
+                std::lower_bound(trails_.begin(), trails_.end(), t.id,
+                                 [](const Trail& x, std::uintptr_t key) { return x.id < key; });
+            old != trails_.end() && old->id == t.id) {
+            trail = *old;
         }
-        if (!trail.sightings.empty() && (t.at - trail.sightings.back().at).length() > 3.0f) {
+        if (trail.count > 0 && (t.at - trail.sightings[trail.count - 1].at).length() > 3.0f) {
             trail = Trail{}; // sent back to its start
+            trail.id = t.id;
         }
-        if (trail.sightings.empty() || !(trail.sightings.back().at == t.at)) {
-            trail.sightings.push_back({scene.time, t.at});
+        if (trail.count == 0 || !(trail.sightings[trail.count - 1].at == t.at)) {
+            if (trail.count == trail.sightings.size()) {
+                std::copy(trail.sightings.begin() + 1, trail.sightings.end(),
+                          trail.sightings.begin());
+                --trail.count;
+            }
+            trail.sightings[trail.count++] = {scene.time, t.at};
         }
-        if (trail.sightings.size() > kTrail) {
-            trail.sightings.erase(trail.sightings.begin());
-        }
-        if (trail.sightings.size() >= 3) {
+        if (trail.count >= 3) {
+            const Sighting& oldest = trail.sightings[0];
             const float span =
-                static_cast<float>(trail.sightings.back().time - trail.sightings.front().time);
-            trail.speed = std::max(0.0f, dot(t.at - trail.sightings.front().at, t.nose)) / span;
+                static_cast<float>(trail.sightings[trail.count - 1].time - oldest.time);
+            trail.speed = std::max(0.0f, dot(t.at - oldest.at, t.nose)) / span;
         }
         if (trail.speed < 0.0f) {
             b.speed = 0.5f * (kSlowest + kUnknownSpeed);
@@ -138,11 +164,26 @@ void Sight::look(const Scene& scene) {
             b.speed = trail.speed;
             b.spread = kTimedSpread;
         }
-        trails[t.id] = trail;
+        nextTrails_.push_back(trail);
         bodies.push_back(b);
     }
+    // A car close behind another on its lane takes that one's speed: its own may come to be
+    // anything between the two.
+    for (Body& b : bodies) {
+        for (const Body& a : bodies) {
+            const float ahead = dot(a.at - b.at, b.nose);
+            const Vec2 off = a.at - b.at - b.nose * ahead;
+            if (&a == &b || dot(a.nose, b.nose) < 0.9f || off.length() > 0.3f || ahead <= 0.0f ||
+                ahead - 0.5f * (a.size.y + b.size.y) > kFollowReach) {
+                continue;
+            }
+            b.spread = std::max(b.spread, std::fabs(a.speed - b.speed) + a.spread);
+        }
+    }
     // Out of sight, out of mind: a body coming back is timed afresh.
-    trails_ = std::move(trails);
+    std::sort(nextTrails_.begin(), nextTrails_.end(),
+              [](const Trail& x, const Trail& y) { return x.id < y.id; });
+    std::swap(trails_, nextTrails_);
 
     lanes.clear();
     for (const Place& p : scene.crossings) {
@@ -214,7 +255,7 @@ void Sight::addLanes(const Place& place) {
     }
     // One lane: the whole width of the road, driven the way its traffic has been seen to
     // go, or either way until then.
-    int& ways = ways_[place.id];
+    int& ways = waysOf(place.id);
     for (const Body& b : bodies) {
         if (std::fabs(dot(b.at - middle, side)) < kLaneOffset + 0.3f &&
             std::fabs(dot(b.nose, across)) > 0.9f) {

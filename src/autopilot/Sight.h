@@ -2,8 +2,8 @@
 
 #include "platform/math/Vec2.h"
 
+#include <array>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace cs {
@@ -95,6 +95,9 @@ public:
         bool trainComing = false;
     };
 
+    /// Buffers are kept from frame to frame: a sight that has looked a while allocates
+    /// nothing more.
+    Sight();
     /// Takes in this frame's scene.
     void look(const Scene& scene);
     /// Forgets what was seen (a new scene).
@@ -115,6 +118,7 @@ public:
     static constexpr float kCarHalfWidth = 0.6f;
     static constexpr float kTrainHalfWidth = 0.65f;
     static constexpr float kLongestCar = 3.0f;
+    static constexpr float kTrainLength = 11.75f;
     /// Traffic drives at 4 to 6: until a body has been timed it may be anywhere between, and
     /// what comes from beyond the screen is taken to come at the fastest. A timed body may
     /// still slow a little behind another.
@@ -129,16 +133,27 @@ private:
         double time = 0.0;
         Vec2 at;
     };
+    /// A body's last few sightings, oldest first, and the speed they time it at.
     struct Trail {
-        std::vector<Sighting> sightings;
+        std::uintptr_t id = 0;
+        std::array<Sighting, 6> sightings{};
+        size_t count = 0;
         float speed = -1.0f; // not timed yet
     };
+    /// On a one-lane cross road, the ways its traffic was seen to drive (1: along its
+    /// across axis, 2: against it).
+    struct Ways {
+        std::uintptr_t id = 0;
+        int ways = 0;
+    };
     void addLanes(const Place& place);
+    int& waysOf(std::uintptr_t id);
 
-    std::map<std::uintptr_t, Trail> trails_;
-    // On a one-lane cross road, the ways its traffic was seen to drive (1: along its
-    // across axis, 2: against it).
-    std::map<std::uintptr_t, int> ways_;
+    // Kept from frame to frame, sorted by id: the trails of the bodies in sight last frame,
+    // and this frame's, built in the spare buffer and swapped in.
+    std::vector<Trail> trails_;
+    std::vector<Trail> nextTrails_;
+    std::vector<Ways> ways_;
 };
 
 } // namespace cs

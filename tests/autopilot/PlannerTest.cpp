@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -333,4 +335,66 @@ TEST(Planner, KeepsGoingThroughOnceItChoseTo) {
     EXPECT_EQ(going.next(s), 0.0f);
     Planner fromRest;
     EXPECT_EQ(fromRest.next(s), fresh);
+}
+
+// A train coming on from beyond the edge of the screen runs on behind it as long as a train
+// is: the car waits for its tail, not for the edge of what shows of it. The same visible
+// part ending on screen is a short body the car can go behind much sooner.
+TEST(Planner, WaitsForTheHiddenTailOfATrain) {
+    const auto liftFor = [](bool tailHidden) {
+        Sight s = upTheRoad(6.0f);
+        Sight::Lane rails;
+        rails.origin = {0.0f, 5.0f};
+        rails.way = {-1.0f, 0.0f};
+        rails.halfWidth = Sight::kTrainHalfWidth;
+        rails.speed = 6.0f;
+        rails.clearFor = 16.0f;
+        s.lanes = {rails};
+        // From its nose, 1.5 past the road, to the right edge of the screen.
+        Sight::Body train = car({1.5f, 5.0f}, {-1.0f, 0.0f}, 5.0f);
+        train.size = {1.12f, 6.0f};
+        train.spread = 0.3f;
+        train.tailHidden = tailHidden;
+        s.bodies = {train};
+        return Planner::liftTime(s);
+    };
+    const float shown = liftFor(false);
+    const float hidden = liftFor(true);
+    ASSERT_NE(shown, 0.0f) << "the visible part still covers the road";
+    EXPECT_GT(std::fabs(hidden), std::fabs(shown) + 0.5f)
+        << "shown " << shown << ", hidden " << hidden;
+}
+
+// A car close behind a slower one on its lane comes to take that one's speed: what it was
+// timed at is unsure by the difference. One well behind keeps the spread of a timed car, as
+// does the one ahead.
+TEST(Sight, CarCloseBehindASlowerOneMayTakeItsSpeed) {
+    struct Case {
+        std::string what;
+        float behindAt;
+        bool widened;
+    };
+    const std::vector<Case> cases = {
+        {"half a unit behind", 0.0f, true},
+        {"a unit and a half behind", -1.0f, true},
+        {"four units behind", -3.5f, false},
+    };
+    for (const Case& c : cases) {
+        Sight sight;
+        for (int frame = 0; frame < 8; ++frame) {
+            const float t = 0.02f * static_cast<float>(frame);
+            Sight::Scene s;
+            s.time = t;
+            s.eye = {0.0f, 1.6f};
+            s.road = {{0.0f, 0.0f}, {0.0f, 20.0f}};
+            s.bodies.push_back({1, {2.5f + 4.0f * t, 5.0f}, {1, 0}, {0.9f, 2.0f}, 0.0f});
+            s.bodies.push_back({2, {c.behindAt + 6.0f * t, 5.0f}, {1, 0}, {0.9f, 2.0f}, 0.0f});
+            sight.look(s);
+        }
+        ASSERT_EQ(sight.bodies.size(), 2u) << c.what;
+        const Sight::Body& behind = sight.bodies[1];
+        EXPECT_NEAR(behind.speed, 6.0f, 0.05f) << c.what;
+        EXPECT_EQ(behind.spread >= 2.0f, c.widened) << c.what << ": spread " << behind.spread;
+        EXPECT_NEAR(sight.bodies[0].spread, Sight::kTimedSpread, 1e-4f) << c.what;
+    }
 }
