@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# Says whether a run the autopilot lost at a crossing could have been won by any finger
+# input. For each LEVEL SEED it drives the autopilot's run, finds the crossing whose traffic
+# hit the car and when, records the autopilot's holds and lifts from the trace's touch lines
+# and replays them up to a moment before the loss, then tries other fingers from there: hold
+# through from t, or lift at t1 and hold through from t2, on a grid. A try passes the crossing
+# if the car reaches the road piece after the crossing's without a crash. It prints the
+# simplest passing input found, or how many were tried, and whether each try met the same
+# traffic as the autopilot: traffic is seeded, but the cars' release times and speeds come
+# from one random stream that the car's progress also draws on.
+#   scripts/level-oracle.sh [--before S] [--after S] [--step S] [BINARY] LEVEL SEED [LEVEL SEED...]
+# --before: how long before the loss the tries branch off (default 3 s); --after: how long
+# after the loss a lifted finger may wait (default 4 s); --step: the grid of the
+# lift-and-hold tries (default 0.2 s; hold-through tries go every 0.1 s).
+# Exits 2 on a bad command line, 1 if some run could not be studied (its line says why).
+set -u
+before=3
+after=4
+step=0.2
+while [ $# -gt 0 ]; do
+    case $1 in
+    --before | --after | --step)
+        [ $# -ge 2 ] || { echo "level-oracle: $1 needs seconds" >&2; exit 2; }
+        case $2 in
+        '' | *[!0-9.]* | *.*.*) echo "level-oracle: $1 takes seconds, got '$2'" >&2; exit 2 ;;
+        esac
+        declare "${1#--}=$2"
+        shift 2
+        ;;
+    *) break ;;
+    esac
+done
+bin=build/curbside
+case ${1:-} in
+'' | *[!0-9]*) [ $# -gt 0 ] && { bin=$1; shift; } ;;
+esac
+if [ $# -lt 2 ] || [ $(($# % 2)) != 0 ]; then
+    echo "usage: level-oracle.sh [--before S] [--after S] [--step S] [BINARY] LEVEL SEED [LEVEL SEED...]" >&2
+    exit 2
+fi
+for a in "$@"; do
+    case $a in
+    '' | *[!0-9]*) echo "level-oracle: levels and seeds are whole numbers, got '$a'" >&2; exit 2 ;;
+    esac
+done
+[ -x "$bin" ] || { echo "level-oracle: no game binary at $bin" >&2; exit 2; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# field NAME LINE: the value of a JSON field of one trace line (numbers and plain strings).
+field() {
+    sed -n "s/.*\"$1\":\"\{0,1\}\([^,\"}]*\).*/\1/p" <<<"$2"
+}
+
+# The traffic lines of a trace up to time LIMIT, without the real time: what was released
+# where and when.
+traffic() {
+    grep -E '"what":"(spawn|train)"' "$1" | sed 's/"rt":[0-9.]*,//' |
+        awk -v limit="$2" -F'[:,]' '$2 + 0 <= limit + 0'
+}
+
+# One try: a run of INPUT, summed up as one line in OUT:
+#   passed|crashed|short TIME SAME_TRAFFIC LATER
+# TIME is when the car reached the next piece (or crashed); SAME_TRAFFIC says whether the
+# traffic up to the loss (or the pass, if sooner) was the autopilot's; LATER is what came of
+# the run after the pass: "crash N T" or "on".
+try() {
+    local input=$1 out=$2 data="$1.data" status time rest same limit
+    "$bin" --headless --level "$level" --seed "$seed" --input "$input" --until "$until" \
+        --data-dir "$data" --trace - --trace-car >"$input.trace" 2>/dev/null
+    rm -rf "$data"
+    awk -v piece="$piece" -F'[:,]' '
+        /"ev":"crash"/ && !done { print "crashed", $2; done = 1; next }
+        /"ev":"crash"/ && passed && !later { later = $2 }
+        /"what":"hit"/ && passed && later && !hit { hit = $0; sub(/.*"crossing":/, "", hit);
+            sub(/,.*/, "", hit) }
+        /"ev":"car"/ && !done {
+            p = $0; sub(/.*"piece":/, "", p); sub(/,.*/, "", p)
+            if (p + 0 > piece + 0) { print "passed", $2; done = 1; passed = 1 }
+        }
+        END {
+            if (!done) print "short", "-"
+            else if (passed) print (later ? "crash " hit " " later : "on")
+        }' "$input.trace" | paste -sd' ' >"$out.r"
+    read -r status time rest <"$out.r"
+    limit=$lost
+    [ "$status" = passed ] && limit=$(awk -v a="$time" -v b="$lost" 'BEGIN { print (a < b ? a : b) }')
+    if cmp -s <(traffic "$input.trace" "$limit") <(traffic "$apTrace" "$limit"); then
+        same=same
+    else
+        same=other
+    fi
+    echo "$status $time $same ${rest:-}" >"$out"
+    rm -f "$input.trace" "$out.r"
+}
+export -f try traffic
+
+status=0
+while [ $# -ge 2 ]; do
+    level=$1 seed=$2
+    shift 2
+    run="$work/$level-$seed"
+    mkdir -p "$run"
+    apTrace="$run/autopilot.trace"
+    "$bin" --headless --autopilot --level "$level" --seed "$seed" --until 600 \
+        --data-dir "$run/data" --trace - >"$apTrace"
+    rm -rf "$run/data"
+    summary=$(grep '"ev":"summary"' "$apTrace")
+    result=$(field result "$summary")
+    hit=$(grep -m1 '"what":"hit"' "$apTrace")
+    if [ "$result" = finished ]; then
+        echo "level $level seed $seed: finished by the autopilot"
+        continue
+    fi
+    if [ -z "$hit" ]; then
+        echo "level $level seed $seed: the autopilot's run ended ${result:-without a summary} with no traffic hit; nothing to search"
+        status=1
+        continue
+    fi
+    crossing=$(field crossing "$hit")
+    lost=$(field t "$hit")
+    road=$("$bin" --headless --level "$level" --seed "$seed" --data-dir "$run/data" \
+        --dump-road - | tr '{' '\n' | grep -m1 "\"number\":$crossing,")
+    rm -rf "$run/data"
+    kind=$(field kind "$road")
+    direction=$(field direction "$road")
+    piece=$(field piece "$road")
+    echo "level $level seed $seed: crossing $crossing ($kind, road $direction), lost at $lost s"
+
+    # The autopilot's finger as an input script: a touch line takes effect in its own frame,
+    # so each action is written a hair before that frame's time.
+    grep '"ev":"touch"' "$apTrace" |
+        sed 's/.*"f":\([0-9]*\),.*"down":\([a-z]*\).*/\1 \2/' |
+        awk '{ printf "%.4f %s\n", $1 / 60 - 0.001, ($2 == "true") ? "hold" : "release" }' \
+            >"$run/autopilot.input"
+    until=$(awk -v t="$lost" -v a="$after" 'BEGIN { print t + a + 3 }')
+    export bin level seed until piece lost apTrace
+    try "$run/autopilot.input" "$run/replay"
+    read -r rstatus rtime _ <"$run/replay"
+    if [ "$rstatus" != crashed ] ||
+        [ "$(awk -v a="$rtime" -v b="$lost" 'BEGIN { print (a == b) }')" != 1 ]; then
+        echo "  the autopilot's holds replayed do not lose the same way ($rstatus at $rtime s); not searched"
+        status=1
+        continue
+    fi
+
+    # The tries: each a copy of the autopilot's input up to its branch, then its own finger.
+    from=$(awk -v t="$lost" -v b="$before" 'BEGIN { f = t - b; print (f < 0.1 ? 0.1 : f) }')
+    awk -v from="$from" -v lost="$lost" -v after="$after" -v step="$step" 'BEGIN {
+        n = 0
+        for (k = int(from * 10 + 0.5); k / 10 <= lost; ++k) printf "h%d %.1f\n", n++, k / 10
+        for (k1 = int(from / step + 0.5); k1 * step <= lost; ++k1)
+            for (k2 = k1 + 1; k2 * step <= lost + after; ++k2)
+                printf "l%d %.2f %.2f\n", n++, k1 * step, k2 * step
+    }' >"$run/tries"
+    while read -r id t1 t2; do
+        awk -v t="$t1" '$1 < t' "$run/autopilot.input" >"$run/$id.input"
+        if [ -z "$t2" ]; then
+            echo "$t1 hold" >>"$run/$id.input"
+        else
+            printf '%s release\n%s hold\n' "$t1" "$t2" >>"$run/$id.input"
+        fi
+    done <"$run/tries"
+    cut -d' ' -f1 "$run/tries" | xargs -P4 -I{} bash -c 'try "$1/{}.input" "$1/{}.out"' _ "$run"
+    tried=$(wc -l <"$run/tries")
+    sameTraffic=$(cat "$run"/*.out | grep -c ' same')
+    # Simplest first: one action (hold through) before two; the latest branch first, then
+    # the shortest wait.
+    best=$(while read -r id t1 t2; do
+        read -r s t same later <"$run/$id.out"
+        [ "$s" = passed ] || continue
+        echo "${t2:+1}${t2:-0} $t1 ${t2:--} $t $same $later"
+    done <"$run/tries" | sort -k1,1n -k2,2nr -k3,3n | head -n 1)
+    holds=$(while read -r id t1 t2; do
+        [ -z "$t2" ] && grep -q '^passed' "$run/$id.out" && echo "$t1"
+    done <"$run/tries" | paste -sd' ')
+    echo "  traffic as the autopilot met it (up to the loss, or the pass if sooner) in $sameTraffic of $tried tries"
+    if [ -z "$best" ]; then
+        echo "  no input found that passes ($tried variants tried)"
+    else
+        read -r _ t1 t2 t same later <<<"$best"
+        if [ "$t2" = - ]; then
+            what="hold through from $t1 s (hold-through passes from: $holds)"
+        else
+            what="lift at $t1 s and hold through from $t2 s"
+        fi
+        case $later in
+        on*) then_="no crash until $until s" ;;
+        crash*) then_="held on, it then crashed at crossing $(cut -d' ' -f2 <<<"$later") at $(cut -d' ' -f3 <<<"$later") s" ;;
+        esac
+        echo "  passes: $what; past the crossing at $t s, traffic $([ "$same" = same ] && echo "as the autopilot's" || echo "not the autopilot's"); $then_"
+    fi
+done
+exit $status
