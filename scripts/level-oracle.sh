@@ -17,6 +17,7 @@ set -u
 before=3
 after=4
 step=0.2
+handovers=8
 while [ $# -gt 0 ]; do
     case $1 in
     --before | --after | --step)
@@ -161,34 +162,55 @@ while [ $# -ge 2 ]; do
             printf '%s release\n%s hold\n' "$t1" "$t2" >>"$run/$id.input"
         fi
     done <"$run/tries"
+    # shellcheck disable=SC2016
     cut -d' ' -f1 "$run/tries" | xargs -P4 -I{} bash -c 'try "$1/{}.input" "$1/{}.out"' _ "$run"
     tried=$(wc -l <"$run/tries")
     sameTraffic=$(cat "$run"/*.out | grep -c ' same')
-    # Simplest first: one action (hold through) before two; the latest branch first, then
-    # the shortest wait.
-    best=$(while read -r id t1 t2; do
+    # The passing tries, best first: the autopilot's traffic before other traffic, one action
+    # (hold through) before two, the latest branch, then the shortest wait.
+    while read -r id t1 t2; do
         read -r s t same later <"$run/$id.out"
         [ "$s" = passed ] || continue
-        echo "${t2:+1}${t2:-0} $t1 ${t2:--} $t $same $later"
-    done <"$run/tries" | sort -k1,1n -k2,2nr -k3,3n | head -n 1)
-    holds=$(while read -r id t1 t2; do
-        [ -z "$t2" ] && grep -q '^passed' "$run/$id.out" && echo "$t1"
-    done <"$run/tries" | paste -sd' ')
+        echo "$([ "$same" = same ] && echo 0 || echo 1) $([ -z "$t2" ] && echo 1 || echo 2) $t1 ${t2:--} $t $id $same $later"
+    done <"$run/tries" | sort -k1,1n -k2,2n -k3,3nr -k4,4n >"$run/passes"
+    holds=$(awk '$2 == 1 { print $3 }' "$run/passes" | sort -n | paste -sd' ')
     echo "  traffic as the autopilot met it (up to the loss, or the pass if sooner) in $sameTraffic of $tried tries"
-    if [ -z "$best" ]; then
+    if [ ! -s "$run/passes" ]; then
         echo "  no input found that passes ($tried variants tried)"
+        continue
+    fi
+    read -r _ actions t1 t2 t id same later <"$run/passes"
+    if [ "$actions" = 1 ]; then
+        what="hold through from $t1 s (hold-through passes from: $holds)"
     else
-        read -r _ t1 t2 t same later <<<"$best"
-        if [ "$t2" = - ]; then
-            what="hold through from $t1 s (hold-through passes from: $holds)"
-        else
-            what="lift at $t1 s and hold through from $t2 s"
+        what="lift at $t1 s and hold through from $t2 s"
+    fi
+    case $later in
+    on*) then_="held on, no crash until $until s" ;;
+    crash*) then_="held on, it then crashed at crossing $(cut -d' ' -f2 <<<"$later") at $(cut -d' ' -f3 <<<"$later") s" ;;
+    esac
+    echo "  passes: $what; past the crossing at $t s, traffic $([ "$same" = same ] && echo "as the autopilot's" || echo "not the autopilot's"); $then_"
+    # Past the crossing, the autopilot takes the finger again: the first of the best few
+    # passing tries that then finishes the level.
+    handed=0
+    finish=""
+    while read -r _ _ t1 t2 t id _ _ && [ $handed -lt "$handovers" ]; do
+        handed=$((handed + 1))
+        end=$("$bin" --headless --level "$level" --seed "$seed" --input "$run/$id.input" \
+            --autopilot-from "$t" --until 600 --data-dir "$run/$id.data" --trace - |
+            grep '"ev":"summary"')
+        rm -rf "$run/$id.data"
+        if [ "$(field result "$end")" = finished ]; then
+            finish="$id $t1 $t2 $t $(field time "$end")"
+            break
         fi
-        case $later in
-        on*) then_="no crash until $until s" ;;
-        crash*) then_="held on, it then crashed at crossing $(cut -d' ' -f2 <<<"$later") at $(cut -d' ' -f3 <<<"$later") s" ;;
-        esac
-        echo "  passes: $what; past the crossing at $t s, traffic $([ "$same" = same ] && echo "as the autopilot's" || echo "not the autopilot's"); $then_"
+    done <"$run/passes"
+    if [ -n "$finish" ]; then
+        read -r id t1 t2 t ft <<<"$finish"
+        if [ "$t2" = - ]; then what="hold through from $t1 s"; else what="lift at $t1 s, hold from $t2 s"; fi
+        echo "  finishes: $what, the autopilot again from $t s: level finished at $ft s"
+    else
+        echo "  finishes: none of the $handed best passing tries finishes with the autopilot again from the pass"
     fi
 done
 exit $status

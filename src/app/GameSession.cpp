@@ -146,7 +146,13 @@ void GameSession::finishOpening() {
     registerSounds();
     GameScenes::registerAll(*engine_, &sceneData_);
     outcome_ = std::make_unique<RunOutcome>(*engine_, store_);
-    if (options_.autopilot) {
+    if (options_.autopilot && options_.autopilotFrom <= 0.0) {
+        startAutopilot();
+    }
+}
+
+void GameSession::startAutopilot() {
+    if (options_.autopilot && !autopilot_) {
         autopilot_ = std::make_unique<Autopilot>(*engine_, services_->input());
     }
 }

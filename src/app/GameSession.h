@@ -37,6 +37,8 @@ public:
     void finishOpening();
     /// Loads the start scene (frame 0).
     void start();
+    /// Hands the finger to the autopilot, if the run has one and it is not driving yet.
+    void startAutopilot();
 
     Engine& engine() { return *engine_; }
     SqliteStore& store() { return store_; }

@@ -176,6 +176,17 @@ Options Options::parse(int argc, char** argv) {
     app.add_flag("--autopilot", o.autopilot,
                  "Hold and lift the finger as a careful player would, from what the screen "
                  "shows (taps and back still come from --input)");
+    CLI::Option* autopilotFrom =
+        app.add_option("--autopilot-from", o.autopilotFrom,
+                       "Headless: the autopilot takes the finger at SECONDS of game time; "
+                       "until then --input's holds and lifts drive")
+            ->check([](const std::string& v) {
+                double d = 0.0;
+                if (parseSeconds(v, d)) {
+                    return std::string();
+                }
+                return "expected a finite number of seconds, 0 or more, got '" + v + "'";
+            });
     app.add_option("--sounds", o.soundsDir, "Write every synthesised sound as a WAV file to DIR")
         ->check(notEmpty);
 
@@ -253,6 +264,12 @@ Options Options::parse(int argc, char** argv) {
         headless = true;
     }
     if (demo->count() > 0) {
+        o.autopilot = true;
+    }
+    if (autopilotFrom->count() > 0) {
+        if (!headless) {
+            return refuse("--autopilot-from only applies to --headless runs");
+        }
         o.autopilot = true;
     }
     if (until->count() > 0 && !headless) {

@@ -55,6 +55,9 @@ struct Options {
     std::string input;
     /// The autopilot holds and lifts the finger.
     bool autopilot = false;
+    /// Headless: the unscaled game time the autopilot takes the finger from; before it the
+    /// `--input` script's holds and lifts drive (0: from the start).
+    double autopilotFrom = 0.0;
     std::string dumpRoad;
     std::string map;
     /// The autopilot demo's folder: a short report, the map with the path and a screenshot.
