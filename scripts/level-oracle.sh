@@ -104,7 +104,7 @@ while [ $# -ge 2 ]; do
     mkdir -p "$run"
     apTrace="$run/autopilot.trace"
     "$bin" --headless --autopilot --level "$level" --seed "$seed" --until 600 \
-        --data-dir "$run/data" --trace - >"$apTrace"
+        --data-dir "$run/data" --trace - --trace-view >"$apTrace"
     rm -rf "$run/data"
     summary=$(grep '"ev":"summary"' "$apTrace")
     result=$(field result "$summary")
@@ -127,6 +127,13 @@ while [ $# -ge 2 ]; do
     direction=$(field direction "$road")
     piece=$(field piece "$road")
     echo "level $level seed $seed: crossing $crossing ($kind, road $direction), lost at $lost s"
+    # When what hit the car first showed on the screen (the part of it that shows).
+    seen=$(field seen "$(grep -m1 '"ev":"view","what":"hit"' "$apTrace")")
+    case $seen in
+    '') ;;
+    null) echo "  what hit it was not in view when it hit" ;;
+    *) echo "  what hit it came into view at $seen s, $(awk -v a="$lost" -v b="$seen" 'BEGIN { printf "%.2f", a - b }') s before the hit" ;;
+    esac
 
     # The autopilot's finger as an input script: a touch line takes effect in its own frame,
     # so each action is written a hair before that frame's time.
@@ -190,6 +197,11 @@ while [ $# -ge 2 ]; do
     crash*) then_="held on, it then crashed at crossing $(cut -d' ' -f2 <<<"$later") at $(cut -d' ' -f3 <<<"$later") s" ;;
     esac
     echo "  passes: $what; past the crossing at $t s, traffic $([ "$same" = same ] && echo "as the autopilot's" || echo "not the autopilot's"); $then_"
+    lift=$(awk '$2 == 2' "$run/passes" | sort -k3,3nr -k4,4n | head -n 1)
+    if [ -n "$lift" ]; then
+        read -r _ _ t1 t2 _ _ lsame _ <<<"$lift"
+        echo "  latest lift that passes: at $t1 s, holding again from $t2 s (traffic $([ "$lsame" = same ] && echo "as the autopilot's" || echo "not the autopilot's"))"
+    fi
     # Past the crossing, the autopilot takes the finger again: the first of the best few
     # passing tries that then finishes the level.
     handed=0

@@ -12,6 +12,7 @@
 namespace cs {
 
 class Autopilot;
+class ViewTrace;
 class Clock;
 class DesktopServices;
 class PhysicsWorld;
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<RunOutcome> outcome_;
     std::unique_ptr<Autopilot> autopilot_;
+    std::unique_ptr<ViewTrace> viewTrace_;
 };
 
 } // namespace cs

@@ -103,6 +103,9 @@ Options Options::parse(int argc, char** argv) {
         ->check(notEmpty);
     app.add_flag("--trace-car", o.traceCar,
                  "Headless: add the car's state at every fixed step to the trace");
+    app.add_flag("--trace-view", o.traceView,
+                 "Add traffic coming into the player's view, and when a car or "
+                 "train that hit the car came into it, to the trace");
     app.add_flag("--offline", o.offline, "Behave as if no network were reachable");
     std::string ads = "always";
     app.add_option("--ads", ads, "Local ads: always fill, never fill, or flaky")

@@ -32,6 +32,8 @@ struct Options {
     std::string trace;
     /// Adds the car's state at every fixed step to the trace.
     bool traceCar = false;
+    /// `view` events: traffic coming into the player's view, and a hit's first sight.
+    bool traceView = false;
     std::string screenshot; // FILE@SECONDS as given
     std::string screenshotFile;
     double screenshotAt = 0.0;
