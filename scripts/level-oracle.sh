@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Says whether a run the autopilot lost at a crossing could have been won by any finger
-# input. For each LEVEL SEED it drives the autopilot's run, finds the crossing whose traffic
-# hit the car and when, records the autopilot's holds and lifts from the trace's touch lines
-# and replays them up to a moment before the loss, then tries other fingers from there: hold
+# input. For each LEVEL SEED it drives the autopilot's run (or the --input script's), finds
+# the crossing whose traffic hit the car and when, records the autopilot's holds and lifts
+# from the trace's touch lines and replays them up to a moment before the loss (the script's
+# own lines with --input), then tries other fingers from there: hold
 # through from t, or lift at t1 and hold through from t2, on a grid. A try passes the crossing
 # if the car reaches the road piece after the crossing's without a crash. It prints the
 # simplest passing input found, or how many were tried, and whether each try met the same
 # traffic as the autopilot: traffic is seeded, but the cars' release times and speeds come
 # from one random stream that the car's progress also draws on.
-#   scripts/level-oracle.sh [--before S] [--after S] [--step S] [BINARY] LEVEL SEED [LEVEL SEED...]
+#   scripts/level-oracle.sh [--before S] [--after S] [--step S] [--input FILE] [BINARY]
+#                           LEVEL SEED [LEVEL SEED...]
 # --before: how long before the loss the tries branch off (default 3 s); --after: how long
 # after the loss a lifted finger may wait (default 4 s); --step: the grid of the
 # lift-and-hold tries (default 0.2 s; hold-through tries go every 0.1 s).
@@ -18,8 +20,14 @@ before=3
 after=4
 step=0.2
 handovers=8
+script=""
 while [ $# -gt 0 ]; do
     case $1 in
+    --input)
+        [ -f "${2:-}" ] || { echo "level-oracle: --input needs a script file, got '${2:-}'" >&2; exit 2; }
+        script=$(realpath "$2")
+        shift 2
+        ;;
     --before | --after | --step)
         [ $# -ge 2 ] || { echo "level-oracle: $1 needs seconds" >&2; exit 2; }
         case $2 in
@@ -36,7 +44,7 @@ case ${1:-} in
 '' | *[!0-9]*) [ $# -gt 0 ] && { bin=$1; shift; } ;;
 esac
 if [ $# -lt 2 ] || [ $(($# % 2)) != 0 ]; then
-    echo "usage: level-oracle.sh [--before S] [--after S] [--step S] [BINARY] LEVEL SEED [LEVEL SEED...]" >&2
+    echo "usage: level-oracle.sh [--before S] [--after S] [--step S] [--input FILE] [BINARY] LEVEL SEED [LEVEL SEED...]" >&2
     exit 2
 fi
 for a in "$@"; do
@@ -103,18 +111,25 @@ while [ $# -ge 2 ]; do
     run="$work/$level-$seed"
     mkdir -p "$run"
     apTrace="$run/autopilot.trace"
-    "$bin" --headless --autopilot --level "$level" --seed "$seed" --until 600 \
+    if [ -n "$script" ]; then
+        driver=(--input "$script")
+        who="the script"
+    else
+        driver=(--autopilot)
+        who="the autopilot"
+    fi
+    "$bin" --headless "${driver[@]}" --level "$level" --seed "$seed" --until 600 \
         --data-dir "$run/data" --trace - --trace-view >"$apTrace"
     rm -rf "$run/data"
     summary=$(grep '"ev":"summary"' "$apTrace")
     result=$(field result "$summary")
     hit=$(grep -m1 '"what":"hit"' "$apTrace")
     if [ "$result" = finished ]; then
-        echo "level $level seed $seed: finished by the autopilot"
+        echo "level $level seed $seed: finished by $who"
         continue
     fi
     if [ -z "$hit" ]; then
-        echo "level $level seed $seed: the autopilot's run ended ${result:-without a summary} with no traffic hit; nothing to search"
+        echo "level $level seed $seed: $who's run ended ${result:-without a summary} with no traffic hit; nothing to search"
         status=1
         continue
     fi
@@ -137,17 +152,21 @@ while [ $# -ge 2 ]; do
 
     # The autopilot's finger as an input script: a touch line takes effect in its own frame,
     # so each action is written a hair before that frame's time.
-    grep '"ev":"touch"' "$apTrace" |
-        sed 's/.*"f":\([0-9]*\),.*"down":\([a-z]*\).*/\1 \2/' |
-        awk '{ printf "%.4f %s\n", $1 / 60 - 0.001, ($2 == "true") ? "hold" : "release" }' \
-            >"$run/autopilot.input"
+    if [ -n "$script" ]; then
+        cp "$script" "$run/autopilot.input"
+    else
+        grep '"ev":"touch"' "$apTrace" |
+            sed 's/.*"f":\([0-9]*\),.*"down":\([a-z]*\).*/\1 \2/' |
+            awk '{ printf "%.4f %s\n", $1 / 60 - 0.001, ($2 == "true") ? "hold" : "release" }' \
+                >"$run/autopilot.input"
+    fi
     until=$(awk -v t="$lost" -v a="$after" 'BEGIN { print t + a + 3 }')
     export bin level seed until piece lost apTrace
     try "$run/autopilot.input" "$run/replay"
     read -r rstatus rtime _ <"$run/replay"
     if [ "$rstatus" != crashed ] ||
         [ "$(awk -v a="$rtime" -v b="$lost" 'BEGIN { print (a == b) }')" != 1 ]; then
-        echo "  the autopilot's holds replayed do not lose the same way ($rstatus at $rtime s); not searched"
+        echo "  $who's holds replayed do not lose the same way ($rstatus at $rtime s); not searched"
         status=1
         continue
     fi
@@ -181,7 +200,7 @@ while [ $# -ge 2 ]; do
         echo "$([ "$same" = same ] && echo 0 || echo 1) $([ -z "$t2" ] && echo 1 || echo 2) $t1 ${t2:--} $t $id $same $later"
     done <"$run/tries" | sort -k1,1n -k2,2n -k3,3nr -k4,4n >"$run/passes"
     holds=$(awk '$2 == 1 { print $3 }' "$run/passes" | sort -n | paste -sd' ')
-    echo "  traffic as the autopilot met it (up to the loss, or the pass if sooner) in $sameTraffic of $tried tries"
+    echo "  traffic as $who met it (up to the loss, or the pass if sooner) in $sameTraffic of $tried tries"
     if [ ! -s "$run/passes" ]; then
         echo "  no input found that passes ($tried variants tried)"
         continue
@@ -196,11 +215,11 @@ while [ $# -ge 2 ]; do
     on*) then_="held on, no crash until $until s" ;;
     crash*) then_="held on, it then crashed at crossing $(cut -d' ' -f2 <<<"$later") at $(cut -d' ' -f3 <<<"$later") s" ;;
     esac
-    echo "  passes: $what; past the crossing at $t s, traffic $([ "$same" = same ] && echo "as the autopilot's" || echo "not the autopilot's"); $then_"
+    echo "  passes: $what; past the crossing at $t s, traffic $([ "$same" = same ] && echo "as $who's" || echo "not $who's"); $then_"
     lift=$(awk '$2 == 2' "$run/passes" | sort -k3,3nr -k4,4n | head -n 1)
     if [ -n "$lift" ]; then
         read -r _ _ t1 t2 _ _ lsame _ <<<"$lift"
-        echo "  latest lift that passes: at $t1 s, holding again from $t2 s (traffic $([ "$lsame" = same ] && echo "as the autopilot's" || echo "not the autopilot's"))"
+        echo "  latest lift that passes: at $t1 s, holding again from $t2 s (traffic $([ "$lsame" = same ] && echo "as $who's" || echo "not $who's"))"
     fi
     # Past the crossing, the autopilot takes the finger again: the first of the best few
     # passing tries that then finishes the level.
@@ -220,9 +239,9 @@ while [ $# -ge 2 ]; do
     if [ -n "$finish" ]; then
         read -r id t1 t2 t ft <<<"$finish"
         if [ "$t2" = - ]; then what="hold through from $t1 s"; else what="lift at $t1 s, hold from $t2 s"; fi
-        echo "  finishes: $what, the autopilot again from $t s: level finished at $ft s"
+        echo "  finishes: $what, the autopilot from $t s: level finished at $ft s"
     else
-        echo "  finishes: none of the $handed best passing tries finishes with the autopilot again from the pass"
+        echo "  finishes: none of the $handed best passing tries finishes with the autopilot from the pass"
     fi
 done
 exit $status
