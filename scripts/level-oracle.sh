@@ -5,7 +5,8 @@
 # from the trace's touch lines and replays them up to a moment before the loss (the script's
 # own lines with --input), then tries other fingers from there: hold
 # through from t, or lift at t1 and hold through from t2, on a grid. A try passes the crossing
-# if the car reaches the road piece after the crossing's without a crash. It prints the
+# if the car reaches a road piece beyond the crossing's (and beyond the one it was hit on)
+# without a crash. It prints the
 # simplest passing input found, or how many were tried, and whether each try met the same
 # traffic as the autopilot: traffic is seeded, but the cars' release times and speeds come
 # from one random stream that the car's progress also draws on.
@@ -119,7 +120,7 @@ while [ $# -ge 2 ]; do
         who="the autopilot"
     fi
     "$bin" --headless "${driver[@]}" --level "$level" --seed "$seed" --until 600 \
-        --data-dir "$run/data" --trace - --trace-view >"$apTrace"
+        --data-dir "$run/data" --trace - --trace-view --trace-car >"$apTrace"
     rm -rf "$run/data"
     summary=$(grep '"ev":"summary"' "$apTrace")
     result=$(field result "$summary")
@@ -142,6 +143,15 @@ while [ $# -ge 2 ]; do
     direction=$(field direction "$road")
     piece=$(field piece "$road")
     echo "level $level seed $seed: crossing $crossing ($kind, road $direction), lost at $lost s"
+    # Where the car was hit: a cross road or railway may meet the road again further on (a
+    # U-bend across the same rails); then passing means getting beyond that piece.
+    hitPiece=$(awk -F'"piece":' '/"ev":"car"/ { split($2, a, ","); p = a[1] }
+        /"ev":"crash"/ { print p; exit }' "$apTrace")
+    if [ -n "$hitPiece" ] && [ "$hitPiece" -gt "$piece" ]; then
+        [ "$hitPiece" -gt $((piece + 1)) ] &&
+            echo "  hit on road piece $hitPiece, the crossing's lanes met again beyond its own piece $piece"
+        piece=$hitPiece
+    fi
     # When what hit the car first showed on the screen (the part of it that shows).
     seen=$(field seen "$(grep -m1 '"ev":"view","what":"hit"' "$apTrace")")
     case $seen in
