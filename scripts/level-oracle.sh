@@ -159,6 +159,15 @@ while [ $# -ge 2 ]; do
     null) echo "  what hit it was not in view when it hit" ;;
     *) echo "  what hit it came into view at $seen s, $(awk -v a="$lost" -v b="$seen" 'BEGIN { printf "%.2f", a - b }') s before the hit" ;;
     esac
+    if [ "$kind" = railway ]; then
+        lowered=$(awk -F'[:,]' -v n="$crossing" -v f="$(field f "$hit")" \
+            '/"what":"lowered"/ && $NF + 0 == n && $6 + 0 <= f { t = $2 } END { print t }' "$apTrace")
+        if [ -n "$lowered" ]; then
+            echo "  its barriers showed lowered from $lowered s, $(awk -v a="$lost" -v b="$lowered" 'BEGIN { printf "%.2f", a - b }') s before the hit"
+        else
+            echo "  no lowered barrier of it showed before the hit"
+        fi
+    fi
 
     # The autopilot's finger as an input script: a touch line takes effect in its own frame,
     # so each action is written a hair before that frame's time.

@@ -6,16 +6,19 @@
 #include "driving/TargetWalker.h"
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/math/Angles.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Canvas.h"
+#include "road/CrossingBarrier.h"
 #include "road/CrossingControl.h"
 #include "road/GenerateRoad.h"
 #include "road/TrainSpwaner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace cs {
@@ -64,6 +67,7 @@ void ViewTrace::frameEnd() {
         camera = Camera2D::main(engine_.world());
         camera_ = camera;
         inView_.clear();
+        loweredInView_.clear();
         hitsSeen_ = 0;
     }
     const GameManager* manager = GameManager::Instance;
@@ -116,7 +120,7 @@ void ViewTrace::frameEnd() {
             now[t.id] = seen->second;
             continue;
         }
-        now[t.id] = stepTime;
+        now[t.id] = engine_.time().time(); // the trace's time of this frame
         int crossing = 0;
         int spawner = 0;
         placeOf(*o, crossing, spawner);
@@ -126,6 +130,34 @@ void ViewTrace::frameEnd() {
                                .integer("spawner", spawner));
     }
     inView_ = std::move(now);
+
+    // A railway's lowered barrier counts while its hinge is in view, as the autopilot's do.
+    const Sight::Area area = Sight::visibleArea(scene.eye, scene.halfHeight, scene.canvasHeight);
+    for (int k = 0; k < GenerateRoad::kSegmentCount; ++k) {
+        for (const Ref<CrossingControl>& ref : *builder->segmentCrossings(k)) {
+            const CrossingControl* crossing = ref.get();
+            const TrainSpwaner* trains = crossing != nullptr ? crossing->TS.get() : nullptr;
+            if (trains == nullptr) {
+                continue;
+            }
+            bool lowered = false;
+            for (const Ref<CrossingBarrier>& b : trains->Barriers) {
+                if (const CrossingBarrier* arm = b.get()) {
+                    const Vec3 a = arm->transform().position();
+                    const bool up = std::fabs(turnDegrees(arm->transform().localRotation(),
+                                                          arm->openAngle)) < 1.0f;
+                    lowered = lowered || (!up && area.contains({a.x, a.y}));
+                }
+            }
+            bool& was = loweredInView_[crossing->number];
+            if (lowered && !was) {
+                trace.emit(
+                    "view",
+                    TraceEvent().str("what", "lowered").integer("crossing", crossing->number));
+            }
+            was = lowered;
+        }
+    }
 
     // A body that hit the car: since when it had been in view, or null if it was not.
     const std::vector<ObjectRef>& hits = manager->HitByCarEnemy;

@@ -72,8 +72,11 @@ TEST_F(LevelOracleRun, AutopilotFromLeavesTheFingerToTheScriptUntilThen) {
 }
 
 TEST_F(LevelOracleRun, ViewTraceTellsWhenWhatHitTheCarCameIntoViewAndChangesNothingElse) {
-    // The autopilot loses level 51 on seed 5 to a car of its first crossing.
-    const std::string level = "--headless --autopilot --level 51 --seed 5 --until 600 --trace - ";
+    // Holding all the way on level 3, seed 1, a car of the second crossing hits.
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "hold.txt") << "0 hold\n";
+    const std::string level = "--headless --level 3 --seed 1 --until 8 --trace - --input " +
+                              (dir / "hold.txt").string() + " ";
     const Result plain = run(level + "--data-dir " + (dir / "a").string());
     const Result viewed = run(level + "--trace-view --data-dir " + (dir / "b").string());
     ASSERT_EQ(plain.code, 0) << plain.out;
@@ -100,7 +103,7 @@ TEST_F(LevelOracleRun, ViewTraceTellsWhenWhatHitTheCarCameIntoViewAndChangesNoth
     // Its first sight is an earlier coming into view of a car of that spawner.
     const double seen = number(view, "seen");
     ASSERT_GE(seen, 0.0) << view;
-    EXPECT_LE(seen, number(view, "t"));
+    EXPECT_LT(seen, number(view, "t"));
     bool cameIn = false;
     for (const std::string& line : linesWith(viewed.out, "\"what\":\"in\"")) {
         cameIn = cameIn || (number(line, "t") == seen &&
@@ -108,6 +111,33 @@ TEST_F(LevelOracleRun, ViewTraceTellsWhenWhatHitTheCarCameIntoViewAndChangesNoth
                             number(line, "spawner") == number(view, "spawner"));
     }
     EXPECT_TRUE(cameIn) << view;
+}
+
+TEST_F(LevelOracleRun, ViewTraceTellsWhenARailwaysLoweredBarrierComesIntoView) {
+    // Holding all the way on level 39, seed 1, the car comes to its first railway as a
+    // train is on its way.
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "hold.txt") << "0 hold\n";
+    const std::string level = "--headless --level 39 --seed 1 --data-dir " + dir.string() + " ";
+    const Result r =
+        run(level + "--until 12 --trace - --trace-view --input " + (dir / "hold.txt").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<std::string> lowered = linesWith(r.out, "\"what\":\"lowered\"");
+    ASSERT_EQ(lowered.size(), 1u) << r.out;
+    const int crossing = static_cast<int>(number(lowered[0], "crossing"));
+    const Result road = run(level + "--dump-road -");
+    ASSERT_EQ(road.code, 0) << road.out;
+    const size_t at = road.out.find("\"number\":" + std::to_string(crossing) + ",");
+    ASSERT_NE(at, std::string::npos) << road.out;
+    const size_t from = road.out.rfind('{', at);
+    EXPECT_NE(road.out.substr(from, road.out.find('}', at) - from).find("\"kind\":\"railway\""),
+              std::string::npos);
+    // The barriers lower for a train launched since the last went by: one is on its way.
+    const std::vector<std::string> trains =
+        linesWith(r.out, "\"train\":\"launched\",\"crossing\":" + std::to_string(crossing));
+    ASSERT_GE(trains.size(), 2u) << r.out;
+    EXPECT_LT(number(trains.back(), "t"), number(lowered[0], "t"));
+    EXPECT_GT(number(trains.back(), "t"), number(lowered[0], "t") - 2.0);
 }
 
 } // namespace
