@@ -3,6 +3,7 @@
 #include "app/AssetFolders.h"
 #include "app/RunOutcome.h"
 #include "app/SaveNoticeView.h"
+#include "app/ViewTrace.h"
 #include "autopilot/Autopilot.h"
 #include "content/GameLayers.h"
 #include "content/GameScenes.h"
@@ -42,6 +43,7 @@ GameSession::~GameSession() {
     // Objects go while everything they reach still stands; then the services, physics and
     // the engine; the store last, as destroy hooks may still write progress.
     autopilot_.reset();
+    viewTrace_.reset();
     outcome_.reset();
     engine_->shutdown();
     services_.reset();
@@ -146,7 +148,16 @@ void GameSession::finishOpening() {
     registerSounds();
     GameScenes::registerAll(*engine_, &sceneData_);
     outcome_ = std::make_unique<RunOutcome>(*engine_, store_);
-    if (options_.autopilot) {
+    if (options_.traceView) {
+        viewTrace_ = std::make_unique<ViewTrace>(*engine_);
+    }
+    if (options_.autopilot && options_.autopilotFrom <= 0.0) {
+        startAutopilot();
+    }
+}
+
+void GameSession::startAutopilot() {
+    if (options_.autopilot && !autopilot_) {
         autopilot_ = std::make_unique<Autopilot>(*engine_, services_->input());
     }
 }

@@ -12,6 +12,7 @@
 namespace cs {
 
 class Autopilot;
+class ViewTrace;
 class Clock;
 class DesktopServices;
 class PhysicsWorld;
@@ -37,6 +38,8 @@ public:
     void finishOpening();
     /// Loads the start scene (frame 0).
     void start();
+    /// Hands the finger to the autopilot, if the run has one and it is not driving yet.
+    void startAutopilot();
 
     Engine& engine() { return *engine_; }
     SqliteStore& store() { return store_; }
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<RunOutcome> outcome_;
     std::unique_ptr<Autopilot> autopilot_;
+    std::unique_ptr<ViewTrace> viewTrace_;
 };
 
 } // namespace cs

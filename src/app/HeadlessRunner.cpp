@@ -212,6 +212,11 @@ int HeadlessRunner::run() {
             (script == nullptr || script->finished()) && options_.shotAfter.empty()) {
             break;
         }
+        // A late autopilot takes the finger as the script left it, seeing the road afresh.
+        if (options_.autopilotFrom > 0.0 &&
+            engine.time().unscaledTime() + 1e-9 >= options_.autopilotFrom) {
+            session.startAutopilot();
+        }
         if (window) {
             // The window ends its loop when it is closed: so does the run.
             if (!window->frame(engine.config().frameStep)) {

@@ -103,6 +103,9 @@ Options Options::parse(int argc, char** argv) {
         ->check(notEmpty);
     app.add_flag("--trace-car", o.traceCar,
                  "Headless: add the car's state at every fixed step to the trace");
+    app.add_flag("--trace-view", o.traceView,
+                 "Add traffic coming into the player's view, and when a car or "
+                 "train that hit the car came into it, to the trace");
     app.add_flag("--offline", o.offline, "Behave as if no network were reachable");
     std::string ads = "always";
     app.add_option("--ads", ads, "Local ads: always fill, never fill, or flaky")
@@ -176,6 +179,17 @@ Options Options::parse(int argc, char** argv) {
     app.add_flag("--autopilot", o.autopilot,
                  "Hold and lift the finger as a careful player would, from what the screen "
                  "shows (taps and back still come from --input)");
+    CLI::Option* autopilotFrom =
+        app.add_option("--autopilot-from", o.autopilotFrom,
+                       "Headless: the autopilot takes the finger at SECONDS of game time; "
+                       "until then --input's holds and lifts drive")
+            ->check([](const std::string& v) {
+                double d = 0.0;
+                if (parseSeconds(v, d)) {
+                    return std::string();
+                }
+                return "expected a finite number of seconds, 0 or more, got '" + v + "'";
+            });
     app.add_option("--sounds", o.soundsDir, "Write every synthesised sound as a WAV file to DIR")
         ->check(notEmpty);
 
@@ -253,6 +267,12 @@ Options Options::parse(int argc, char** argv) {
         headless = true;
     }
     if (demo->count() > 0) {
+        o.autopilot = true;
+    }
+    if (autopilotFrom->count() > 0) {
+        if (!headless) {
+            return refuse("--autopilot-from only applies to --headless runs");
+        }
         o.autopilot = true;
     }
     if (until->count() > 0 && !headless) {

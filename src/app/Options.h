@@ -32,6 +32,8 @@ struct Options {
     std::string trace;
     /// Adds the car's state at every fixed step to the trace.
     bool traceCar = false;
+    /// `view` events: traffic coming into the player's view, and a hit's first sight.
+    bool traceView = false;
     std::string screenshot; // FILE@SECONDS as given
     std::string screenshotFile;
     double screenshotAt = 0.0;
@@ -55,6 +57,9 @@ struct Options {
     std::string input;
     /// The autopilot holds and lifts the finger.
     bool autopilot = false;
+    /// Headless: the unscaled game time the autopilot takes the finger from; before it the
+    /// `--input` script's holds and lifts drive (0: from the start).
+    double autopilotFrom = 0.0;
     std::string dumpRoad;
     std::string map;
     /// The autopilot demo's folder: a short report, the map with the path and a screenshot.

@@ -97,6 +97,8 @@ TEST_F(CommandLine, EveryRefusalIsOneLineWithTheGamesPrefixAndExitCode) {
         {"progress", "action"},
         {"progress frob", "frob"},
         {"--until end --headless", "--input"},
+        {"--autopilot-from 3", "--autopilot-from only applies to --headless runs"},
+        {"--headless --autopilot-from -1", "--autopilot-from"},
     };
     fs::create_directories(dir);
     for (const Case& c : cases) {
