@@ -82,11 +82,17 @@ std::vector<ScreensCommand::Screen> makeScreens() {
         {"drop-fare", {kAutopilot}, "", R"("ev":"fare")", 0.4, {}},
         {"crossing-traffic", {kAutopilot}, "", R"("index":0,"state":"riding")", 0.7, {}},
         // Level 15's railway: the car waits at the barriers while the train goes by.
-        {"railway-train", {kAutopilot, "--level", "15"}, "", R"("name":"Game")", 24.8, {}},
-        // Level 2, the autopilot delivers the first passenger, then a finger held down
-        // drives on into the traffic: the panel offers a second chance.
+        // The picture waits for the train to come into the player's view.
+        {"railway-train",
+         {kAutopilot, "--level", "15", "--trace-view"},
+         "",
+         R"("ev":"view","what":"in","crossing":3)",
+         0.7,
+         {}},
+        // Level 2 on seed 2, the autopilot delivers the first passenger, then a finger held
+        // down drives on into the traffic: the panel offers a second chance.
         {"crash-offer",
-         {kAutopilot, "--level", "2"},
+         {kAutopilot, "--level", "2", "--seed", "2"},
          "13 drag 540 1500 540 1500 60\n",
          R"("state":"offer")",
          1.0,

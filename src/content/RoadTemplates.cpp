@@ -72,7 +72,7 @@ void markTrees(GameObject& piece, int kind) {
     trees->RoadType = (kind == 0 || kind == 1) && trees->RandomTree.size() >= 4 ? "STATE" : "CITY";
 }
 
-GameObject* buildPiece(World& w, int kind) {
+GameObject* buildPiece(World& w, int kind, uint32_t copy) {
     const PieceShape& shape = RoadShapes::shape(kind);
     GameObject* root = w.createObject("Road " + std::to_string(kind));
     root->transform().setPosition(RoadTemplates::kPieceAuthoredAt);
@@ -119,9 +119,10 @@ GameObject* buildPiece(World& w, int kind) {
             pp->FixedPointTypeIndex.push_back(offset.x < -0.5f ? 1 : 0);
         }
     }
-    // Pieces of one kind look different from one another: the world's size at the spawn
-    // tells them apart without touching the game's random numbers.
-    PieceScenery::plant(w, root, kind, static_cast<uint32_t>(w.objectCount()));
+    // Pieces of one kind look different from one another: the copy's number tells them apart
+    // without touching the game's random numbers. (Not the world's size: a window's own
+    // objects would change the trees, and through the roadside trees the game's draws.)
+    PieceScenery::plant(w, root, kind, copy);
     markTrees(*root, kind);
     if (ownCrossing) {
         RoadsideTemplates::dressOwnCrossing(w, root);
@@ -179,8 +180,10 @@ RoadTemplates::Set RoadTemplates::registerAll(TemplateRegistry& registry) {
     Set set;
     set.roads.reserve(kRoadKinds);
     for (int k = 0; k < kRoadKinds; ++k) {
-        set.roads.push_back(registry.addOnce("Road " + std::to_string(k),
-                                             [k](World& w) { return buildPiece(w, k); }));
+        set.roads.push_back(
+            registry.addOnce("Road " + std::to_string(k), [k, copies = 0U](World& w) mutable {
+                return buildPiece(w, k, copies++);
+            }));
     }
     set.crossings.reserve(kCrossings);
     for (int c = 0; c < kCrossings; ++c) {
