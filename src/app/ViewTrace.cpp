@@ -1,5 +1,6 @@
 #include "app/ViewTrace.h"
 
+#include "autopilot/Autopilot.h"
 #include "autopilot/Sight.h"
 #include "driving/CarSpawner.h"
 #include "driving/EnemyCarControl.h"
@@ -7,9 +8,7 @@
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Angles.h"
-#include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera2D.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Canvas.h"
 #include "road/CrossingBarrier.h"
@@ -24,13 +23,6 @@
 namespace cs {
 
 namespace {
-
-// Bodies drawn over a fly-over's deck pass above the road and never meet the car.
-constexpr int kAboveTheRoad = 11;
-
-std::uintptr_t idOf(const void* p) {
-    return reinterpret_cast<std::uintptr_t>(p);
-}
 
 // The crossing a body drives at and its spawner there (a train's counts as 0).
 void placeOf(const GameObject& o, int& crossing, int& spawner) {
@@ -98,19 +90,10 @@ void ViewTrace::frameEnd() {
         if (!o->activeInHierarchy() || !o->compareTag("EnemyCar")) {
             continue;
         }
-        const auto* box = o->getComponent<BoxCollider2D>();
-        const auto* sprite = o->getComponent<SpriteRenderer>();
-        if (box == nullptr || (sprite != nullptr && sprite->sortingOrder >= kAboveTheRoad)) {
+        Sight::Thing& t = scene.bodies[0];
+        if (!Autopilot::bodyOf(*o, t)) {
             continue;
         }
-        Sight::Thing& t = scene.bodies[0];
-        const Vec3 p = o->transform().position();
-        t.id = idOf(o);
-        t.at = {p.x, p.y};
-        t.nose = o->transform().up();
-        const float scale = o->transform().lossyScale().y;
-        t.size = {box->size().x * scale, box->size().y * scale};
-        t.offset = box->offset().y * scale;
         sight.look(scene);
         if (sight.bodies.empty()) {
             continue;
@@ -172,7 +155,7 @@ void ViewTrace::frameEnd() {
         placeOf(*o, crossing, spawner);
         TraceEvent e;
         e.str("what", "hit").integer("crossing", crossing).integer("spawner", spawner);
-        if (const auto seen = inView_.find(idOf(o)); seen != inView_.end()) {
+        if (const auto seen = inView_.find(Autopilot::idOf(o)); seen != inView_.end()) {
             e.num("seen", seen->second);
         } else {
             e.null("seen");

@@ -29,11 +29,27 @@ constexpr int kAboveTheRoad = 11;
 // The scene handed to the sight: what lies this near the screen or nearer.
 constexpr float kNear = 20.0f;
 
-std::uintptr_t idOf(const void* p) {
-    return reinterpret_cast<std::uintptr_t>(p);
+} // namespace
+
+std::uintptr_t Autopilot::idOf(const void* object) {
+    return reinterpret_cast<std::uintptr_t>(object);
 }
 
-} // namespace
+bool Autopilot::bodyOf(const GameObject& car, Sight::Thing& body) {
+    const auto* box = car.getComponent<BoxCollider2D>();
+    const auto* sprite = car.getComponent<SpriteRenderer>();
+    if (box == nullptr || (sprite != nullptr && sprite->sortingOrder >= kAboveTheRoad)) {
+        return false;
+    }
+    const Vec3 p = car.transform().position();
+    body.id = idOf(&car);
+    body.at = {p.x, p.y};
+    body.nose = car.transform().up();
+    const float scale = car.transform().lossyScale().y;
+    body.size = {box->size().x * scale, box->size().y * scale};
+    body.offset = box->offset().y * scale;
+    return true;
+}
 
 Autopilot::Autopilot(Engine& engine, InputSystem& input) : engine_(engine), input_(input) {
     scene_.road.reserve(512);
@@ -128,19 +144,10 @@ void Autopilot::frameEnd() {
         if (!near({p.x, p.y})) {
             continue;
         }
-        const auto* box = o->getComponent<BoxCollider2D>();
-        const auto* sprite = o->getComponent<SpriteRenderer>();
-        if (box == nullptr || (sprite != nullptr && sprite->sortingOrder >= kAboveTheRoad)) {
-            continue;
-        }
         Sight::Thing t;
-        t.id = idOf(o);
-        t.at = {p.x, p.y};
-        t.nose = o->transform().up();
-        const float scale = o->transform().lossyScale().y;
-        t.size = {box->size().x * scale, box->size().y * scale};
-        t.offset = box->offset().y * scale;
-        scene.bodies.push_back(t);
+        if (bodyOf(*o, t)) {
+            scene.bodies.push_back(t);
+        }
     }
 
     // Every crossing near the screen, what it carries and its barrier arms.

@@ -5,11 +5,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace cs {
 
 class Camera2D;
+class GameObject;
 class InputSystem;
 
 /// Drives the player's car as a careful player would, from what the screen shows. At the
@@ -24,6 +26,12 @@ public:
     Autopilot& operator=(const Autopilot&) = delete;
 
     void frameEnd() override;
+
+    /// The sight's name for an object.
+    static std::uintptr_t idOf(const void* object);
+    /// A traffic car or train as the sight takes it in; false for one without a box or one
+    /// drawn over a fly-over's deck, which passes above the road.
+    static bool bodyOf(const GameObject& car, Sight::Thing& body);
 
 private:
     Engine& engine_;

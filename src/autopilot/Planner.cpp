@@ -1,5 +1,7 @@
 #include "autopilot/Planner.h"
 
+#include "driving/TargetWalker.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,13 +11,12 @@ namespace cs {
 
 namespace {
 
-// The car's own driving: gas adds 10 a second up to 20; lifting brakes by 2 v + 20 a
-// second down to a creep of 2.
-constexpr float kTop = 20.0f;
-constexpr float kCreep = 2.0f;
-constexpr float kGas = 10.0f;
-constexpr float kBrakeRate = 2.0f;
-constexpr float kBrakeFloor = 20.0f;
+// The car's own driving.
+constexpr float kTop = TargetWalker::kTopSpeed;
+constexpr float kCreep = TargetWalker::kCreep;
+constexpr float kGas = TargetWalker::kGas;
+constexpr float kBrakeRate = TargetWalker::kBrakeRate;
+constexpr float kBrakeFloor = TargetWalker::kBrakeFloor;
 constexpr float kStep = 0.04f;
 // The longest lift a plan tries, and how long it holds after it.
 constexpr float kHorizon = 3.2f;
@@ -46,11 +47,13 @@ constexpr int kUnsureTouch = 4;
 // sideways.
 constexpr float kSightSpeed = 6.0f;
 float stoppingDistance(float from, float to) {
-    // dv/ds = -(2 v + 20) / v
+    // dv/ds = -(a v + b) / v, with a the brake rate and b its floor
     if (from <= to) {
         return 0.0f;
     }
-    return 0.5f * (from - to) - 5.0f * std::log((2.0f * from + 20.0f) / (2.0f * to + 20.0f));
+    constexpr float a = kBrakeRate;
+    constexpr float b = kBrakeFloor;
+    return (1.0f / a) * (from - to) - (b / (a * a)) * std::log((a * from + b) / (a * to + b));
 }
 
 struct Box {

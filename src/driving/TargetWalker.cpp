@@ -42,8 +42,6 @@ constexpr Vec3 kSkidMarkAt{0.0f, -0.9f, 0.0f};
 constexpr float kFinishedSpeed = 3.0f;
 // Distance into a leg after which the next order is offered.
 constexpr float kOrderPanelAfter = 3.0f;
-// Constant part of braking, on top of the speed-proportional part.
-constexpr float kBrakeFloor = 20.0f;
 // Braking lays a skid mark only this fast.
 constexpr float kSkidSpeed = 5.0f;
 constexpr int kCarOrder = 7;

@@ -49,9 +49,18 @@ public:
     /// Writes a "car" trace event every fixed step (--trace-car).
     static inline bool traceSteps = false;
 
+    /// The car's driving: the finger adds `kGas` a second up to `kTopSpeed`; lifting brakes by
+    /// `kBrakeRate` v + `kBrakeFloor` a second down to a creep of `kCreep`. The autopilot
+    /// plans with the same figures.
+    static constexpr float kTopSpeed = 20.0f;
+    static constexpr float kCreep = 2.0f;
+    static constexpr float kGas = 10.0f;
+    static constexpr float kBrakeRate = 2.0f;
+    static constexpr float kBrakeFloor = 20.0f;
+
     float m_speed = 5.0f;
-    float m_MaxSpeed = 20.0f;
-    float m_MinSpeed = 2.0f;
+    float m_MaxSpeed = kTopSpeed;
+    float m_MinSpeed = kCreep;
     Ref<FollowPath> m_pathController;
     bool m_running = true;
     bool m_keepRotation = false;
@@ -106,8 +115,8 @@ public:
     Sprite LightOffSprite;
     ObjectRef Roads;
     int nextRoad = 0;
-    float accelarateRate = 10.0f;
-    float decclerateRate = 2.0f;
+    float accelarateRate = kGas;
+    float decclerateRate = kBrakeRate;
     bool cityPanelShown = false;
     bool GameOver = false;
     bool skidForPickUp = false;
