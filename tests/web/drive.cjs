@@ -6,22 +6,20 @@
 // those the cut network makes) fails the run.
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const puppeteer = require('puppeteer-core');
+const shared = require('./browser.cjs');
 
 const [url, out, site] = process.argv.slice(2);
 const origin = new URL(url).origin;
 const level = 7;
 // A phone in portrait; VIEWPORT=WxHxSCALE sets another (to compare with a desktop window).
-const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const phone = { ...shared.phone };
 if (process.env.VIEWPORT) {
   const [w, h, scale] = process.env.VIEWPORT.split('x').map(Number);
   Object.assign(phone, { width: w, height: h, deviceScaleFactor: scale || 1 });
 }
-const userAgent = 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like ' +
-  'Gecko) Chrome/120.0 Mobile Safari/537.36';
+const userAgent = shared.userAgent;
 // Where the home screen's buttons are on a 390 x 844 phone (CSS pixels).
 const at = { gear: [59, 256], vibration: [151, 256], share: [228, 256], rate: [266, 256],
              rateNow: [260, 462], scores: [332, 340], quit: [260, 451] };
@@ -266,14 +264,7 @@ async function firstVisit(browser, line, name) {
 }
 
 (async () => {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'curbside-web-'));
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio',
-           '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
-  });
+  const { browser, close } = await shared.launch();
   try {
     // --- The first visit, on a fast line and on a 9 Mbit/s line with 60 ms each way.
     await firstVisit(browser, null, 'unthrottled');
@@ -627,8 +618,7 @@ async function firstVisit(browser, line, name) {
     await closed.screenshot({ path: path.join(out, '8-no-storage.png') });
   } finally {
     fs.writeFileSync(path.join(out, 'console.log'), log.join('\n') + '\n');
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await close();
   }
   for (const p of problems) {
     fail(p);

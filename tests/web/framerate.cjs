@@ -2,16 +2,10 @@
 // while, in headless chromium drawing WebGL in software, once at this machine's speed and once
 // with the CPU slowed to a phone's. Prints one line per run; fails only if the page does.
 'use strict';
-const fs = require('fs');
-const os = require('os');
-const path = require('path');
-const puppeteer = require('puppeteer-core');
+const { phone, userAgent, launch } = require('./browser.cjs');
 
 const [url] = process.argv.slice(2);
 const seconds = Number(process.env.SECONDS_MEASURED || 20);
-const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const userAgent = 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like ' +
-  'Gecko) Chrome/120.0 Mobile Safari/537.36';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function quantile(sorted, q) {
@@ -58,19 +52,11 @@ async function measure(browser, slowdown) {
 }
 
 (async () => {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'curbside-fps-'));
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio',
-           '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
-  });
+  const { browser, close } = await launch();
   try {
     await measure(browser, 1);
     await measure(browser, 4);
   } finally {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await close();
   }
 })();
