@@ -1,4 +1,5 @@
 #include "BenchHarness.h"
+#include "LevelSession.h"
 
 #include "app/GameSession.h"
 #include "app/Options.h"
@@ -213,8 +214,7 @@ bool frameBenchmarks() {
     std::printf("the frame of level %d, drawn offscreen with the autopilot driving\n", kLevel);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const std::string dataDir =
-        (std::filesystem::temp_directory_path() / "curbside-bench-frame").string();
+    const std::string dataDir = bench::scratchDir("frame").string();
     std::filesystem::remove_all(dataDir);
     bool ok = true;
     {

@@ -1,4 +1,5 @@
 #include "BenchHarness.h"
+#include "LevelSession.h"
 
 #include "app/GameSession.h"
 #include "app/WindowedGame.h"
@@ -73,8 +74,7 @@ double median(std::vector<double> v) {
 bool processBenchmarks() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() / "curbside-bench-process";
+    const std::filesystem::path scratch = bench::scratchDir("process");
     std::filesystem::create_directories(scratch);
     const std::vector<std::string> game = {CURBSIDE_GAME_BINARY, "--data-dir",
                                            (scratch / "data").string(), "--screenshot",
@@ -113,8 +113,7 @@ bool startupBenchmarks() {
     std::printf("start-up\n");
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const std::string dataDir =
-        (std::filesystem::temp_directory_path() / "curbside-bench-startup").string();
+    const std::string dataDir = bench::scratchDir("startup").string();
 
     // The whole way to the first frame of the windowed game.
     const auto t0 = std::chrono::steady_clock::now();

@@ -64,8 +64,7 @@ bool busiestStep() {
 
 // A headless autopilot run of a level: game seconds per wall-clock second.
 bool autopilotSpeed(int level, double target) {
-    const std::string dataDir =
-        (std::filesystem::temp_directory_path() / "curbside-bench-autopilot").string();
+    const std::string dataDir = bench::scratchDir("autopilot").string();
     bool ok = false;
     {
         Options o;
